@@ -1,0 +1,166 @@
+// gazety-cli: the headless front end. It starts from the window's state at
+// start-up, applies NAME=TEXT assignments to the edit fields, runs the
+// Calculate command once and prints the resulting state.
+//
+//   gazety-cli [--separator=C] [--trace] [--threads=N] [NAME=TEXT]...
+//
+// Exit codes: 0 the command ran to its end; 1 it showed the percentage
+// message or an error (text on stderr); 2 usage error; 130 stopped by SIGINT.
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CalculateCommand.h"
+#include "DecimalSeparator.h"
+#include "ErrorText.h"
+#include "Exceptions.h"
+#include "FieldNames.h"
+#include "FieldSet.h"
+#include "NumberText.h"
+
+namespace {
+
+using namespace gazety;
+
+TStopFlag g_stop{false};
+static_assert(TStopFlag::is_always_lock_free, "the stop flag is set from a signal handler");
+
+extern "C" void OnInterrupt(int) {
+  g_stop.store(true, std::memory_order_relaxed);
+  std::signal(SIGINT, SIG_DFL);  // a second Ctrl-C ends the program at once
+}
+
+void Print(std::FILE* stream, const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), stream);
+  std::fputc('\n', stream);
+}
+
+const char* const kUsage =
+    "usage: gazety-cli [--separator=C] [--trace] [--threads=N] [NAME=TEXT]...\n"
+    "\n"
+    "Runs the Calculate command once on the window's fields and prints the\n"
+    "progress bar and the result fields afterwards.\n"
+    "\n"
+    "  --separator=C  decimal separator (one character); default: the\n"
+    "                 locale's decimal point (LC_NUMERIC), or '.'\n"
+    "  --trace        print every progress and improvement report\n"
+    "  --threads=N    search threads (default: all hardware threads)\n"
+    "  --help         print this text\n"
+    "  NAME=TEXT      set the text of an edit field, e.g. pok1=0,5 shtuk2_6=60\n"
+    "\n"
+    "Exit: 0 done, 1 message or error (on stderr), 2 usage, 130 interrupted.\n";
+
+int UsageError(const std::string& problem) {
+  Print(stderr, "gazety-cli: " + problem);
+  std::fputs(kUsage, stderr);
+  return 2;
+}
+
+// The memory fields, with the --trace reports printed as they happen.
+class TCliFieldSet : public TMemoryFieldSet {
+ public:
+  TCliFieldSet(std::string_view separator, bool trace) : TMemoryFieldSet(separator), trace_(trace) {}
+
+  void SetProgressPosition(std::int32_t position) override {
+    TMemoryFieldSet::SetProgressPosition(position);
+    if (trace_) Print(stdout, "progress " + IntegerToText(position));
+  }
+
+  void SetText(std::string_view name, const std::string& text) override {
+    TMemoryFieldSet::SetText(name, text);
+    // "total" is the last of the seven writes of one report.
+    if (trace_ && name == "total") {
+      std::string line = "improvement";
+      for (std::string_view field : kResultFieldNames) line += " " + Text(field);
+      Print(stdout, line);
+    }
+  }
+
+ private:
+  bool trace_;
+};
+
+void PrintState(const TCliFieldSet& fields) {
+  Print(stdout, "ProgressBar1.Max=" + IntegerToText(fields.ProgressMax()));
+  Print(stdout, "ProgressBar1.Position=" + IntegerToText(fields.ProgressPosition()));
+  for (std::string_view field : kResultFieldNames) Print(stdout, std::string(field) + "=" + fields.Text(field));
+}
+
+bool ParseThreads(std::string_view text, unsigned& threads) {
+  if (text.empty() || text.size() > 4) return false;
+  unsigned value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<unsigned>(c - '0');
+  }
+  threads = value;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string separator;
+  bool separatorGiven = false;
+  bool trace = false;
+  unsigned threads = 0;
+  std::vector<std::pair<std::string, std::string>> assignments;
+
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (arg == "--trace") {
+      trace = true;
+    } else if (arg.substr(0, 12) == "--separator=") {
+      const std::string_view value = arg.substr(12);
+      if (value.empty() || FirstCharacter(value) != value) return UsageError("--separator takes one character");
+      separator = std::string(value);
+      separatorGiven = true;
+    } else if (arg.substr(0, 10) == "--threads=") {
+      if (!ParseThreads(arg.substr(10), threads)) return UsageError("--threads takes a whole number");
+    } else if (const auto eq = arg.find('='); eq != std::string_view::npos && eq > 0 && arg[0] != '-') {
+      const std::string_view name = arg.substr(0, eq);
+      if (!IsEditFieldName(name)) return UsageError("unknown field '" + std::string(name) + "'");
+      assignments.emplace_back(std::string(name), std::string(arg.substr(eq + 1)));
+    } else {
+      return UsageError("unexpected argument '" + std::string(arg) + "'");
+    }
+  }
+  if (!separatorGiven) separator = EnvironmentDecimalSeparator();
+
+  TCliFieldSet fields(separator, trace);
+  for (const auto& [name, text] : assignments) fields.TMemoryFieldSet::SetText(name, text);
+
+  struct sigaction action {};
+  action.sa_handler = OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+
+  TCommandOptions options;
+  options.separator = separator;
+  options.stop = &g_stop;
+  options.threads = threads;
+
+  int exitCode = 0;
+  try {
+    switch (CalculateCommand(fields, options)) {
+      case TCommandOutcome::Completed: exitCode = 0; break;
+      case TCommandOutcome::ShareRejected:
+        Print(stderr, fields.MessageText());
+        exitCode = 1;
+        break;
+      case TCommandOutcome::Stopped: exitCode = 130; break;
+    }
+  } catch (const Exception& e) {
+    Print(stderr, ErrorBoxText(e.Message()));
+    exitCode = 1;
+  }
+  PrintState(fields);
+  std::fflush(stdout);
+  return exitCode;
+}

@@ -1,0 +1,85 @@
+#include "PlanOutcome.h"
+
+#include "FloatStore.h"
+
+namespace gazety {
+
+void ExpectPaper(const TDemandTable& table, std::int32_t n, TPaperOutcome& outcome) {
+  const long double copies = static_cast<long double>(n);
+  for (int i = 0; i < kLevels; ++i) {
+    const std::int32_t d = table.shtuk[i];
+    const long double w = table.weight[i];
+    // Differences in 64 bits: levels near the ends of the 32-bit range
+    // must not wrap.
+    if (d >= n) {
+      outcome.sold = StoreSingle(outcome.sold + copies * w);
+      const std::int64_t missing = static_cast<std::int64_t>(d) - n;
+      outcome.shortage = StoreSingle(outcome.shortage + static_cast<long double>(missing) * w);
+    } else {
+      outcome.sold = StoreSingle(outcome.sold + static_cast<long double>(d) * w);
+      const std::int64_t unsold = static_cast<std::int64_t>(n) - d;
+      outcome.leftover = StoreSingle(outcome.leftover + static_cast<long double>(unsold) * w);
+    }
+  }
+}
+
+float SpillOf(float share, float shortage) {
+  return StoreSingle((static_cast<long double>(share) * 0.5L) * shortage);
+}
+
+void AllocateSpill(TPaperOutcome& receiver, float a, float b) {
+  const float leftover = receiver.leftover;
+  if (a == 0.0f && b == 0.0f) {  // rule 7
+    receiver.extra = 0.0f;
+    return;
+  }
+  if (a != 0.0f && b != 0.0f) {
+    const long double offered = static_cast<long double>(a) + b;
+    if (offered <= leftover) {  // rule 1
+      receiver.extra = StoreSingle(offered);
+      receiver.leftover = StoreSingle(static_cast<long double>(leftover) - receiver.extra);
+      return;
+    }
+  } else {
+    const float offered = a != 0.0f ? a : b;  // rules 3, 5
+    if (offered <= leftover) {
+      receiver.extra = offered;
+      receiver.leftover = StoreSingle(static_cast<long double>(leftover) - offered);
+      return;
+    }
+  }
+  receiver.extra = leftover;  // rules 2, 4, 6: all unsold copies are sold
+  receiver.leftover = 0.0f;
+}
+
+float PaperProfit(const TPaperPrices& price, float sold, float extra, float leftover, std::int32_t n) {
+  const long double revenue =
+      (static_cast<long double>(sold) + extra) * price.prod + static_cast<long double>(leftover) * price.muk;
+  const long double cost = static_cast<long double>(-static_cast<std::int64_t>(n)) * price.pok;
+  return StoreSingle(revenue * kHundredth + cost);
+}
+
+float PlanTotal(float p1, float p2, float p3) {
+  return StoreSingle(static_cast<long double>(p1) + p2 + p3);
+}
+
+TPlanResult EvaluatePlan(const TPreparedScenario& scenario, std::int32_t x1, std::int32_t x2, std::int32_t x3) {
+  const std::array<std::int32_t, kPapers> x{x1, x2, x3};
+  std::array<TPaperOutcome, kPapers> paper{};
+  for (int k = 0; k < kPapers; ++k) ExpectPaper(scenario.demand[k], x[k], paper[k]);
+  for (int k = 0; k < kPapers; ++k) paper[k].spill = SpillOf(scenario.share, paper[k].shortage);
+
+  AllocateSpill(paper[0], paper[1].spill, paper[2].spill);
+  AllocateSpill(paper[1], paper[0].spill, paper[2].spill);
+  AllocateSpill(paper[2], paper[1].spill, paper[0].spill);
+
+  TPlanResult result;
+  result.x = x;
+  for (int k = 0; k < kPapers; ++k) {
+    result.profit[k] = PaperProfit(scenario.price[k], paper[k].sold, paper[k].extra, paper[k].leftover, x[k]);
+  }
+  result.total = PlanTotal(result.profit[0], result.profit[1], result.profit[2]);
+  return result;
+}
+
+}  // namespace gazety

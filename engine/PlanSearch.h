@@ -1,0 +1,46 @@
+// Exhaustive search for the best purchase plan.
+//
+// Every plan (x1, x2, x3) with each quantity in 0..searchBound is visited in
+// lexicographic order (x3 fastest). The observer hears `OnProgress(x1)` once
+// per outer quantity, and `OnImprovement(r)` for every plan whose total is
+// not below the best total so far (which starts at 0.0), so ties go to the
+// later plan and the last report of a run is the answer.
+//
+// `SearchBestPlanDirect` is the definition: `EvaluatePlan` for every plan in
+// visiting order. `SearchBestPlan` gives the same observer calls, in the same
+// order and with the same values, for every scenario. Both stop early when
+// `stop` is set; the reports made until then are a prefix of a full run's.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "PlanOutcome.h"
+#include "Scenario.h"
+
+namespace gazety {
+
+class TSearchObserver {
+ public:
+  virtual ~TSearchObserver() = default;
+  virtual void OnProgress(std::int32_t x1) = 0;
+  virtual void OnImprovement(const TPlanResult& result) = 0;
+};
+
+// A request to stop a running search, set from any thread or a signal handler.
+using TStopFlag = std::atomic<bool>;
+
+enum class TSearchEnd { Completed, Stopped };
+
+struct TSearchOptions {
+  const TStopFlag* stop = nullptr;  // checked often; may be null
+  unsigned threads = 0;             // worker threads; 0 = all hardware threads
+};
+
+TSearchEnd SearchBestPlanDirect(const TPreparedScenario& scenario, TSearchObserver& observer,
+                                const TSearchOptions& options = {});
+
+TSearchEnd SearchBestPlan(const TPreparedScenario& scenario, TSearchObserver& observer,
+                          const TSearchOptions& options = {});
+
+}  // namespace gazety

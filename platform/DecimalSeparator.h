@@ -1,0 +1,22 @@
+// The user's decimal separator, read from the C library's locale data
+// without touching the process locale (LC_NUMERIC of the environment).
+// The window reads Qt's locale instead; both reduce the setting the same way:
+// its first character, or "." when it cannot be read.
+//
+//   FirstCharacter("٫x") -> "٫"     FirstCharacter("") -> "."
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace gazety {
+
+// The first UTF-8 character of `setting`, or "." when it is empty or not
+// valid UTF-8.
+std::string FirstCharacter(std::string_view setting);
+
+// The decimal point of the environment's LC_NUMERIC locale (reduced by
+// FirstCharacter), or "." where it cannot be read.
+std::string EnvironmentDecimalSeparator();
+
+}  // namespace gazety

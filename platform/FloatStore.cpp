@@ -1,0 +1,8 @@
+#include "FloatStore.h"
+
+namespace gazety {
+
+void ThrowOverflow() { throw EOverflow(); }
+void ThrowZeroDivide() { throw EZeroDivide(); }
+
+}  // namespace gazety

@@ -1,0 +1,65 @@
+// Number texts of the window's edit fields: reading decimals and whole
+// numbers, writing whole numbers and decimals. Nothing here reads the C
+// locale; the decimal separator (one UTF-8 character, e.g. "," or ".") is
+// always passed in.
+//
+// The throwing functions raise `EConvertError` with the exact messages
+//   "'<text>' is not a valid floating point value"
+//   "'<text>' is not a valid integer value"
+// where <text> is the field's text exactly as typed.
+//
+// The `Parse*` functions are `from_chars`-shaped: they never throw and never
+// allocate; they report the value, where parsing stopped and an error code.
+// A whole field is accepted only when `ptr == last` and `ec == std::errc()`.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace gazety {
+
+struct TParseResult {
+  const char* ptr;  // first character not consumed
+  std::errc ec;     // std::errc() on success, invalid_argument or
+                    // result_out_of_range otherwise
+};
+
+// Decimal input. Grammar: spaces* sign? mantissa exponent? spaces*, where the
+// mantissa is digits with at most one separator (either side may be empty, a
+// lone separator reads as zero) and the exponent is "E"/"e", a sign? and
+// digits?. The value is the decimal rounded to nearest extended; a magnitude
+// beyond the extended range is rejected, one below it reads as (signed) zero.
+//   "0,5" (sep ",")  -> 0.5        " -1,25E2 " -> -125
+//   ","              -> 0          "1e"        -> 1
+//   "0,5" (sep ".")  -> rejected   "1 000"     -> rejected
+TParseResult ParseDecimal(const char* first, const char* last,
+                          std::string_view separator, long double& value);
+long double DecimalFromText(std::string_view text, std::string_view separator);
+
+// Whole-number input. Grammar: spaces* ( sign? decdigits | hexprefix hexdigits ),
+// hexprefix one of "$", "x", "X", "0x", "0X"; decimal values must lie in the
+// signed 32-bit range, hexadecimal ones have at most eight significant digits
+// and are taken as two's complement. No trailing spaces.
+//   " -12" -> -12       "$FFFFFFFF" -> -1      "0x10" -> 16
+//   "12 "  -> rejected  "-$1"       -> rejected "0x" -> rejected
+TParseResult ParseInteger(const char* first, const char* last, std::int32_t& value);
+std::int32_t IntegerFromText(std::string_view text);
+
+// Whole-number output: plain decimal, "-" for negatives.
+//   -42 -> "-42"        0 -> "0"
+std::string IntegerToText(std::int32_t value);
+
+// Decimal output of a single value: the exact value rounded to 18 significant
+// digits (ties to even), then to 15 (a 16th digit of 5 or more rounds the
+// magnitude up); trailing zeros dropped; scientific form ("E", "-" only for
+// negative exponents) from 1E15 up and below 1E-4; zero and -0 give "0".
+//   0.1f (sep ",")   -> "0,100000001490116"
+//   7.39200067520142f-> "7,39200067520142"
+//   1e15f            -> "1E15"
+//   1e-5f            -> "9,99999974737875E-6"
+//   -0.0f            -> "0"
+std::string DecimalToText(float value, std::string_view separator);
+
+}  // namespace gazety

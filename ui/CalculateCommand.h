@@ -1,0 +1,36 @@
+// The Calculate command: field texts in, result texts and progress out.
+//
+// Reads the percentage, checks it (showing `InvalidShareMessage` and ending
+// when it lies outside [0;100]), reads the prices, demand levels and day
+// counts in a fixed order, prepares the demand tables, sets the progress
+// maximum and runs the plan search, writing every reported plan into the
+// result fields. Conversion, division and overflow failures leave it as
+// exceptions (`EConvertError`, `EZeroDivide`, `EOverflow`) for the caller's
+// error box. It keeps no state between runs.
+#pragma once
+
+#include <string>
+
+#include "FieldSet.h"
+#include "PlanSearch.h"
+
+namespace gazety {
+
+extern const char* const InvalidShareMessage;
+extern const char* const InvalidShareCaption;
+
+struct TCommandOptions {
+  std::string separator = ",";     // the decimal separator in force
+  const TStopFlag* stop = nullptr;  // a stop request ends the search early
+  unsigned threads = 0;             // search threads; 0 = all hardware threads
+};
+
+enum class TCommandOutcome {
+  Completed,      // the search ran to its end
+  ShareRejected,  // the percentage message was shown; nothing else changed
+  Stopped,        // a stop request ended the search; fields keep the last report
+};
+
+TCommandOutcome CalculateCommand(TFieldSet& fields, const TCommandOptions& options);
+
+}  // namespace gazety

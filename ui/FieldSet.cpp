@@ -1,0 +1,31 @@
+#include "FieldSet.h"
+
+#include <stdexcept>
+
+#include "FieldNames.h"
+
+namespace gazety {
+
+TMemoryFieldSet::TMemoryFieldSet(std::string_view separator) {
+  for (std::string_view name : kEditFieldNames) texts_.emplace(std::string(name), DefaultFieldText(name, separator));
+}
+
+std::string TMemoryFieldSet::Text(std::string_view name) const {
+  const auto it = texts_.find(name);
+  if (it == texts_.end()) throw std::out_of_range("no field named " + std::string(name));
+  return it->second;
+}
+
+void TMemoryFieldSet::SetText(std::string_view name, const std::string& text) {
+  const auto it = texts_.find(name);
+  if (it == texts_.end()) throw std::out_of_range("no field named " + std::string(name));
+  it->second = text;
+}
+
+void TMemoryFieldSet::ShowMessage(const std::string& text, const std::string& caption) {
+  messageText_ = text;
+  messageCaption_ = caption;
+  ++messageCount_;
+}
+
+}  // namespace gazety
