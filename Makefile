@@ -3,12 +3,14 @@
 #   make run      install what is missing, build, open the window (or the CLI
 #                 on the default scenario where there is no display)
 #   make test     install what is missing, build, run every test
-#   make bench    benchmark of the plan search
+# Further targets (bench, fuzz, ...) come from mk/*.mk.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# Extra test steps that `make test` runs after ctest (added by mk/*.mk).
+EXTRA_TESTS :=
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test clean
 
 all: build
 
@@ -26,8 +28,11 @@ build: configure
 run: deps build
 	@bash scripts/run.sh $(BUILD)
 
+include $(wildcard mk/*.mk)
+
 test: deps build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@for step in $(EXTRA_TESTS); do $(MAKE) --no-print-directory $$step || exit 1; done
 
 clean:
 	rm -rf $(BUILD) build-*

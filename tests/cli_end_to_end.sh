@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# gazety-cli end to end: the default scenario, a usage error, an error exit.
+set -u
+cli="$1"
+fails=0
+passes=0
+
+check() {  # name expected actual
+  if [ "$2" == "$3" ]; then passes=$((passes + 1)); else
+    fails=$((fails + 1)); printf 'FAIL %s\n--- expected\n%s\n--- got\n%s\n' "$1" "$2" "$3"
+  fi
+}
+
+out=$("$cli" --separator=, 2>&1); code=$?
+check "defaults exit" 0 "$code"
+check "defaults state" "ProgressBar1.Max=50
+ProgressBar1.Position=50
+NCount1=20
+NCount2=15
+NCount3=20
+MPD1=10
+MPD2=7,39200067520142
+MPD3=20
+total=37,3920021057129" "$out"
+
+out=$("$cli" --separator=, --trace 2>&1 | head -4)
+check "trace starts" "progress 0
+improvement 0 0 0 0 0 0 0
+improvement 0 0 1 0 0 1 1
+improvement 0 0 2 0 0 2 2" "$out"
+
+"$cli" --separator=, nosuchfield=1 >/dev/null 2>&1; code=$?
+check "unknown field exit" 2 "$code"
+"$cli" --separator=, stray >/dev/null 2>&1; code=$?
+check "stray argument exit" 2 "$code"
+
+err=$("$cli" --separator=. 2>&1 >/dev/null); code=$?
+check "dot separator exit" 1 "$code"
+check "dot separator message" "'0,5' is not a valid floating point value." "$err"
+
+err=$("$cli" --separator=, slu4ij=101 2>&1 >/dev/null); code=$?
+check "percentage exit" 1 "$code"
+check "percentage message" "Неверное значение для
+лояльности покупателей!
+
+введите значение [0;100]" "$err"
+
+out=$("$cli" --separator=, "pok1=0,5 " shtuk1_6=60 2>/dev/null | head -1)
+check "assignments apply" "ProgressBar1.Max=60" "$out"
+
+echo "cli: $passes passed, $fails failed"
+[ "$fails" -eq 0 ]
