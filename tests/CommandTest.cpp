@@ -2,12 +2,34 @@
 // message, failures and the result texts.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "CalculateCommand.h"
 #include "Exceptions.h"
+#include "FieldNames.h"
 #include "FieldSet.h"
 
 namespace gazety {
 namespace {
+
+using Assignments = std::vector<std::pair<std::string, std::string>>;
+
+// Every observable property of the fields, to show that nothing changed.
+std::map<std::string, std::string> Snapshot(const TMemoryFieldSet& f) {
+  std::map<std::string, std::string> state;
+  for (std::string_view name : kEditFieldNames) state[std::string(name)] = f.Text(name);
+  state["ProgressBar1.Max"] = std::to_string(f.ProgressMax());
+  state["ProgressBar1.Position"] = std::to_string(f.ProgressPosition());
+  return state;
+}
+
+TMemoryFieldSet Fields(const Assignments& assignments, const std::string& separator = ",") {
+  TMemoryFieldSet f(separator);
+  for (const auto& [name, text] : assignments) f.SetText(name, text);
+  return f;
+}
 
 TEST(Command, DefaultsUnderComma) {
   TMemoryFieldSet f(",");
@@ -22,6 +44,128 @@ TEST(Command, DefaultsUnderComma) {
   EXPECT_EQ(f.Text("MPD3"), "20");
   EXPECT_EQ(f.Text("total"), "37,3920021057129");
   EXPECT_EQ(f.MessageCount(), 0);
+
+  // A second click repeats the whole search and ends with the same texts.
+  const auto first = Snapshot(f);
+  f.SetProgressPosition(0);
+  EXPECT_EQ(CalculateCommand(f, {","}), TCommandOutcome::Completed);
+  EXPECT_EQ(Snapshot(f), first);
+}
+
+TEST(Command, DefaultsWrittenWithDotConvertUnderDot) {
+  TMemoryFieldSet f(".");
+  EXPECT_EQ(f.Text("pok1"), "0.5");
+  EXPECT_EQ(CalculateCommand(f, {"."}), TCommandOutcome::Completed);
+  EXPECT_EQ(f.Text("MPD2"), "7.39200067520142");
+  EXPECT_EQ(f.Text("total"), "37.3920021057129");
+}
+
+// Which failure a run meets first, and with which message.
+struct FailureCase {
+  const char* name;
+  Assignments fields;
+  std::string separator;
+  std::string message;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class FirstFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(FirstFailure, IsReportedAndChangesNothing) {
+  const FailureCase& c = GetParam();
+  TMemoryFieldSet f = Fields(c.fields, c.separator);
+  const auto before = Snapshot(f);
+  try {
+    CalculateCommand(f, {c.separator});
+    FAIL() << "no failure";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), c.message);
+  }
+  EXPECT_EQ(Snapshot(f), before);
+  EXPECT_EQ(f.MessageCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ReadingOrder, FirstFailure,
+    ::testing::Values(
+        FailureCase{"CommaDefaultsUnderDot", {}, ".", "'0,5' is not a valid floating point value"},
+        FailureCase{"PercentageBeforePrices", {{"slu4ij", "abc"}, {"pok1", "x"}}, ",",
+                    "'abc' is not a valid floating point value"},
+        FailureCase{"PricesInPaperOrder", {{"pok2", "w"}, {"muk1", "z"}}, ",",
+                    "'z' is not a valid floating point value"},
+        FailureCase{"PricesBeforeLevels", {{"shtuk1_1", "y"}, {"pok3", "x"}}, ",",
+                    "'x' is not a valid floating point value"},
+        FailureCase{"LevelsBeforeDays", {{"dnej1_1", "q"}, {"shtuk3_6", "1,5"}}, ",",
+                    "'1,5' is not a valid integer value"},
+        FailureCase{"LevelWithTrailingSpace", {{"shtuk2_3", "20 "}}, ",", "'20 ' is not a valid integer value"},
+        FailureCase{"DaysInLevelOrder", {{"dnej2_1", "a"}, {"dnej1_6", "b"}}, ",",
+                    "'b' is not a valid integer value"},
+        FailureCase{"PriceBeyondSingle", {{"prod2", "1E39"}}, ",", "Floating point overflow"},
+        FailureCase{"ZeroDayTotalOfPaper3", {{"dnej3_1", "5"}, {"dnej3_2", "-5"}, {"dnej3_3", "0"},
+                                             {"dnej3_4", "0"}, {"dnej3_5", "0"}, {"dnej3_6", "0"}},
+                    ",", "Floating point division by zero"}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+// A percentage outside [0;100] shows its own message and changes nothing,
+// even when a later field is badly formed.
+TEST(Command, PercentageOutOfRangeShowsMessageOnly) {
+  for (const char* percent : {"-1", "101", "100,5"}) {
+    TMemoryFieldSet f = Fields({{"slu4ij", percent}, {"pok1", "bad"}});
+    const auto before = Snapshot(f);
+    EXPECT_EQ(CalculateCommand(f, {","}), TCommandOutcome::ShareRejected) << percent;
+    EXPECT_EQ(f.MessageCount(), 1);
+    EXPECT_EQ(f.MessageText(), "Неверное значение для\nлояльности покупателей!\n\nвведите значение [0;100]");
+    EXPECT_EQ(f.MessageCaption(), " Информация");
+    EXPECT_EQ(Snapshot(f), before) << percent;
+  }
+  for (const char* percent : {"100", "-0", "0", " 30 "}) {
+    TMemoryFieldSet f = Fields({{"slu4ij", percent}});
+    EXPECT_EQ(CalculateCommand(f, {","}), TCommandOutcome::Completed) << percent;
+    EXPECT_EQ(f.MessageCount(), 0);
+  }
+}
+
+TEST(Command, PriceWithSpacesIsAccepted) {
+  TMemoryFieldSet f = Fields({{"pok1", " 0,5 "}});
+  EXPECT_EQ(CalculateCommand(f, {","}), TCommandOutcome::Completed);
+  EXPECT_EQ(f.Text("total"), "37,3920021057129");
+}
+
+// An overflow in mid-search ends the run; the texts of earlier reports stay.
+TEST(Command, OverflowInSearchKeepsEarlierReports) {
+  // One copy of paper 1 sold earns 3E38; two overflow the single range.
+  TMemoryFieldSet f = Fields({{"prod1", "3E38"}, {"pok1", "0"}});
+  try {
+    CalculateCommand(f, {","});
+    FAIL() << "no overflow";
+  } catch (const EOverflow& e) {
+    EXPECT_STREQ(e.what(), "Floating point overflow");
+  }
+  EXPECT_EQ(f.Text("NCount1"), "1");
+  EXPECT_EQ(f.ProgressMax(), 50);
+  EXPECT_EQ(f.ProgressPosition(), 2);
+}
+
+// With every level negative no plan reaches 0: the fields keep the previous
+// run's texts.
+TEST(Command, NoPlanReachingZeroKeepsPreviousTexts) {
+  TMemoryFieldSet f(",");
+  ASSERT_EQ(CalculateCommand(f, {","}), TCommandOutcome::Completed);
+  for (int k = 1; k <= 3; ++k) {
+    for (int i = 1; i <= 6; ++i) f.SetText(LevelFieldName("shtuk", k, i), "-" + std::to_string(i));
+  }
+  EXPECT_EQ(CalculateCommand(f, {","}), TCommandOutcome::Completed);
+  EXPECT_EQ(f.Text("NCount1"), "20");
+  EXPECT_EQ(f.Text("total"), "37,3920021057129");
+  EXPECT_EQ(f.ProgressMax(), 0);
+  EXPECT_EQ(f.ProgressPosition(), 0);
+}
+
+TEST(Command, HexadecimalLevelsAreWholeNumbers) {
+  TMemoryFieldSet f = Fields({{"shtuk1_6", "$32"}, {"shtuk2_6", "0x32"}, {"shtuk3_6", "X32"}});
+  EXPECT_EQ(CalculateCommand(f, {","}), TCommandOutcome::Completed);
+  EXPECT_EQ(f.Text("total"), "37,3920021057129");
 }
 
 }  // namespace
