@@ -31,9 +31,13 @@ struct TParseResult {
 // lone separator reads as zero) and the exponent is "E"/"e", a sign? and
 // digits?. The value is the decimal rounded to nearest extended; a magnitude
 // beyond the extended range is rejected, one below it reads as (signed) zero.
+// A mantissa needs at least one digit or the separator; the exponent digits
+// may be of any length.
 //   "0,5" (sep ",")  -> 0.5        " -1,25E2 " -> -125
 //   ","              -> 0          "1e"        -> 1
+//   "-,"             -> -0         "1e-99999"  -> 0
 //   "0,5" (sep ".")  -> rejected   "1 000"     -> rejected
+//   "E5"             -> rejected   "1e5000"    -> out of range
 TParseResult ParseDecimal(const char* first, const char* last,
                           std::string_view separator, long double& value);
 long double DecimalFromText(std::string_view text, std::string_view separator);
@@ -54,12 +58,16 @@ std::string IntegerToText(std::int32_t value);
 // Decimal output of a single value: the exact value rounded to 18 significant
 // digits (ties to even), then to 15 (a 16th digit of 5 or more rounds the
 // magnitude up); trailing zeros dropped; scientific form ("E", "-" only for
-// negative exponents) from 1E15 up and below 1E-4; zero and -0 give "0".
-//   0.1f (sep ",")   -> "0,100000001490116"
-//   7.39200067520142f-> "7,39200067520142"
-//   1e15f            -> "1E15"
-//   1e-5f            -> "9,99999974737875E-6"
-//   -0.0f            -> "0"
+// negative exponents) when that rounded magnitude is from 1E15 up or below
+// 1E-4; zero and -0 give "0". Non-finite values, which no field can produce,
+// give "NAN", "INF" and "-INF".
+//   0.1f (sep ",")      -> "0,100000001490116"
+//   7.39200067520142f   -> "7,39200067520142"
+//   1e15f               -> "999999986991104"      (the single lies below 1E15)
+//   1e16f               -> "1,00000002725642E16"
+//   1e-5f               -> "9,99999974737875E-6"
+//   -12.5f              -> "-12,5"
+//   -0.0f               -> "0"
 std::string DecimalToText(float value, std::string_view separator);
 
 }  // namespace gazety
