@@ -1,0 +1,19 @@
+// Start-up of the window program: the application object, the main window
+// Form1, the event loop. A failure that escapes start-up or the loop is shown
+// in the standard error box; the program always ends with exit code 0.
+#include <exception>
+
+#include "Application.h"
+#include "ErrorBox.h"
+#include "Unit1.h"
+
+int main(int argc, char** argv) {
+  gazety::TApplication application(argc, argv);
+  try {
+    application.CreateForm(gazety::Form1);
+    application.Run();
+  } catch (...) {
+    gazety::ShowException(nullptr, std::current_exception());
+  }
+  return 0;
+}

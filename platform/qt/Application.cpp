@@ -1,0 +1,31 @@
+#include "Application.h"
+
+#include <exception>
+
+#include <QWidget>
+
+#include "ErrorBox.h"
+
+namespace gazety {
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+// The forms go before the Qt application object they live in.
+TApplication::~TApplication() { forms_.clear(); }
+
+void TApplication::Run() {
+  if (forms_.empty()) return;
+  forms_.front()->show();
+  exec();
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (...) {
+    ShowException(activeWindow(), std::current_exception());
+    return false;
+  }
+}
+
+}  // namespace gazety

@@ -1,0 +1,42 @@
+#include "ErrorBox.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+#include "ErrorText.h"
+#include "Exceptions.h"
+
+namespace gazety {
+
+std::string ExceptionMessage(const std::exception_ptr& failure) {
+  if (!failure) return {};
+  try {
+    std::rethrow_exception(failure);
+  } catch (const Exception& e) {
+    return e.Message();
+  } catch (...) {
+    return {};
+  }
+}
+
+std::string ApplicationTitleText() {
+  if (QCoreApplication::instance() == nullptr) return {};
+  const QStringList arguments = QCoreApplication::arguments();
+  if (arguments.isEmpty()) return {};
+  return ApplicationTitle(arguments.first().toStdString());
+}
+
+void ShowErrorBox(QWidget* owner, const std::string& message) {
+  QMessageBox box(QMessageBox::Critical, QString::fromStdString(ApplicationTitleText()),
+                  QString::fromStdString(ErrorBoxText(message)), QMessageBox::Ok, owner);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+void ShowException(QWidget* owner, const std::exception_ptr& failure) {
+  ShowErrorBox(owner, ExceptionMessage(failure));
+}
+
+}  // namespace gazety

@@ -1,0 +1,14 @@
+#include "LocaleSeparator.h"
+
+#include <QLocale>
+#include <QString>
+
+#include "DecimalSeparator.h"
+
+namespace gazety {
+
+std::string LocaleDecimalSeparator() {
+  return FirstCharacter(QLocale().decimalPoint().toStdString());
+}
+
+}  // namespace gazety

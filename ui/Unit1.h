@@ -1,0 +1,76 @@
+// The main window: every control of the calculator from one form
+// description, and the Calculate command on Button2.
+//
+// A click runs the command on a worker thread over a snapshot of the input
+// texts (TCalculationRun); its writes reach the controls through queued,
+// coalesced reports, so the window keeps painting, the bar advances and the
+// result fields follow the search. While a run lasts the input fields and
+// the button take no input; Esc stops the run, closing the window stops it
+// and closes. A run that ends within a moment is shown at once, without
+// any visible change of state. The percentage message and failures are
+// shown after the run's last writes, through replaceable functions (the real
+// message and error boxes by default).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <QPointer>
+
+#include "CalculationRun.h"
+#include "Form.h"
+
+class QCloseEvent;
+class QEvent;
+class QPushButton;
+
+namespace gazety {
+
+class TForm1 : public TForm {
+  Q_OBJECT
+
+ public:
+  // The percentage message (text, caption), shown modally.
+  using TMessageFunction = std::function<void(const std::string& text, const std::string& caption)>;
+  // The standard error box for a failure's message.
+  using TErrorFunction = std::function<void(const std::string& message)>;
+
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  void SetMessageFunction(TMessageFunction showMessage) { showMessage_ = std::move(showMessage); }
+  void SetErrorFunction(TErrorFunction showError) { showError_ = std::move(showError); }
+
+  // The decimal separator in force (one character).
+  const std::string& DecimalSeparator() const { return separator_; }
+  bool Running() const { return run_ != nullptr; }
+
+  QPushButton* const Button2;
+  TProgressBar* const ProgressBar1;
+
+ public slots:
+  void Button2Click();
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void DeliverReport();
+  void ApplyReport(const TRunReport& report);
+  void StopRun();
+  void SetRunning(bool running);
+  void ReportFailure(const std::exception_ptr& failure);
+
+  std::string separator_;
+  std::unique_ptr<TCalculationRun> run_;
+  QPointer<QWidget> focusBeforeRun_;
+  TMessageFunction showMessage_;
+  TErrorFunction showError_;
+};
+
+// The main window, created at start-up and owned by the application object.
+extern TForm1* Form1;
+
+}  // namespace gazety
