@@ -3,6 +3,7 @@
 // message in the standard error box. Messages are UTF-8.
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -10,8 +11,13 @@ namespace gazety {
 
 class Exception : public std::runtime_error {
  public:
-  explicit Exception(const std::string& message) : std::runtime_error(message) {}
-  std::string Message() const { return what(); }
+  explicit Exception(const std::string& message)
+      : std::runtime_error(message), message_(std::make_shared<const std::string>(message)) {}
+  // The whole message: what() stops at a NUL byte, which a field text may hold.
+  std::string Message() const { return *message_; }
+
+ private:
+  std::shared_ptr<const std::string> message_;  // shared: copying stays nothrow
 };
 
 // A field text that is not a number of the expected kind.
