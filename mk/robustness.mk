@@ -1,0 +1,59 @@
+# Robustness: the sanitizer build of the whole suite (part of `make test`),
+# coverage-guided fuzzing with libFuzzer, and the exhaustive round trip of
+# every single value through its decimal text.
+#
+#   make sanitize     build the suite with ASan + UBSan in build-asan, run it
+#   make fuzz         build the fuzz targets with clang in build-fuzz and run
+#                     each for FUZZ_SECONDS (default 60); any finding fails
+#   make exhaustive   all 2^32 single bit patterns through decimal output and
+#                     back, under "," and "." (not part of `make test`)
+
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+ROBUST_BUILD ?= build-robust
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := decimal_input_fuzzer integer_input_fuzzer decimal_output_fuzzer command_fuzzer
+
+# Halt on the first report of either sanitizer. Leak checking stays on: the
+# suppressions file lists the leaks of system libraries (fontconfig, the Qt
+# platform plugin) that are not ours.
+SANITIZER_ENV := \
+  ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/lsan.supp:print_suppressions=0 \
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
+EXTRA_TESTS += sanitize
+
+.PHONY: sanitize fuzz exhaustive
+
+$(ASAN_BUILD)/build.ninja:
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAZETY_SANITIZE=ON $(CMAKE_FLAGS)
+
+sanitize: deps $(ASAN_BUILD)/build.ninja
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && env $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+
+$(FUZZ_BUILD)/build.ninja:
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DGAZETY_WITH_FUZZ=ON -DGAZETY_WITH_QT=OFF
+
+# Each target runs on a scratch copy of its seed corpus (the committed seeds
+# stay small); a crash, a failed property, a leak or a timeout stops the run
+# and leaves the reproducer in $(FUZZ_BUILD)/findings/<target>/.
+fuzz: deps $(FUZZ_BUILD)/build.ninja
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
+	@set -e; for t in $(FUZZ_TARGETS); do \
+	  rm -rf $(FUZZ_BUILD)/corpus/$$t; mkdir -p $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/findings/$$t; \
+	  echo "== $$t for $(FUZZ_SECONDS) s"; \
+	  env $(SANITIZER_ENV) $(FUZZ_BUILD)/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=4096 \
+	    -max_len=4096 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/findings/$$t/ \
+	    -dict=fuzz/number_texts.dict $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t \
+	    || { echo "fuzz: $$t found a fault; reproducer in $(FUZZ_BUILD)/findings/$$t/"; exit 1; }; \
+	done
+
+$(ROBUST_BUILD)/build.ninja:
+	cmake -S . -B $(ROBUST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DGAZETY_WITH_QT=OFF $(CMAKE_FLAGS)
+
+exhaustive: deps $(ROBUST_BUILD)/build.ninja
+	cmake --build $(ROBUST_BUILD) -j $(JOBS) --target gazety_exhaustive_round_trip
+	$(ROBUST_BUILD)/gazety_exhaustive_round_trip --threads=$(JOBS)

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# gazety-cli against hostile input: a search that would never end is stopped
+# with SIGINT (exit 130, state printed), the ends of the 32-bit range, bytes
+# that are not text.
+set -u
+cli="$1"
+fails=0
+passes=0
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+check() {  # name expected actual
+  if [ "$2" == "$3" ]; then passes=$((passes + 1)); else
+    fails=$((fails + 1)); printf 'FAIL %s\n--- expected\n%s\n--- got\n%s\n' "$1" "$2" "$3"
+  fi
+}
+
+# True once process $1 has a handler for SIGINT (bit 1 of SigCgt).
+catches_sigint() {
+  local mask
+  mask=$(awk '/^SigCgt:/ {print $2}' "/proc/$1/status" 2>/dev/null) || return 1
+  [ -n "$mask" ] && (( (16#$mask >> 1) & 1 ))
+}
+
+# Waits up to $2 seconds for process $1 to end; kills it if it does not.
+wait_for() {
+  local pid=$1 deadline=$((SECONDS + $2))
+  while kill -0 "$pid" 2>/dev/null; do
+    if [ $SECONDS -ge $deadline ]; then kill -KILL "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; return 124; fi
+    sleep 0.05
+  done
+  wait "$pid"
+}
+
+interrupted_run() {  # name, then the CLI's arguments
+  local name=$1; shift
+  "$cli" --separator=, "$@" >"$work/out" 2>"$work/err" &
+  local pid=$! tries=0
+  until catches_sigint "$pid"; do
+    tries=$((tries + 1))
+    if [ $tries -gt 200 ] || ! kill -0 "$pid" 2>/dev/null; then break; fi
+    sleep 0.05
+  done
+  sleep 0.3  # well inside the search by now
+  kill -INT "$pid" 2>/dev/null
+  wait_for "$pid" 30; local code=$?
+  check "$name: exit" 130 "$code"
+  check "$name: progress maximum" "ProgressBar1.Max=2147483647" "$(sed -n 1p "$work/out")"
+  check "$name: state printed" "ProgressBar1.Position= NCount1= NCount2= NCount3= MPD1= MPD2= MPD3= total=" \
+    "$(sed -n '2,9p' "$work/out" | sed 's/=.*/=/' | tr '\n' ' ' | sed 's/ $//')"
+  # No wrap: every quantity and the position are non-negative.
+  check "$name: no negative quantity" "" "$(grep -E '^(NCount[123]|ProgressBar1.Position)=-' "$work/out")"
+  check "$name: nothing on stderr" "" "$(cat "$work/err")"
+}
+
+interrupted_run "one huge level" shtuk2_6=2147483647
+interrupted_run "one huge level, one thread" --threads=1 shtuk1_1=2147483647
+interrupted_run "every level huge" $(for p in 1 2 3; do for i in 1 2 3 4 5 6; do echo "shtuk${p}_$i=2147483647"; done; done)
+
+out=$("$cli" --separator=, $(for p in 1 2 3; do for i in 1 2 3 4 5 6; do echo "shtuk${p}_$i=-2147483648 dnej${p}_$i=-2147483648"; done; done) 2>&1); code=$?
+check "most negative everywhere: exit" 0 "$code"
+check "most negative everywhere: bound" "ProgressBar1.Max=0" "$(printf '%s\n' "$out" | sed -n 1p)"
+
+err=$("$cli" --separator=, $'muk2=0,5\xff' 2>&1 >/dev/null); code=$?
+check "invalid UTF-8: exit" 1 "$code"
+check "invalid UTF-8: message" $'\'0,5\xff\' is not a valid floating point value.' "$err"
+
+long=$(head -c 100000 /dev/zero | tr '\0' '7')
+err=$("$cli" --separator=, "dnej1_1=$long" 2>&1 >/dev/null); code=$?
+check "100 kB level: exit" 1 "$code"
+check "100 kB level: message" "'$long' is not a valid integer value." "$err"
+
+echo "cli hostile input: $passes passed, $fails failed"
+[ "$fails" -eq 0 ]
