@@ -1,0 +1,92 @@
+// Per-paper tables for the fast plan search, and the upper bounds it prunes
+// with.
+//
+// Everything `EvaluatePlan` computes for one paper from its own quantity n
+// alone (sold, leftover before allocation, spill, the purchase cost, and the
+// profit in the two allocation cases that do not depend on the offer: all
+// unsold copies taken, rules 2/4/6, and nothing offered, rule 7) is computed
+// here once per quantity, with the same helpers and expressions as
+// `EvaluatePlan`. Only the allocation of offers that depend on the other
+// papers' quantities is left to the search's inner loop.
+//
+// Overflow: the direct search raises EOverflow at the first plan, in visiting
+// order, whose evaluation stores a value beyond the single range. The tables
+// therefore never raise: an entry whose ExpectPaper/SpillOf overflows is
+// marked `overflows` (every plan using it raises), and the two precomputed
+// profits hold the unchecked rounding (+-inf on overflow), which makes the
+// total of a plan that uses them non-finite, so the search re-evaluates that
+// plan with `EvaluatePlan` and the exception comes out at the right plan.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "FloatStore.h"
+#include "PlanOutcome.h"
+#include "PlanSearch.h"
+#include "Scenario.h"
+
+namespace gazety {
+
+// What paper k contributes at quantity n, independent of the other papers.
+struct TPaperEntry {
+  long double cost = 0.0L;  // (-n) x pok, exactly as PaperProfit forms it
+  float sold = 0.0f;
+  float leftover = 0.0f;   // before allocation
+  float spill = 0.0f;
+  float saturated = 0.0f;  // profit when offers take every unsold copy
+  float unoffered = 0.0f;  // profit when nothing is offered
+  bool overflows = false;  // ExpectPaper or SpillOf raises at this quantity
+};
+
+// PaperProfit with a precomputed cost and without the overflow check:
+// ((sold + extra) x prod + leftover x muk) x 0.01 + cost, rounded to single
+// (+-inf or NaN where PaperProfit would raise).
+inline float UncheckedProfit(const TPaperPrices& price, float sold, float extra, float leftover, long double cost) {
+  const long double revenue =
+      (static_cast<long double>(sold) + extra) * price.prod + static_cast<long double>(leftover) * price.muk;
+  return static_cast<float>(revenue * kHundredth + cost);
+}
+
+// Profit of a receiving paper whose offer fits into its unsold copies and
+// sells `extra` of them (rules 1, 3, 5): leftover becomes L - extra, rounded.
+inline float FittedProfit(const TPaperPrices& price, const TPaperEntry& e, float extra) {
+  return UncheckedProfit(price, e.sold, extra, static_cast<float>(static_cast<long double>(e.leftover) - extra), e.cost);
+}
+
+// A closed range of offered amounts (spill values) a receiving paper may see.
+struct TOfferRange {
+  float min = 0.0f;
+  float max = 0.0f;
+};
+
+// An upper bound of the profit `EvaluatePlan` gives the receiving paper with
+// entry e when its two offers are any a in `a` and b in `b` (see
+// PlanTables.cpp for the argument). Valid only under `TPlanTables::prune`.
+float ReceiverProfitBound(const TPaperPrices& price, const TPaperEntry& e, TOfferRange a, TOfferRange b);
+
+struct TPlanTables {
+  std::int64_t size = 0;                 // searchBound + 1 entries per paper
+  std::vector<TPaperEntry> paper[kPapers];
+  // Paper 3's quantities 0 .. fastEnd3 - 1 have no overflowing entry; the
+  // first plan of each row at or beyond it raises.
+  std::int64_t fastEnd3 = 0;
+
+  // Pruning (only when `prune`): no plan made of entries without
+  // `overflows` can overflow, so a skipped plan never hides an exception.
+  bool prune = false;
+  TOfferRange spillRange[kPapers];  // over entries without `overflows`
+  // For x3 < fastEnd3: an upper bound of paper 3's profit at any quantity
+  // x3 .. fastEnd3 - 1, whatever papers 1 and 2 offer.
+  std::vector<float> paper3SuffixBound;
+};
+
+// True when the share, every price and every weight is finite.
+bool FiniteInputs(const TPreparedScenario& scenario);
+
+enum class TBuildEnd { Built, Stopped };
+
+// Fills `tables` for quantities 0 .. searchBound. Checks `stop` as it goes.
+TBuildEnd BuildPlanTables(const TPreparedScenario& scenario, const TStopFlag* stop, TPlanTables& tables);
+
+}  // namespace gazety

@@ -1,0 +1,288 @@
+// The fast search against the direct loop: the same observer calls, bit for
+// bit, in the same order, ending the same way (completed, or EOverflow after
+// the same report), for every thread count and with tables and pruning on and
+// off. Scenarios are random but seeded, so every failure reproduces.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <bit>
+#include <chrono>
+#include <cstdint>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Exceptions.h"
+#include "PlanOutcome.h"
+#include "PlanSearch.h"
+#include "PlanSearchTuning.h"
+#include "Scenario.h"
+
+namespace gazety {
+namespace {
+
+// One observer call, or how the run ended; floats as bit patterns.
+struct Event {
+  enum Kind { Progress, Improvement, Completed, Stopped, Overflow, ObserverFailure } kind;
+  std::int32_t x1 = 0;
+  std::array<std::int32_t, 3> x{};
+  std::array<std::uint32_t, 3> profit{};
+  std::uint32_t total = 0;
+  bool operator==(const Event&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Event& e) {
+  static const char* const kNames[] = {"progress", "improvement", "completed", "stopped", "overflow", "observer"};
+  os << kNames[e.kind];
+  if (e.kind == Event::Progress) os << " " << e.x1;
+  if (e.kind == Event::Improvement) {
+    os << " (" << e.x[0] << "," << e.x[1] << "," << e.x[2] << ") total " << std::bit_cast<float>(e.total);
+  }
+  return os;
+}
+
+class Recorder : public TSearchObserver {
+ public:
+  std::vector<Event> events;
+  std::size_t failAtReport = 0;  // throw from the n-th OnImprovement (1-based); 0: never
+  std::size_t stopAfterEvents = 0;
+  TStopFlag* stop = nullptr;
+  bool foreignThread = false;
+
+  void OnProgress(std::int32_t x1) override {
+    Check();
+    Event e{Event::Progress};
+    e.x1 = x1;
+    Add(e);
+  }
+  void OnImprovement(const TPlanResult& r) override {
+    Check();
+    Event e{Event::Improvement};
+    e.x = r.x;
+    for (int k = 0; k < 3; ++k) e.profit[k] = std::bit_cast<std::uint32_t>(r.profit[k]);
+    e.total = std::bit_cast<std::uint32_t>(r.total);
+    Add(e);
+    if (failAtReport != 0 && ++reports_ == failAtReport) throw std::runtime_error("observer failed");
+  }
+
+ private:
+  void Check() {
+    if (std::this_thread::get_id() != caller_) foreignThread = true;
+  }
+  void Add(const Event& e) {
+    events.push_back(e);
+    if (stop != nullptr && stopAfterEvents != 0 && events.size() >= stopAfterEvents) stop->store(true);
+  }
+  std::thread::id caller_ = std::this_thread::get_id();
+  std::size_t reports_ = 0;
+};
+
+template <class Search>
+void RunInto(Recorder& rec, Search&& search) {
+  try {
+    rec.events.push_back(Event{search(rec) == TSearchEnd::Completed ? Event::Completed : Event::Stopped});
+  } catch (const EOverflow&) {
+    rec.events.push_back(Event{Event::Overflow});
+  } catch (const std::runtime_error& e) {
+    if (std::string(e.what()) != "observer failed") throw;
+    rec.events.push_back(Event{Event::ObserverFailure});
+  }
+}
+
+std::vector<Event> DirectTrace(const TPreparedScenario& p, std::size_t failAtReport = 0) {
+  Recorder rec;
+  rec.failAtReport = failAtReport;
+  RunInto(rec, [&](Recorder& r) { return SearchBestPlanDirect(p, r); });
+  return rec.events;
+}
+
+std::vector<Event> FastTrace(const TPreparedScenario& p, unsigned threads, const TSearchTuning& tuning,
+                             std::size_t failAtReport = 0) {
+  Recorder rec;
+  rec.failAtReport = failAtReport;
+  TSearchOptions options;
+  options.threads = threads;
+  RunInto(rec, [&](Recorder& r) { return SearchBestPlanTuned(p, r, options, tuning); });
+  EXPECT_FALSE(rec.foreignThread) << "observer called off the caller's thread";
+  return rec.events;
+}
+
+// Compares with a readable first difference instead of two long dumps.
+::testing::AssertionResult SameTrace(const std::vector<Event>& expected, const std::vector<Event>& actual) {
+  const std::size_t n = std::min(expected.size(), actual.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!(expected[i] == actual[i])) {
+      return ::testing::AssertionFailure() << "event " << i << ": direct " << expected[i] << ", fast " << actual[i];
+    }
+  }
+  if (expected.size() != actual.size()) {
+    return ::testing::AssertionFailure() << "direct has " << expected.size() << " events, fast " << actual.size();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+struct Variant {
+  unsigned threads;
+  TSearchTuning tuning;
+  const char* name;
+};
+
+std::vector<Variant> Variants() {
+  TSearchTuning full;
+  TSearchTuning noPrune;
+  noPrune.prune = false;
+  TSearchTuning noTables;
+  noTables.tables = false;
+  return {{1, full, "1 thread"},           {2, full, "2 threads"},
+          {3, full, "3 threads"},          {7, full, "7 threads"},
+          {1, noPrune, "1 thread, no pruning"}, {3, noPrune, "3 threads, no pruning"},
+          {2, noTables, "2 threads, no tables"}};
+}
+
+void ExpectSameAsDirect(const TPreparedScenario& p, const std::string& label, std::size_t failAtReport = 0) {
+  const std::vector<Event> direct = DirectTrace(p, failAtReport);
+  for (const Variant& v : Variants()) {
+    EXPECT_TRUE(SameTrace(direct, FastTrace(p, v.threads, v.tuning, failAtReport))) << label << ", " << v.name;
+  }
+}
+
+// A random scenario. Prices are mostly small multiples of 0.25 so that
+// totals tie often; some scenarios use negative or huge values.
+TScenario RandomScenario(std::mt19937_64& rng, int maxBound) {
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  auto chance = [&](int percent) { return pick(0, 99) < percent; };
+  TScenario s;
+  const int top = pick(0, maxBound);
+  const bool negativeLevels = chance(15);
+  const bool negativeDays = chance(15);
+  const bool hugePrices = chance(12);
+  for (TPaperInput& paper : s.paper) {
+    for (int i = 0; i < 6; ++i) {
+      paper.shtuk[i] = pick(negativeLevels ? -top - 3 : 0, top);
+      paper.dnej[i] = chance(20) ? 0 : pick(negativeDays ? -20 : 0, 40);
+    }
+    if (chance(30)) paper.shtuk[pick(0, 5)] = top;  // reach the bound more often
+    float* prices[3] = {&paper.pok, &paper.prod, &paper.muk};
+    for (float* price : prices) {
+      if (hugePrices && chance(40)) {
+        *price = static_cast<float>(pick(-3, 3)) * 1e38f;
+      } else if (chance(15)) {
+        *price = std::uniform_real_distribution<float>(-3.0f, 3.0f)(rng);
+      } else {
+        *price = 0.25f * static_cast<float>(pick(-4, 12));
+      }
+    }
+  }
+  const int shareKind = pick(0, 3);
+  s.share = shareKind == 0 ? 0.0f : shareKind == 1 ? 1.0f : ShareFromPercent(pick(0, 100));
+  return s;
+}
+
+TEST(SearchDifferential, RandomScenarios) {
+  int tried = 0;
+  for (std::uint64_t seed = 1; tried < 400; ++seed) {
+    std::mt19937_64 rng(seed);
+    const TScenario s = RandomScenario(rng, seed % 10 == 0 ? 30 : 14);
+    TPreparedScenario p;
+    try {
+      p = PrepareDemand(s);
+    } catch (const EZeroDivide&) {
+      continue;  // a paper without days: no search
+    }
+    ++tried;
+    ExpectSameAsDirect(p, "seed " + std::to_string(seed));
+    if (HasFailure()) return;  // one seed is enough to debug
+  }
+}
+
+// Per-paper values that overflow on their own (the table entries for some
+// quantities cannot be stored): the plans using them must raise exactly
+// where the direct loop first meets one, not while tables are prepared.
+TEST(SearchDifferential, OverflowingQuantitiesRaiseInVisitingOrder) {
+  struct Case {
+    int paper;
+    float weight;
+    std::int32_t level;
+  };
+  // A weight near the single limit overflows sold/leftover from some
+  // quantity on: early (paper 1), or only from x3 = 7 on (paper 3).
+  const Case cases[] = {{0, 1e38f, 20}, {1, 1e38f, 20}, {2, 0.6e38f, 0}, {2, -0.5e38f, 3}};
+  for (const Case& c : cases) {
+    TScenario s;
+    for (TPaperInput& paper : s.paper) {
+      paper = TPaperInput{0.5f, 1.0f, 0.2f, {0, 3, 5, 7, 9, 12}, {3, 17, 37, 29, 12, 2}};
+    }
+    s.share = ShareFromPercent(30);
+    TPreparedScenario p = PrepareDemand(s);
+    p.demand[c.paper].weight[5] = c.weight;
+    p.demand[c.paper].shtuk[5] = c.level;
+    ExpectSameAsDirect(p, "paper " + std::to_string(c.paper + 1));
+  }
+}
+
+// Every total is 0, so every plan ties and is reported: far more reports per
+// x1 than a worker may hold back.
+TEST(SearchDifferential, EveryPlanTies) {
+  TScenario s;
+  for (TPaperInput& paper : s.paper) paper.shtuk = {0, 10, 20, 30, 40, 50}, paper.dnej = {1, 1, 1, 1, 1, 1};
+  s.share = ShareFromPercent(30);
+  const TPreparedScenario p = PrepareDemand(s);
+  const std::vector<Event> direct = DirectTrace(p);
+  ASSERT_EQ(direct.size(), 51u + 51u * 51u * 51u + 1u);
+  for (unsigned threads : {1u, 2u, 3u}) EXPECT_TRUE(SameTrace(direct, FastTrace(p, threads, TSearchTuning{})));
+}
+
+// An exception from the observer leaves the search at the same call.
+TEST(SearchDifferential, ObserverFailureStopsAtTheSameReport) {
+  TScenario s;
+  for (TPaperInput& paper : s.paper) {
+    paper = TPaperInput{0.5f, 1.0f, 0.2f, {0, 10, 20, 30, 40, 50}, {3, 17, 37, 29, 12, 2}};
+  }
+  s.share = ShareFromPercent(30);
+  const TPreparedScenario p = PrepareDemand(s);
+  for (std::size_t failAt : {1u, 5u, 40u}) ExpectSameAsDirect(p, "fail at " + std::to_string(failAt), failAt);
+}
+
+// A search that would never end is stopped from another thread; what it
+// reported is a prefix of the direct loop's reports.
+TEST(SearchStop, StopsAtAnyBoundWithAPrefix) {
+  for (std::int32_t top : {2147483647, 65536}) {
+    TScenario s;
+    for (TPaperInput& paper : s.paper) {
+      paper = TPaperInput{0.5f, 1.0f, 0.2f, {0, 10, 20, 30, 40, top}, {3, 17, 37, 29, 12, 2}};
+    }
+    s.share = ShareFromPercent(30);
+    const TPreparedScenario p = PrepareDemand(s);
+    for (unsigned threads : {1u, 2u}) {
+      TStopFlag stop{false};
+      Recorder fast;
+      TSearchOptions options;
+      options.stop = &stop;
+      options.threads = threads;
+      std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        stop.store(true);
+      });
+      const TSearchEnd end = SearchBestPlan(p, fast, options);
+      stopper.join();
+      EXPECT_EQ(end, TSearchEnd::Stopped) << top;
+
+      // The direct loop, stopped once it has made as many calls.
+      TStopFlag directStop{false};
+      Recorder direct;
+      direct.stop = &directStop;
+      direct.stopAfterEvents = fast.events.size();
+      TSearchOptions directOptions;
+      directOptions.stop = &directStop;
+      if (!fast.events.empty()) SearchBestPlanDirect(p, direct, directOptions);
+      ASSERT_GE(direct.events.size(), fast.events.size());
+      direct.events.resize(fast.events.size());
+      EXPECT_TRUE(SameTrace(direct.events, fast.events)) << top << ", " << threads << " threads";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace gazety
