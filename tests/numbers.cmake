@@ -1,0 +1,6 @@
+# Number texts: decimal and whole-number input and output (Qt-free).
+add_executable(gazety_number_tests
+  NumberTextTest.cpp
+)
+target_link_libraries(gazety_number_tests PRIVATE gazety_platform GTest::gtest GTest::gtest_main)
+gtest_discover_tests(gazety_number_tests DISCOVERY_TIMEOUT 60)
