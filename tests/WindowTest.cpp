@@ -1,0 +1,347 @@
+// The main window driven like a user: its state at start-up, the tab order,
+// Calculate with its results, messages and failures, a locale change, the
+// real message boxes, and long runs stopped with Esc or by closing.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include "CalculateCommand.h"
+#include "DefaultScenario.h"
+#include "ErrorBox.h"
+#include "FieldNames.h"
+#include "NumberText.h"
+#include "PlanOutcome.h"
+#include "ProgressBar.h"
+#include "Unit1.h"
+
+namespace gazety {
+namespace {
+
+constexpr int kWaitMs = 10000;
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form = std::make_unique<TForm1>();
+    form->SetMessageFunction([this](const std::string& text, const std::string& caption) {
+      messages.push_back({text, caption});
+    });
+    form->SetErrorFunction([this](const std::string& message) { errors.push_back(message); });
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  }
+
+  std::string Text(std::string_view name) const { return form->Edit(name)->text().toStdString(); }
+  void SetText(std::string_view name, const char* text) { form->Edit(name)->setText(QString::fromUtf8(text)); }
+  void Click() { QTest::mouseClick(form->Button2, Qt::LeftButton); }
+  bool WaitIdle() { return QTest::qWaitFor([&] { return !form->Running(); }, kWaitMs); }
+
+  std::vector<std::string> ResultTexts() const {
+    std::vector<std::string> texts;
+    for (std::string_view name : kResultFieldNames) texts.push_back(Text(name));
+    return texts;
+  }
+
+  std::unique_ptr<TForm1> form;
+  std::vector<TRunMessage> messages;
+  std::vector<std::string> errors;
+};
+
+TEST_F(WindowTest, StartUpState) {
+  EXPECT_EQ(form->windowTitle(), QString::fromUtf8("                                           г а з е т ы "));
+  EXPECT_EQ(form->size(), QSize(514, 327));
+  EXPECT_EQ(form->minimumSize(), form->maximumSize());
+  EXPECT_EQ(form->pos(), QPoint(193, 127));
+  EXPECT_EQ(form->font().family(), "MS Sans Serif");
+  EXPECT_EQ(form->palette().color(QPalette::Window), form->palette().color(QPalette::Button));
+
+  struct TExpected {
+    const char* name;
+    int left, top, width, height;
+    const char* text;
+    int fontPixels;
+    bool bold;
+  };
+  const TExpected controls[] = {
+      {"gazeta_1", 8, 8, 84, 24, "известия", 19, false},
+      {"gazeta_3", 360, 8, 94, 24, "SPID-инфо", 19, false},
+      {"Label17", 432, 32, 43, 20, "спрос", 16, false},
+      {"Label21", 304, 56, 24, 13, "дней", 11, false},
+      {"Label13", 420, 224, 92, 13, "прибыль <max>", 11, true},
+      {"Label29", 8, 279, 150, 13, "покупаяют другую с вер-стью", 11, false},
+      {"Label30", 200, 272, 14, 20, "%", 16, false},
+      {"pok1", 8, 72, 49, 19, "0,5", 11, false},
+      {"muk3", 360, 152, 49, 19, "0,4", 11, false},
+      {"shtuk2_4", 256, 144, 33, 19, "30", 11, false},
+      {"dnej1_6", 128, 192, 33, 19, "2", 11, false},
+      {"dnej3_1", 479, 72, 33, 19, "6", 11, false},
+      {"MPD1", 88, 240, 57, 19, "0", 11, false},
+      {"MPD3", 439, 240, 58, 19, "0", 11, false},
+      {"slu4ij", 168, 272, 25, 19, "30", 11, false},
+      {"total", 424, 264, 73, 30, "0", 19, false},
+      {"Button2", 224, 272, 113, 17, "<max> за T", 13, false},
+  };
+  for (const TExpected& c : controls) {
+    SCOPED_TRACE(c.name);
+    QWidget* widget = form->findChild<QWidget*>(c.name);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->pos(), QPoint(c.left, c.top));
+    EXPECT_EQ(widget->height(), c.height);
+    QString text;
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+      text = label->text();
+      // A label grows to its caption where the substituted face is wider.
+      EXPECT_GE(widget->width(), c.width);
+    } else {
+      EXPECT_EQ(widget->width(), c.width);
+      if (auto* edit = qobject_cast<QLineEdit*>(widget)) text = edit->text();
+      if (auto* button = qobject_cast<QPushButton*>(widget)) text = button->text();
+    }
+    EXPECT_EQ(text.toStdString(), c.text);
+    EXPECT_EQ(widget->font().pixelSize(), c.fontPixels);
+    EXPECT_EQ(widget->font().bold(), c.bold);
+  }
+
+  for (std::string_view name : kEditFieldNames) {
+    SCOPED_TRACE(std::string(name));
+    EXPECT_EQ(Text(name), DefaultFieldText(name, ","));
+    EXPECT_FALSE(form->Edit(name)->hasFrame());
+  }
+  EXPECT_EQ(form->findChildren<QLabel*>().size(), 34);
+  EXPECT_EQ(form->findChildren<QLineEdit*>().size(), 53);
+
+  EXPECT_EQ(form->ProgressBar1->geometry(), QRect(8, 304, 505, 16));
+  EXPECT_EQ(form->ProgressBar1->Max(), 50);
+  EXPECT_EQ(form->ProgressBar1->Position(), 0);
+  EXPECT_EQ(form->ProgressBar1->minimum(), 0);
+  EXPECT_EQ(form->ProgressBar1->maximum(), 50);
+  EXPECT_EQ(form->ProgressBar1->value(), 0);
+}
+
+TEST_F(WindowTest, TabWalksTheListedOrder) {
+  // The progress bar is in the list but takes no focus; Tab then wraps.
+  const char* const order[] = {
+      "pok1", "prod1", "muk1",
+      "shtuk1_1", "dnej1_1", "shtuk1_2", "dnej1_2", "shtuk1_3", "dnej1_3",
+      "shtuk1_4", "dnej1_4", "shtuk1_5", "dnej1_5", "shtuk1_6", "dnej1_6",
+      "Button2", "NCount1",
+      "pok2", "prod2", "muk2", "pok3", "prod3", "muk3",
+      "shtuk2_1", "shtuk2_2", "shtuk2_3", "shtuk2_4", "shtuk2_5", "shtuk2_6",
+      "dnej2_1", "dnej2_2", "dnej2_3", "dnej2_4", "dnej2_5", "dnej2_6",
+      "dnej3_1", "dnej3_2", "dnej3_3", "dnej3_4", "dnej3_5", "dnej3_6",
+      "shtuk3_1", "shtuk3_2", "shtuk3_3", "shtuk3_4", "shtuk3_5", "shtuk3_6",
+      "MPD1", "NCount2", "NCount3", "MPD2", "MPD3", "slu4ij", "total", "pok1",
+  };
+  form->Edit("pok1")->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, kWaitMs));
+  for (const char* expected : order) {
+    ASSERT_EQ(QApplication::focusWidget()->objectName().toStdString(), expected);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  }
+}
+
+TEST_F(WindowTest, CalculateOnDefaultsTwice) {
+  const std::vector<std::string> expected = {"20", "15", "20", "10", "7,39200067520142", "20", "37,3920021057129"};
+  for (int click = 1; click <= 2; ++click) {
+    SCOPED_TRACE(click);
+    Click();
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(ResultTexts(), expected);
+    EXPECT_EQ(form->ProgressBar1->Max(), 50);
+    EXPECT_EQ(form->ProgressBar1->Position(), 50);
+    EXPECT_EQ(form->ProgressBar1->value(), 50);
+  }
+  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(errors.empty());
+  // Inputs take input again; a result shows the start of its text.
+  EXPECT_TRUE(form->Button2->isEnabled());
+  EXPECT_TRUE(form->Edit("pok1")->isEnabled());
+  EXPECT_FALSE(form->Edit("MPD2")->isReadOnly());
+  EXPECT_EQ(form->Edit("MPD2")->cursorPosition(), 0);
+}
+
+TEST_F(WindowTest, PercentageOutOfRangeShowsOnlyItsMessage) {
+  for (const char* percent : {"101", "-1"}) {
+    SCOPED_TRACE(percent);
+    messages.clear();
+    SetText("slu4ij", percent);
+    Click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.empty(); }, kWaitMs));
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, " Информация");
+    EXPECT_EQ(messages[0].text, "Неверное значение для\nлояльности покупателей!\n\nвведите значение [0;100]");
+    EXPECT_EQ(ResultTexts(), std::vector<std::string>(7, "0"));
+    EXPECT_EQ(form->ProgressBar1->Max(), 50);
+    EXPECT_EQ(form->ProgressBar1->Position(), 0);
+  }
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(WindowTest, BadFieldsGoToTheErrorBox) {
+  struct TCase {
+    const char* field;
+    const char* text;
+    const char* message;
+  };
+  const TCase cases[] = {
+      // Letters in the percentage: a conversion error, not the percentage message.
+      {"slu4ij", "abc", "'abc' is not a valid floating point value"},
+      {"dnej2_3", "33 ", "'33 ' is not a valid integer value"},
+      {"pok1", "1E39", "Floating point overflow"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.field);
+    errors.clear();
+    const QString before = form->Edit(c.field)->text();
+    SetText(c.field, c.text);
+    Click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.empty(); }, kWaitMs));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(errors, std::vector<std::string>{c.message});
+    EXPECT_EQ(ResultTexts(), std::vector<std::string>(7, "0"));
+    EXPECT_EQ(form->ProgressBar1->Position(), 0);
+    form->Edit(c.field)->setText(before);
+  }
+  // The window carries on: the next click works.
+  EXPECT_TRUE(form->isVisible());
+  Click();
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_EQ(Text("total"), "37,3920021057129");
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(WindowTest, LocaleChangeSwitchesTheSeparator) {
+  EXPECT_EQ(form->DecimalSeparator(), ",");
+  const QLocale russian;
+  QLocale::setDefault(QLocale::c());
+  QEvent change(QEvent::LocaleChange);
+  QApplication::sendEvent(form.get(), &change);
+  EXPECT_EQ(form->DecimalSeparator(), ".");
+  // The start-up texts were written with ",": the first price now fails.
+  Click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.empty(); }, kWaitMs));
+  EXPECT_EQ(errors, std::vector<std::string>{"'0,5' is not a valid floating point value"});
+  QLocale::setDefault(russian);
+  QApplication::sendEvent(form.get(), &change);
+  EXPECT_EQ(form->DecimalSeparator(), ",");
+}
+
+// Closes the next modal message box, once it is up, after noting what it shows.
+struct TBoxSeen {
+  QString caption;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QMessageBox::StandardButtons buttons;
+  bool seen = false;
+};
+
+void CloseNextMessageBox(TBoxSeen& seen) {
+  QTimer::singleShot(10, [&seen] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return CloseNextMessageBox(seen);
+    seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(), true};
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+  });
+}
+
+TEST(WindowBoxes, RealPercentageMessageAndErrorBox) {
+  TForm1 form;  // with the real boxes
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+  TBoxSeen message;
+  CloseNextMessageBox(message);
+  form.Edit("slu4ij")->setText("101");
+  QTest::mouseClick(form.Button2, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return message.seen && !form.Running(); }, kWaitMs));
+  EXPECT_EQ(message.caption, QString::fromUtf8(" Информация"));
+  EXPECT_EQ(message.text, QString::fromUtf8(InvalidShareMessage));
+  EXPECT_EQ(message.icon, QMessageBox::Critical);
+  EXPECT_EQ(message.buttons, QMessageBox::Ok);
+
+  TBoxSeen error;
+  CloseNextMessageBox(error);
+  form.Edit("slu4ij")->setText("abc");
+  QTest::mouseClick(form.Button2, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return error.seen && !form.Running(); }, kWaitMs));
+  // The application title: the program file's name.
+  EXPECT_EQ(error.caption, "gazety_window_tests");
+  EXPECT_EQ(error.text, "'abc' is not a valid floating point value.");
+  EXPECT_EQ(error.icon, QMessageBox::Critical);
+  EXPECT_EQ(error.buttons, QMessageBox::Ok);
+  EXPECT_TRUE(form.isVisible());
+}
+
+// Paper 1 asked up to 3000 copies: (3001)^3 plans, far too many to finish.
+class LongRunTest : public WindowTest {
+ protected:
+  void StartLongRun() {
+    SetText("shtuk1_6", "3000");
+    Click();
+    ASSERT_TRUE(form->Running());
+    // The bar takes the new range and the results climb while it runs.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->ProgressBar1->Max() == 3000 && Text("NCount3") != "0"; },
+                                kWaitMs));
+    EXPECT_TRUE(form->Running());
+    EXPECT_FALSE(form->Button2->isEnabled());
+    EXPECT_FALSE(form->Edit("pok1")->isEnabled());
+    EXPECT_FALSE(form->Edit("slu4ij")->isEnabled());
+    EXPECT_TRUE(form->Edit("total")->isReadOnly());
+  }
+};
+
+TEST_F(LongRunTest, EscStopsAndKeepsAReportedPlan) {
+  ASSERT_NO_FATAL_FAILURE(StartLongRun());
+  QTest::keyClick(form.get(), Qt::Key_Escape);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Running(); }, 3000));
+  EXPECT_LT(form->ProgressBar1->Position(), 3000);
+  EXPECT_TRUE(form->Button2->isEnabled());
+  EXPECT_TRUE(form->Edit("pok1")->isEnabled());
+  EXPECT_FALSE(form->Edit("total")->isReadOnly());
+  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(messages.empty());
+
+  // The seven texts are one report, not a mix of two: they are the plan
+  // their quantities name.
+  TScenario scenario = testing::DefaultScenario();
+  scenario.paper[0].shtuk[5] = 3000;
+  const TPreparedScenario prepared = PrepareDemand(scenario);
+  const TPlanResult plan = EvaluatePlan(prepared, IntegerFromText(Text("NCount1")), IntegerFromText(Text("NCount2")),
+                                        IntegerFromText(Text("NCount3")));
+  EXPECT_EQ(Text("MPD1"), DecimalToText(plan.profit[0], ","));
+  EXPECT_EQ(Text("MPD2"), DecimalToText(plan.profit[1], ","));
+  EXPECT_EQ(Text("MPD3"), DecimalToText(plan.profit[2], ","));
+  EXPECT_EQ(Text("total"), DecimalToText(plan.total, ","));
+
+  // The window takes the next click.
+  SetText("shtuk1_6", "50");
+  Click();
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_EQ(Text("total"), "37,3920021057129");
+}
+
+TEST_F(LongRunTest, ClosingStopsTheRunAndCloses) {
+  ASSERT_NO_FATAL_FAILURE(StartLongRun());
+  EXPECT_TRUE(form->close());
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_FALSE(form->Running());
+  form.reset();  // nothing left to wait for
+}
+
+}  // namespace
+}  // namespace gazety

@@ -1,0 +1,13 @@
+# The window on Qt's offscreen platform, and its worker-thread run of the
+# Calculate command.
+if(GAZETY_WITH_QT)
+  find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
+  add_executable(gazety_window_tests
+    WindowTestMain.cpp
+    WindowTest.cpp
+    CalculationRunTest.cpp
+  )
+  target_link_libraries(gazety_window_tests PRIVATE gazety_window Qt6::Test GTest::gtest)
+  gtest_discover_tests(gazety_window_tests DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+endif()
