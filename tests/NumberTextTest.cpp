@@ -250,7 +250,9 @@ TEST(DecimalInput, MegabyteTextsAreFastAndExact) {
   const std::string tie = ExactDecimal(((unsigned __int128)1 << 65) - 3, -16446);
   EXPECT_EQ(DecimalFromText(tie + std::string(1'000'000, '0'), ","), std::ldexp(kAllOnes - 1, -16445));
   EXPECT_EQ(DecimalFromText(tie + std::string(1'000'000, '0') + "1", ","), std::ldexp(kAllOnes, -16445));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  // Milliseconds in a release build, about half a second under the
+  // sanitizers; a scan that is quadratic in the length would take minutes.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 struct RejectedRow {
