@@ -98,7 +98,7 @@ TEST(CalculationRun, ReportsEndInTheHeadlessState) {
 
 TEST(CalculationRun, StopEndsALongRun) {
   TMemoryFieldSet fields(",");
-  fields.SetText("shtuk2_6", "5000");
+  for (const char* name : {"shtuk1_6", "shtuk2_6", "shtuk3_6"}) fields.SetText(name, "20000");
   TCalculationRun run(Inputs(fields), ",", 0, [] {});
   EXPECT_FALSE(run.WaitFinished(50ms));
   run.Stop();
@@ -106,7 +106,7 @@ TEST(CalculationRun, StopEndsALongRun) {
   const TRunReport report = run.TakeReport();
   EXPECT_TRUE(report.finished);
   EXPECT_EQ(report.outcome, TCommandOutcome::Stopped);
-  EXPECT_EQ(report.progressMax, 5000);
+  EXPECT_EQ(report.progressMax, 20000);
 }
 
 TEST(CalculationRun, MessageAndFailureComeWithTheLastReport) {

@@ -287,15 +287,17 @@ TEST(WindowBoxes, RealPercentageMessageAndErrorBox) {
   EXPECT_TRUE(form.isVisible());
 }
 
-// Paper 1 asked up to 3000 copies: (3001)^3 plans, far too many to finish.
+// Every paper asked up to 20000 copies: a search of hours.
+constexpr int kLongBound = 20000;
+
 class LongRunTest : public WindowTest {
  protected:
   void StartLongRun() {
-    SetText("shtuk1_6", "3000");
+    for (const char* name : {"shtuk1_6", "shtuk2_6", "shtuk3_6"}) SetText(name, "20000");
     Click();
     ASSERT_TRUE(form->Running());
     // The bar takes the new range and the results climb while it runs.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->ProgressBar1->Max() == 3000 && Text("NCount3") != "0"; },
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->ProgressBar1->Max() == kLongBound && Text("NCount3") != "0"; },
                                 kWaitMs));
     EXPECT_TRUE(form->Running());
     EXPECT_FALSE(form->Button2->isEnabled());
@@ -309,7 +311,7 @@ TEST_F(LongRunTest, EscStopsAndKeepsAReportedPlan) {
   ASSERT_NO_FATAL_FAILURE(StartLongRun());
   QTest::keyClick(form.get(), Qt::Key_Escape);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Running(); }, 3000));
-  EXPECT_LT(form->ProgressBar1->Position(), 3000);
+  EXPECT_LT(form->ProgressBar1->Position(), kLongBound);
   EXPECT_TRUE(form->Button2->isEnabled());
   EXPECT_TRUE(form->Edit("pok1")->isEnabled());
   EXPECT_FALSE(form->Edit("total")->isReadOnly());
@@ -319,7 +321,7 @@ TEST_F(LongRunTest, EscStopsAndKeepsAReportedPlan) {
   // The seven texts are one report, not a mix of two: they are the plan
   // their quantities name.
   TScenario scenario = testing::DefaultScenario();
-  scenario.paper[0].shtuk[5] = 3000;
+  for (TPaperInput& paper : scenario.paper) paper.shtuk[5] = kLongBound;
   const TPreparedScenario prepared = PrepareDemand(scenario);
   const TPlanResult plan = EvaluatePlan(prepared, IntegerFromText(Text("NCount1")), IntegerFromText(Text("NCount2")),
                                         IntegerFromText(Text("NCount3")));
@@ -329,7 +331,7 @@ TEST_F(LongRunTest, EscStopsAndKeepsAReportedPlan) {
   EXPECT_EQ(Text("total"), DecimalToText(plan.total, ","));
 
   // The window takes the next click.
-  SetText("shtuk1_6", "50");
+  for (const char* name : {"shtuk1_6", "shtuk2_6", "shtuk3_6"}) SetText(name, "50");
   Click();
   ASSERT_TRUE(WaitIdle());
   EXPECT_EQ(Text("total"), "37,3920021057129");
