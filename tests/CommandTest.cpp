@@ -89,7 +89,9 @@ TEST_P(FirstFailure, IsReportedAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     ReadingOrder, FirstFailure,
     ::testing::Values(
-        FailureCase{"CommaDefaultsUnderDot", {}, ".", "'0,5' is not a valid floating point value"},
+        // The defaults are written with the separator in force; a comma typed
+        // under "." is still rejected.
+        FailureCase{"CommaTypedUnderDot", {{"pok1", "0,5"}}, ".", "'0,5' is not a valid floating point value"},
         FailureCase{"PercentageBeforePrices", {{"slu4ij", "abc"}, {"pok1", "x"}}, ",",
                     "'abc' is not a valid floating point value"},
         FailureCase{"PricesInPaperOrder", {{"pok2", "w"}, {"muk1", "z"}}, ",",

@@ -34,7 +34,10 @@ check "unknown field exit" 2 "$code"
 "$cli" --separator=, stray >/dev/null 2>&1; code=$?
 check "stray argument exit" 2 "$code"
 
-err=$("$cli" --separator=. 2>&1 >/dev/null); code=$?
+out=$("$cli" --separator=. 2>/dev/null | tail -1); code=$?
+check "defaults under dot" "total=37.3920021057129" "$out"
+
+err=$("$cli" --separator=. pok1=0,5 2>&1 >/dev/null); code=$?
 check "dot separator exit" 1 "$code"
 check "dot separator message" "'0,5' is not a valid floating point value." "$err"
 
