@@ -69,8 +69,6 @@ TSearchEnd SearchBestPlanDirect(const TPreparedScenario& scenario, TSearchObserv
 
 namespace {
 
-constexpr std::int64_t kChunk = 64;  // plans between stop checks and bound checks
-
 enum class TUnitEnd { Completed, Stopped };
 
 struct TSearchContext {
@@ -154,21 +152,33 @@ TUnitEnd TableRow(const TSearchContext& ctx, std::int64_t x1, std::int64_t x2, c
   }
 
   // Pruning: total <= round((W1 + W2) + W3) with Wk an upper bound of paper
-  // k's profit (see ReceiverProfitBound): the extended sums and the final
-  // rounding are monotone. A suffix whose bound is below the best holds no
-  // plan that could be reported (ties are kept: the test is strict), and no
-  // plan that overflows (pruning is enabled only where none can).
-  long double bound12 = 0.0L;
+  // k's profit (PlanTables.cpp): the extended sums and the final rounding are
+  // monotone. A row or chunk whose bound is below the best holds no plan
+  // that could be reported now or later in the row (the best only grows;
+  // ties are kept, the test is strict), and no plan that overflows (pruning
+  // is enabled only where none can). Papers 1 and 2 are bounded with paper
+  // 3's spill over the row or chunk, paper 3 with its offer's class.
+  const float* bound3 = nullptr;
   if (ctx.prune) {
+    const int offerClass = offered3 ? t.OfferClass3(extra3) : kOfferClasses;
     const float w1 = ReceiverProfitBound(price1, e1, TOfferRange{a1, a1}, t.spillRange[2]);
     const float w2 = ReceiverProfitBound(price2, e2, TOfferRange{a2, a2}, t.spillRange[2]);
-    bound12 = static_cast<long double>(w1) + w2;
+    const float rowBound = static_cast<float>(static_cast<long double>(w1) + w2 + t.paper3RowBound[offerClass]);
+    if (rowBound < sink.best) return TUnitEnd::Completed;
+    bound3 = t.paper3Bound.data() + static_cast<std::ptrdiff_t>(offerClass) * t.Chunks3();
   }
-  const float* suffixBound = t.paper3SuffixBound.data();
 
-  for (std::int64_t x3 = 0; x3 < end;) {
-    if (ctx.prune && static_cast<float>(bound12 + suffixBound[x3]) < sink.best) break;
-    const std::int64_t chunkEnd = std::min(end, x3 + kChunk);
+  for (std::int64_t x3 = 0, chunk = 0; x3 < end; ++chunk) {
+    const std::int64_t chunkEnd = std::min(end, x3 + kPlanChunk);
+    if (ctx.prune) {
+      const TOfferRange b = t.chunkSpill3[static_cast<std::size_t>(chunk)];
+      const float w1 = ReceiverProfitBound(price1, e1, TOfferRange{a1, a1}, b);
+      const float w2 = ReceiverProfitBound(price2, e2, TOfferRange{a2, a2}, b);
+      if (static_cast<float>(static_cast<long double>(w1) + w2 + bound3[chunk]) < sink.best) {
+        x3 = chunkEnd;
+        continue;
+      }
+    }
     for (; x3 < chunkEnd; ++x3) {
       const TPaperEntry& e3 = third[x3];
       const float b = e3.spill;
@@ -313,7 +323,8 @@ class TPipeline {
 
   class TBufferSink {
    public:
-    TBufferSink(TPipeline& pipeline, std::int64_t unit) : pipeline_(pipeline), unit_(unit) { block_.reserve(kBlock); }
+    explicit TBufferSink(TPipeline& pipeline) : pipeline_(pipeline) { block_.reserve(kBlock); }
+    void StartUnit(std::int64_t unit) { unit_ = unit; }
     void Report(const TPlanResult& r) {
       block_.push_back(r);
       best = r.total;
@@ -328,7 +339,7 @@ class TPipeline {
 
    private:
     TPipeline& pipeline_;
-    std::int64_t unit_;
+    std::int64_t unit_ = 0;
     std::vector<TPlanResult> block_;
   };
 
@@ -345,7 +356,11 @@ class TPipeline {
     callerCv_.notify_one();
   }
 
+  // A worker keeps its running best from one unit to the next: it is the
+  // best of plans that all come before the new unit, so it never exceeds the
+  // direct loop's best there, and the argument above still holds.
   void Work() {
+    TBufferSink sink(*this);
     for (;;) {
       std::int64_t unit = 0;
       {
@@ -356,7 +371,7 @@ class TPipeline {
         if (abandon_.load(std::memory_order_relaxed) || next_ > ctx_.bound) return;
         unit = next_++;
       }
-      TBufferSink sink(*this, unit);
+      sink.StartUnit(unit);
       TUnitEnd end = TUnitEnd::Completed;
       std::exception_ptr error;
       try {
@@ -370,7 +385,11 @@ class TPipeline {
         std::lock_guard<std::mutex> lock(mutex_);
         if (abandon_.load(std::memory_order_relaxed)) return;
         TSlot& slot = Slot(unit);
-        if (!sink.Block().empty()) slot.blocks.push_back(std::move(sink.Block()));
+        if (!sink.Block().empty()) {
+          slot.blocks.push_back(std::move(sink.Block()));
+          sink.Block() = {};
+          sink.Block().reserve(kBlock);
+        }
         slot.finished = true;
         slot.stopped = end == TUnitEnd::Stopped;
         slot.error = error;

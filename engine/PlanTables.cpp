@@ -90,27 +90,25 @@ bool FiniteInputs(const TPreparedScenario& scenario) {
   return true;
 }
 
-// Why the bound holds. Write L for the receiver's leftover before
+// Why the bounds hold. Write L for the receiver's leftover before
 // allocation. Exactly one allocation rule applies, and for each rule that can
-// apply with offers in the given ranges the bound includes a value at least
-// as large as the profit:
-//  - rule 7 (a = b = 0): needs 0 in both ranges; profit = `unoffered`.
-//  - rules 2, 4, 6 (the offer a, b or a + b exceeds L): every offer is at
-//    most offHi = max(a.max, b.max, a.max + b.max) (extended sums are
-//    monotone), so offHi > L; profit = `saturated`.
-//  - rules 1, 3, 5 (the offer fits, offer <= L): every offer is at least
-//    offLo, so offLo <= L. The extra sold is b, a or round(a + b), hence in
-//    [eLo, eHi] (rounding to nearest is monotone), and at most L because the
-//    offer is at most L and L is a single. The new leftover round(L - extra)
-//    therefore lies in [round(L - eTop), round(L - eLo)].
+// apply the bound includes a value at least as large as the profit:
+//  - rule 7 (a = b = 0): profit = `unoffered`.
+//  - rules 2, 4, 6 (the offer a, b or a + b exceeds L): profit = `saturated`.
+//  - rules 1, 3, 5 (the offer fits, offer <= L): the extra sold is b, a or
+//    round(a + b), and at most L because the offer is at most L, L is a
+//    single and rounding to nearest is monotone; with extra in [eLo, eHi] it
+//    lies in [eLo, eTop], eTop = min(eHi, L), and the new leftover
+//    round(L - extra) in [round(L - eTop), round(L - eLo)].
 //    The profit round((((S + extra) prod + leftover muk) 0.01) + cost) is,
 //    operation by operation, monotone in extra (increasing if prod >= 0,
 //    decreasing otherwise) and in the new leftover (by the sign of muk):
 //    every extended operation is correctly rounded and so monotone in each
-//    operand, and so is the final rounding to single. Evaluating the same
-//    expression at the worst corner of the box gives an upper bound.
+//    operand, and so is the final rounding to single. The same expression at
+//    the worst corner of that box is an upper bound.
 // Needs finite values throughout (guaranteed where pruning is enabled).
-float ReceiverProfitBound(const TPaperPrices& price, const TPaperEntry& e, TOfferRange a, TOfferRange b) {
+float ProfitBound(const TPaperPrices& price, const TPaperEntry& e, bool unoffered, bool saturated, bool fitted,
+                  float eLo, float eHi) {
   const float leftover = e.leftover;
   bool any = false;
   float bound = 0.0f;
@@ -118,26 +116,90 @@ float ReceiverProfitBound(const TPaperPrices& price, const TPaperEntry& e, TOffe
     if (!any || v > bound) bound = v;
     any = true;
   };
-  if (a.min <= 0.0f && 0.0f <= a.max && b.min <= 0.0f && 0.0f <= b.max) take(e.unoffered);
-
-  const long double offHi = std::max({static_cast<long double>(a.max), static_cast<long double>(b.max),
-                                      static_cast<long double>(a.max) + b.max});
-  if (offHi > leftover) take(e.saturated);
-
-  const long double offLo = std::min({static_cast<long double>(a.min), static_cast<long double>(b.min),
-                                      static_cast<long double>(a.min) + b.min});
-  if (offLo <= leftover) {
-    const float eLo = std::min({a.min, b.min, static_cast<float>(static_cast<long double>(a.min) + b.min)});
-    const float eHi = std::max({a.max, b.max, static_cast<float>(static_cast<long double>(a.max) + b.max)});
+  if (unoffered) take(e.unoffered);
+  if (saturated) take(e.saturated);
+  if (fitted && eLo <= leftover) {
     const float eTop = std::min(eHi, leftover);
     const float newLeftoverHi = static_cast<float>(static_cast<long double>(leftover) - eLo);
     const float newLeftoverLo = static_cast<float>(static_cast<long double>(leftover) - eTop);
     take(UncheckedProfit(price, e.sold, price.prod >= 0.0f ? eTop : eLo,
                          price.muk >= 0.0f ? newLeftoverHi : newLeftoverLo, e.cost));
   }
-  // No rule can apply only if the ranges are empty; stay on the safe side.
+  // No rule possible means no plan; stay on the safe side all the same.
   return any ? bound : std::numeric_limits<float>::infinity();
 }
+
+// Offers a in `a`, b in `b`: rule 7 needs 0 in both ranges; every offer is
+// at most offHi = max(a.max, b.max, a.max + b.max) and at least offLo (the
+// same with the minima; extended sums are monotone), so rules 2/4/6 need
+// offHi > L and rules 1/3/5 need offLo <= L; the extra of a fitting offer
+// (b, a or round(a + b)) lies between the same combinations rounded.
+float ReceiverProfitBound(const TPaperPrices& price, const TPaperEntry& e, TOfferRange a, TOfferRange b) {
+  const bool unoffered = a.min <= 0.0f && 0.0f <= a.max && b.min <= 0.0f && 0.0f <= b.max;
+  const long double sumHi = static_cast<long double>(a.max) + b.max;
+  const long double sumLo = static_cast<long double>(a.min) + b.min;
+  const long double offHi = std::max({static_cast<long double>(a.max), static_cast<long double>(b.max), sumHi});
+  const long double offLo = std::min({static_cast<long double>(a.min), static_cast<long double>(b.min), sumLo});
+  const float eLo = std::min({a.min, b.min, static_cast<float>(sumLo)});
+  const float eHi = std::max({a.max, b.max, static_cast<float>(sumHi)});
+  return ProfitBound(price, e, unoffered, offHi > e.leftover, offLo <= e.leftover, eLo, eHi);
+}
+
+int TPlanTables::OfferClass3(float extra) const {
+  // The last class whose lower edge is <= extra; extra lies within the edges.
+  const auto it = std::upper_bound(offerEdges3.begin() + 1, offerEdges3.end() - 1, extra);
+  return static_cast<int>(it - offerEdges3.begin()) - 1;
+}
+
+namespace {
+
+// Paper 3's chunk bounds. A row's offer to paper 3 (a = spill 2, b = spill 1)
+// is fixed; when it is not zero, the extra sold if it fits is a, b or
+// round(a + b), all within [eLo, eHi] below. Class j holds the offers whose
+// extra lies in [edge j, edge j+1]: such an offer o can exceed L only if its
+// extra (o itself, or round(o) >= L) reaches L, and can fit only if the
+// extra's lower edge is <= L.
+void BuildPaper3Bounds(const TPreparedScenario& scenario, TPlanTables& t) {
+  const TOfferRange a = t.spillRange[1];
+  const TOfferRange b = t.spillRange[0];
+  const float eLo = std::min({a.min, b.min, static_cast<float>(static_cast<long double>(a.min) + b.min)});
+  const float eHi = std::max({a.max, b.max, static_cast<float>(static_cast<long double>(a.max) + b.max)});
+  t.offerEdges3.resize(kOfferClasses + 1);
+  for (int j = 0; j <= kOfferClasses; ++j) {
+    const long double step = (static_cast<long double>(eHi) - eLo) * j / kOfferClasses;
+    t.offerEdges3[j] = std::clamp(static_cast<float>(eLo + step), eLo, eHi);
+  }
+  t.offerEdges3[0] = eLo;
+  t.offerEdges3[kOfferClasses] = eHi;
+
+  const std::int64_t chunks = t.Chunks3();
+  const std::vector<TPaperEntry>& third = t.paper[2];
+  t.chunkSpill3.assign(static_cast<std::size_t>(chunks), TOfferRange{});
+  t.paper3Bound.assign(static_cast<std::size_t>((kOfferClasses + 1) * chunks), 0.0f);
+  t.paper3RowBound.assign(kOfferClasses + 1, -std::numeric_limits<float>::infinity());
+  for (std::int64_t c = 0; c < chunks; ++c) {
+    const std::int64_t from = c * kPlanChunk;
+    const std::int64_t to = std::min(t.fastEnd3, from + kPlanChunk);
+    TOfferRange spill{third[static_cast<std::size_t>(from)].spill, third[static_cast<std::size_t>(from)].spill};
+    for (int j = 0; j <= kOfferClasses; ++j) {
+      float bound = -std::numeric_limits<float>::infinity();
+      for (std::int64_t n = from; n < to; ++n) {
+        const TPaperEntry& e = third[static_cast<std::size_t>(n)];
+        if (j == 0) spill = TOfferRange{std::min(spill.min, e.spill), std::max(spill.max, e.spill)};
+        const float v = j == kOfferClasses
+                            ? e.unoffered
+                            : ProfitBound(scenario.price[2], e, false, t.offerEdges3[j + 1] >= e.leftover, true,
+                                          t.offerEdges3[j], t.offerEdges3[j + 1]);
+        bound = std::max(bound, v);
+      }
+      t.paper3Bound[static_cast<std::size_t>(j * chunks + c)] = bound;
+      t.paper3RowBound[j] = std::max(t.paper3RowBound[j], bound);
+    }
+    t.chunkSpill3[static_cast<std::size_t>(c)] = spill;
+  }
+}
+
+}  // namespace
 
 TBuildEnd BuildPlanTables(const TPreparedScenario& scenario, const TStopFlag* stop, TPlanTables& tables) {
   const std::int64_t size = static_cast<std::int64_t>(scenario.searchBound) + 1;
@@ -171,15 +233,7 @@ TBuildEnd BuildPlanTables(const TPreparedScenario& scenario, const TStopFlag* st
       first = false;
     }
   }
-  // Paper 3 receives paper 2's spill as a and paper 1's as b.
-  tables.paper3SuffixBound.assign(static_cast<std::size_t>(tables.fastEnd3), 0.0f);
-  float suffix = -std::numeric_limits<float>::infinity();
-  for (std::int64_t n = tables.fastEnd3 - 1; n >= 0; --n) {
-    const float bound =
-        ReceiverProfitBound(scenario.price[2], third[static_cast<std::size_t>(n)], tables.spillRange[1], tables.spillRange[0]);
-    suffix = std::max(suffix, bound);
-    tables.paper3SuffixBound[static_cast<std::size_t>(n)] = suffix;
-  }
+  BuildPaper3Bounds(scenario, tables);
   return TBuildEnd::Built;
 }
 

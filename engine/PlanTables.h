@@ -60,10 +60,21 @@ struct TOfferRange {
   float max = 0.0f;
 };
 
-// An upper bound of the profit `EvaluatePlan` gives the receiving paper with
-// entry e when its two offers are any a in `a` and b in `b` (see
-// PlanTables.cpp for the argument). Valid only under `TPlanTables::prune`.
+// Upper bounds of the profit `EvaluatePlan` gives a receiving paper with
+// entry e (see PlanTables.cpp for the argument); valid only under
+// `TPlanTables::prune`.
+//   ReceiverProfitBound: its two offers are any a in `a` and b in `b`.
+//   ProfitBound: nothing may be offered (`unoffered`), an offer may exceed the
+//   leftover (`saturated`), or an offer may fit, selling an extra in
+//   [eLo, eHi] (`fitted`).
 float ReceiverProfitBound(const TPaperPrices& price, const TPaperEntry& e, TOfferRange a, TOfferRange b);
+float ProfitBound(const TPaperPrices& price, const TPaperEntry& e, bool unoffered, bool saturated, bool fitted,
+                  float eLo, float eHi);
+
+// Plans of one row are searched, and bounded, in chunks of consecutive x3.
+inline constexpr std::int64_t kPlanChunk = 64;
+// Paper 3's offer (fixed within a row) is bounded in this many classes.
+inline constexpr int kOfferClasses = 32;
 
 struct TPlanTables {
   std::int64_t size = 0;                 // searchBound + 1 entries per paper
@@ -76,9 +87,19 @@ struct TPlanTables {
   // `overflows` can overflow, so a skipped plan never hides an exception.
   bool prune = false;
   TOfferRange spillRange[kPapers];  // over entries without `overflows`
-  // For x3 < fastEnd3: an upper bound of paper 3's profit at any quantity
-  // x3 .. fastEnd3 - 1, whatever papers 1 and 2 offer.
-  std::vector<float> paper3SuffixBound;
+  // Paper 3 over the chunks of 0 .. fastEnd3 - 1 (chunk c = x3 / kPlanChunk):
+  std::vector<TOfferRange> chunkSpill3;  // its spill, offered to papers 1 and 2
+  // Its extra when an offer from papers 1 and 2 fits falls into class j when
+  // offerEdges3[j] <= extra <= offerEdges3[j + 1]. paper3Bound[j * chunks + c]
+  // bounds its profit over chunk c for any offer of class j; class
+  // kOfferClasses stands for "nothing offered". paper3RowBound[j] is the
+  // largest over all chunks.
+  std::vector<float> offerEdges3;
+  std::vector<float> paper3Bound;
+  std::vector<float> paper3RowBound;
+
+  std::int64_t Chunks3() const { return (fastEnd3 + kPlanChunk - 1) / kPlanChunk; }
+  int OfferClass3(float extra) const;
 };
 
 // True when the share, every price and every weight is finite.

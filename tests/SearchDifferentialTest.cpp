@@ -18,6 +18,7 @@
 #include "PlanOutcome.h"
 #include "PlanSearch.h"
 #include "PlanSearchTuning.h"
+#include "PlanTables.h"
 #include "Scenario.h"
 
 namespace gazety {
@@ -194,6 +195,55 @@ TEST(SearchDifferential, RandomScenarios) {
     ++tried;
     ExpectSameAsDirect(p, "seed " + std::to_string(seed));
     if (HasFailure()) return;  // one seed is enough to debug
+  }
+}
+
+// The pruning bounds, checked one by one against every plan: a bound below a
+// paper's profit is a fault even where it happens not to hide a report.
+TEST(SearchBounds, NeverBelowAnyPlansProfits) {
+  int checked = 0;
+  for (std::uint64_t seed = 1; checked < 400; ++seed) {
+    std::mt19937_64 rng(seed * 7919);
+    TPreparedScenario p;
+    try {
+      p = PrepareDemand(RandomScenario(rng, seed % 4 == 0 ? 90 : 20));
+    } catch (const EZeroDivide&) {
+      continue;
+    }
+    TPlanTables t;
+    ASSERT_EQ(BuildPlanTables(p, nullptr, t), TBuildEnd::Built);
+    if (!t.prune) continue;
+    ++checked;
+    const std::int64_t side = p.searchBound + 1;
+    for (std::int64_t x1 = 0; x1 < side; ++x1) {
+      for (std::int64_t x2 = 0; x2 < side; ++x2) {
+        const TPaperEntry& e1 = t.paper[0][x1];
+        const TPaperEntry& e2 = t.paper[1][x2];
+        const TOfferRange a1{e2.spill, e2.spill}, a2{e1.spill, e1.spill};
+        const bool offered3 = !(e2.spill == 0.0f && e1.spill == 0.0f);
+        float extra3 = e2.spill != 0.0f && e1.spill != 0.0f
+                           ? static_cast<float>(static_cast<long double>(e2.spill) + e1.spill)
+                           : (e2.spill != 0.0f ? e2.spill : e1.spill);
+        const int offerClass = offered3 ? t.OfferClass3(extra3) : kOfferClasses;
+        const float rowBound[3] = {ReceiverProfitBound(p.price[0], e1, a1, t.spillRange[2]),
+                                   ReceiverProfitBound(p.price[1], e2, a2, t.spillRange[2]),
+                                   t.paper3RowBound[offerClass]};
+        for (std::int64_t x3 = 0; x3 < t.fastEnd3; ++x3) {
+          const std::int64_t c = x3 / kPlanChunk;
+          const TOfferRange b = t.chunkSpill3[c];
+          const float chunkBound[3] = {ReceiverProfitBound(p.price[0], e1, a1, b),
+                                       ReceiverProfitBound(p.price[1], e2, a2, b),
+                                       t.paper3Bound[offerClass * t.Chunks3() + c]};
+          const TPlanResult r = EvaluatePlan(p, x1, x2, x3);
+          for (int k = 0; k < 3; ++k) {
+            ASSERT_LE(r.profit[k], chunkBound[k]) << "seed " << seed << " paper " << k + 1 << " plan " << x1 << ","
+                                                  << x2 << "," << x3;
+            ASSERT_LE(r.profit[k], rowBound[k]) << "seed " << seed << " paper " << k + 1 << " plan " << x1 << ","
+                                                << x2 << "," << x3;
+          }
+        }
+      }
+    }
   }
 }
 

@@ -1,0 +1,169 @@
+// Plans per second of the direct loop (EvaluatePlan for every plan) and of
+// SearchBestPlan, measured side by side in one run on the same scenarios.
+//
+//   gazety_search_bench [--quick]
+//
+// Scenarios, for each bound B:
+//   tail    the start-up scenario (levels 0, 10, .., 40) with every paper's
+//           sixth level raised to B: the best plan stays near (20, 15, 20).
+//   scaled  the start-up scenario with the levels scaled to 0, B/5, .., B:
+//           the best plan grows with B, so far more plans come near it.
+// Columns:
+//   direct  the direct loop; at large B timed on a slice of x1 values spread
+//           over 0..B (each x1 is the same amount of work) and scaled.
+//   fast    SearchBestPlan as the program calls it (all hardware threads),
+//           the whole search.
+//   nopr    the same without pruning (tables and threads only), the whole
+//           search (skipped with --quick at B = 1000).
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "PlanOutcome.h"
+#include "PlanSearch.h"
+#include "PlanSearchTuning.h"
+#include "Scenario.h"
+
+namespace {
+
+using namespace gazety;
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+struct TCounter : TSearchObserver {
+  std::uint64_t reports = 0;
+  TPlanResult last{};
+  void OnProgress(std::int32_t) override {}
+  void OnImprovement(const TPlanResult& r) override {
+    ++reports;
+    last = r;
+  }
+};
+
+TScenario StartUpScenario() {
+  TScenario s;
+  const float prices[3][3] = {{0.5f, 1.0f, 0.2f}, {0.7f, 1.2f, 0.3f}, {1.0f, 2.0f, 0.4f}};
+  const std::int32_t days[3][6] = {{3, 17, 37, 29, 12, 2}, {4, 24, 33, 20, 12, 7}, {6, 12, 43, 27, 10, 2}};
+  for (int k = 0; k < 3; ++k) {
+    s.paper[k].pok = prices[k][0];
+    s.paper[k].prod = prices[k][1];
+    s.paper[k].muk = prices[k][2];
+    for (int i = 0; i < 6; ++i) {
+      s.paper[k].shtuk[i] = 10 * i;
+      s.paper[k].dnej[i] = days[k][i];
+    }
+  }
+  s.share = ShareFromPercent(30.0L);
+  return s;
+}
+
+TPreparedScenario Tail(std::int32_t bound) {
+  TScenario s = StartUpScenario();
+  for (TPaperInput& paper : s.paper) paper.shtuk[5] = bound;
+  return PrepareDemand(s);
+}
+
+TPreparedScenario Scaled(std::int32_t bound) {
+  TScenario s = StartUpScenario();
+  for (TPaperInput& paper : s.paper) {
+    for (int i = 0; i < 6; ++i) paper.shtuk[i] = static_cast<std::int32_t>(static_cast<std::int64_t>(bound) * i / 5);
+  }
+  return PrepareDemand(s);
+}
+
+// The direct loop's body for the given x1 values; plans per second.
+double DirectRate(const TPreparedScenario& p, const std::vector<std::int64_t>& slice) {
+  const std::int64_t bound = p.searchBound;
+  std::uint64_t plans = 0;
+  std::uint64_t reports = 0;
+  const Clock::time_point start = Clock::now();
+  float best = 0.0f;
+  for (std::int64_t x1 : slice) {
+    for (std::int64_t x2 = 0; x2 <= bound; ++x2) {
+      for (std::int64_t x3 = 0; x3 <= bound; ++x3) {
+        const TPlanResult r = EvaluatePlan(p, static_cast<std::int32_t>(x1), static_cast<std::int32_t>(x2),
+                                           static_cast<std::int32_t>(x3));
+        if (!(r.total < best)) {
+          ++reports;
+          best = r.total;
+        }
+      }
+    }
+    plans += static_cast<std::uint64_t>(bound + 1) * static_cast<std::uint64_t>(bound + 1);
+  }
+  const double seconds = Seconds(start);
+  if (reports == 0xFFFFFFFFFFFFFFFFull) std::puts("");  // keeps the loop observable
+  return static_cast<double>(plans) / seconds;
+}
+
+struct TFastRun {
+  double rate = 0.0;
+  double seconds = 0.0;
+  TPlanResult last{};
+};
+
+// A whole search, repeated until at least `minSeconds` have passed.
+TFastRun FastRate(const TPreparedScenario& p, const TSearchTuning& tuning, double minSeconds) {
+  const double plans = static_cast<double>(p.searchBound + 1) * (p.searchBound + 1) * (p.searchBound + 1);
+  TFastRun run;
+  int repeats = 0;
+  const Clock::time_point start = Clock::now();
+  do {
+    TCounter counter;
+    SearchBestPlanTuned(p, counter, TSearchOptions{}, tuning);
+    run.last = counter.last;
+    ++repeats;
+  } while (Seconds(start) < minSeconds);
+  run.seconds = Seconds(start) / repeats;
+  run.rate = plans / run.seconds;
+  return run;
+}
+
+std::vector<std::int64_t> Slice(std::int64_t bound, int count) {
+  std::vector<std::int64_t> slice;
+  if (count > bound) count = static_cast<int>(bound + 1);
+  for (int i = 0; i < count; ++i) slice.push_back(bound * i / std::max(count - 1, 1));
+  return slice;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool quick = argc > 1 && std::string(argv[1]) == "--quick";
+  std::printf("hardware threads: %u\n", std::thread::hardware_concurrency());
+  std::printf("%-7s %5s %14s %14s %9s %10s %14s %9s %10s  %s\n", "family", "B", "direct plan/s", "fast plan/s",
+              "fast/dir", "fast wall", "nopr plan/s", "nopr/dir", "nopr wall", "answer");
+  const std::int32_t bounds[] = {50, 200, 400, 1000};
+  for (const char* family : {"tail", "scaled"}) {
+    for (std::int32_t bound : bounds) {
+      const TPreparedScenario p = family[0] == 't' ? Tail(bound) : Scaled(bound);
+      const int sliceSize = bound <= 50 ? 51 : bound <= 200 ? 12 : bound <= 400 ? 4 : 2;
+      const double direct = DirectRate(p, Slice(bound, sliceSize));
+
+      const TFastRun fast = FastRate(p, TSearchTuning{}, 0.3);
+      TSearchTuning noPrune;
+      noPrune.prune = false;
+      TFastRun plain;
+      const bool runPlain = !(quick && bound >= 1000);
+      if (runPlain) plain = FastRate(p, noPrune, bound >= 1000 ? 0.0 : 0.3);
+
+      char answer[96];
+      std::snprintf(answer, sizeof answer, "(%d, %d, %d) %.7g", fast.last.x[0], fast.last.x[1], fast.last.x[2],
+                    static_cast<double>(fast.last.total));
+      if (runPlain) {
+        std::printf("%-7s %5d %14.4g %14.4g %8.1fx %9.4fs %14.4g %8.1fx %9.3fs  %s\n", family, bound, direct, fast.rate,
+                    fast.rate / direct, fast.seconds, plain.rate, plain.rate / direct, plain.seconds, answer);
+      } else {
+        std::printf("%-7s %5d %14.4g %14.4g %8.1fx %9.4fs %14s %9s %10s  %s\n", family, bound, direct, fast.rate,
+                    fast.rate / direct, fast.seconds, "-", "-", "-", answer);
+      }
+      std::fflush(stdout);
+    }
+  }
+  return 0;
+}
