@@ -3,7 +3,9 @@
 // real message boxes, and long runs stopped with Esc or by closing.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "CalculateCommand.h"
 #include "DefaultScenario.h"
 #include "ErrorBox.h"
+#include "Exceptions.h"
 #include "FieldNames.h"
 #include "NumberText.h"
 #include "PlanOutcome.h"
@@ -285,6 +288,31 @@ TEST(WindowBoxes, RealPercentageMessageAndErrorBox) {
   EXPECT_EQ(error.icon, QMessageBox::Critical);
   EXPECT_EQ(error.buttons, QMessageBox::Ok);
   EXPECT_TRUE(form.isVisible());
+}
+
+// A failure leaving any handler stops at the application object's boundary
+// and shows in the standard error box; a failure that is not one of ours
+// shows an empty message.
+TEST(WindowBoxes, FailureLeavingAHandlerShowsInTheErrorBox) {
+  struct TCase {
+    const char* label;
+    std::function<void()> handler;
+    const char* text;
+  };
+  const TCase cases[] = {
+      {"ours", [] { throw EOverflow(); }, "Floating point overflow."},
+      {"foreign", [] { throw std::runtime_error("not shown"); }, ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    TBoxSeen error;
+    CloseNextMessageBox(error);
+    QTimer::singleShot(0, c.handler);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return error.seen; }, kWaitMs));
+    EXPECT_EQ(error.caption, "gazety_window_tests");
+    EXPECT_EQ(error.text.toStdString(), c.text);
+    EXPECT_EQ(error.icon, QMessageBox::Critical);
+  }
 }
 
 // Every paper asked up to 20000 copies: a search of hours.
