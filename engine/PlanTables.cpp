@@ -159,7 +159,9 @@ namespace {
 // extra lies in [edge j, edge j+1]: such an offer o can exceed L only if its
 // extra (o itself, or round(o) >= L) reaches L, and can fit only if the
 // extra's lower edge is <= L.
-void BuildPaper3Bounds(const TPreparedScenario& scenario, TPlanTables& t) {
+bool StopRequested(const TStopFlag* stop) { return stop != nullptr && stop->load(std::memory_order_relaxed); }
+
+TBuildEnd BuildPaper3Bounds(const TPreparedScenario& scenario, const TStopFlag* stop, TPlanTables& t) {
   const TOfferRange a = t.spillRange[1];
   const TOfferRange b = t.spillRange[0];
   const float eLo = std::min({a.min, b.min, static_cast<float>(static_cast<long double>(a.min) + b.min)});
@@ -178,6 +180,7 @@ void BuildPaper3Bounds(const TPreparedScenario& scenario, TPlanTables& t) {
   t.paper3Bound.assign(static_cast<std::size_t>((kOfferClasses + 1) * chunks), 0.0f);
   t.paper3RowBound.assign(kOfferClasses + 1, -std::numeric_limits<float>::infinity());
   for (std::int64_t c = 0; c < chunks; ++c) {
+    if ((c & 0xF) == 0xF && StopRequested(stop)) return TBuildEnd::Stopped;
     const std::int64_t from = c * kPlanChunk;
     const std::int64_t to = std::min(t.fastEnd3, from + kPlanChunk);
     TOfferRange spill{third[static_cast<std::size_t>(from)].spill, third[static_cast<std::size_t>(from)].spill};
@@ -197,6 +200,7 @@ void BuildPaper3Bounds(const TPreparedScenario& scenario, TPlanTables& t) {
     }
     t.chunkSpill3[static_cast<std::size_t>(c)] = spill;
   }
+  return TBuildEnd::Built;
 }
 
 }  // namespace
@@ -207,7 +211,7 @@ TBuildEnd BuildPlanTables(const TPreparedScenario& scenario, const TStopFlag* st
   for (int k = 0; k < kPapers; ++k) {
     tables.paper[k].assign(static_cast<std::size_t>(size), TPaperEntry{});
     for (std::int64_t n = 0; n < size; ++n) {
-      if ((n & 0x3FF) == 0x3FF && stop != nullptr && stop->load(std::memory_order_relaxed)) return TBuildEnd::Stopped;
+      if ((n & 0x3FF) == 0x3FF && StopRequested(stop)) return TBuildEnd::Stopped;
       FillEntry(scenario, k, n, tables.paper[k][static_cast<std::size_t>(n)]);
     }
   }
@@ -233,8 +237,7 @@ TBuildEnd BuildPlanTables(const TPreparedScenario& scenario, const TStopFlag* st
       first = false;
     }
   }
-  BuildPaper3Bounds(scenario, tables);
-  return TBuildEnd::Built;
+  return BuildPaper3Bounds(scenario, stop, tables);
 }
 
 }  // namespace gazety
