@@ -14,20 +14,22 @@ ROBUST_BUILD ?= build-robust
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := decimal_input_fuzzer integer_input_fuzzer decimal_output_fuzzer command_fuzzer
 
-# Halt on the first report of either sanitizer. Leak checking stays on: the
-# suppressions file lists the leaks of system libraries (fontconfig, the Qt
-# platform plugin) that are not ours.
+# Halt on the first report of either sanitizer. Leak checking stays on for
+# every test, the window tests under Qt's offscreen platform included (they
+# run clean, so no suppressions are needed).
 SANITIZER_ENV := \
-  ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1 \
-  LSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/lsan.supp:print_suppressions=0 \
+  ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 EXTRA_TESTS += sanitize
 
 .PHONY: sanitize fuzz exhaustive
 
+# -O1 -g1: compiles in less than half the time of -O2 -g under the
+# sanitizers, still gives file:line in every report, and keeps asserts.
 $(ASAN_BUILD)/build.ninja:
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAZETY_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DGAZETY_SANITIZE=ON $(CMAKE_FLAGS)
 
 sanitize: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
@@ -35,7 +37,7 @@ sanitize: deps $(ASAN_BUILD)/build.ninja
 
 $(FUZZ_BUILD)/build.ninja:
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DGAZETY_WITH_FUZZ=ON -DGAZETY_WITH_QT=OFF
+	  -DGAZETY_WITH_FUZZ=ON -DGAZETY_SANITIZE=ON -DGAZETY_WITH_QT=OFF
 
 # Each target runs on a scratch copy of its seed corpus (the committed seeds
 # stay small); a crash, a failed property, a leak or a timeout stops the run
