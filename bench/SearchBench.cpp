@@ -11,8 +11,9 @@
 // Columns:
 //   direct  the direct loop; at large B timed on a slice of x1 values spread
 //           over 0..B (each x1 is the same amount of work) and scaled.
-//   fast    SearchBestPlan as the program calls it (all hardware threads),
-//           the whole search.
+//   fast    SearchBestPlan as the program calls it (all hardware threads for
+//           large searches), the whole search.
+//   fast1   the same on one thread.
 //   nopr    the same without pruning (tables and threads only), the whole
 //           search (skipped with --quick at B = 1000).
 #include <algorithm>
@@ -108,14 +109,16 @@ struct TFastRun {
 };
 
 // A whole search, repeated until at least `minSeconds` have passed.
-TFastRun FastRate(const TPreparedScenario& p, const TSearchTuning& tuning, double minSeconds) {
+TFastRun FastRate(const TPreparedScenario& p, const TSearchTuning& tuning, double minSeconds, unsigned threads = 0) {
+  TSearchOptions options;
+  options.threads = threads;
   const double plans = static_cast<double>(p.searchBound + 1) * (p.searchBound + 1) * (p.searchBound + 1);
   TFastRun run;
   int repeats = 0;
   const Clock::time_point start = Clock::now();
   do {
     TCounter counter;
-    SearchBestPlanTuned(p, counter, TSearchOptions{}, tuning);
+    SearchBestPlanTuned(p, counter, options, tuning);
     run.last = counter.last;
     ++repeats;
   } while (Seconds(start) < minSeconds);
@@ -136,8 +139,9 @@ std::vector<std::int64_t> Slice(std::int64_t bound, int count) {
 int main(int argc, char** argv) {
   const bool quick = argc > 1 && std::string(argv[1]) == "--quick";
   std::printf("hardware threads: %u\n", std::thread::hardware_concurrency());
-  std::printf("%-7s %5s %14s %14s %9s %10s %14s %9s %10s  %s\n", "family", "B", "direct plan/s", "fast plan/s",
-              "fast/dir", "fast wall", "nopr plan/s", "nopr/dir", "nopr wall", "answer");
+  std::printf("%-7s %5s %13s %13s %9s %10s %13s %9s %13s %9s %10s  %s\n", "family", "B", "direct plan/s",
+              "fast plan/s", "fast/dir", "fast wall", "fast1 plan/s", "fast1/dir", "nopr plan/s", "nopr/dir",
+              "nopr wall", "answer");
   const std::int32_t bounds[] = {50, 200, 400, 1000};
   for (const char* family : {"tail", "scaled"}) {
     for (std::int32_t bound : bounds) {
@@ -146,6 +150,7 @@ int main(int argc, char** argv) {
       const double direct = DirectRate(p, Slice(bound, sliceSize));
 
       const TFastRun fast = FastRate(p, TSearchTuning{}, 0.3);
+      const TFastRun fast1 = FastRate(p, TSearchTuning{}, 0.3, 1);
       TSearchTuning noPrune;
       noPrune.prune = false;
       TFastRun plain;
@@ -156,11 +161,12 @@ int main(int argc, char** argv) {
       std::snprintf(answer, sizeof answer, "(%d, %d, %d) %.7g", fast.last.x[0], fast.last.x[1], fast.last.x[2],
                     static_cast<double>(fast.last.total));
       if (runPlain) {
-        std::printf("%-7s %5d %14.4g %14.4g %8.1fx %9.4fs %14.4g %8.1fx %9.3fs  %s\n", family, bound, direct, fast.rate,
-                    fast.rate / direct, fast.seconds, plain.rate, plain.rate / direct, plain.seconds, answer);
+        std::printf("%-7s %5d %13.4g %13.4g %8.1fx %9.4fs %13.4g %8.1fx %13.4g %8.1fx %9.3fs  %s\n", family, bound,
+                    direct, fast.rate, fast.rate / direct, fast.seconds, fast1.rate, fast1.rate / direct, plain.rate,
+                    plain.rate / direct, plain.seconds, answer);
       } else {
-        std::printf("%-7s %5d %14.4g %14.4g %8.1fx %9.4fs %14s %9s %10s  %s\n", family, bound, direct, fast.rate,
-                    fast.rate / direct, fast.seconds, "-", "-", "-", answer);
+        std::printf("%-7s %5d %13.4g %13.4g %8.1fx %9.4fs %13.4g %8.1fx %13s %9s %10s  %s\n", family, bound, direct,
+                    fast.rate, fast.rate / direct, fast.seconds, fast1.rate, fast1.rate / direct, "-", "-", "-", answer);
       }
       std::fflush(stdout);
     }

@@ -112,7 +112,10 @@ inline void OfferPlan(const TSearchContext& ctx, std::int64_t x1, std::int64_t x
 template <class Sink>
 TUnitEnd EvaluateRow(const TSearchContext& ctx, std::int64_t x1, std::int64_t x2, std::int64_t from, Sink& sink) {
   for (std::int64_t x3 = from; x3 <= ctx.bound; ++x3) {
-    if ((x3 & 0xFFF) == 0xFFF && ctx.Interrupted()) return TUnitEnd::Stopped;
+    if ((x3 & 0xFFF) == 0xFFF) {
+      if (ctx.Interrupted()) return TUnitEnd::Stopped;
+      sink.Flush();  // a row may take hours: let the caller see its reports
+    }
     OfferPlan(ctx, x1, x2, x3, sink);
   }
   return TUnitEnd::Completed;
@@ -213,6 +216,7 @@ TUnitEnd SearchUnit(const TSearchContext& ctx, std::int64_t x1, Sink& sink) {
       from = t->fastEnd3;  // the rest starts with a plan that raises
     }
     if (from <= ctx.bound && EvaluateRow(ctx, x1, x2, from, sink) == TUnitEnd::Stopped) return TUnitEnd::Stopped;
+    sink.Flush();
   }
   return TUnitEnd::Completed;
 }
@@ -225,6 +229,7 @@ class TObserverSink {
     observer_.OnImprovement(r);
     best = r.total;
   }
+  void Flush() {}
   float best = 0.0f;
 
  private:
@@ -328,11 +333,14 @@ class TPipeline {
     void Report(const TPlanResult& r) {
       block_.push_back(r);
       best = r.total;
-      if (block_.size() == kBlock) {
-        pipeline_.Publish(unit_, std::move(block_));
-        block_ = {};
-        block_.reserve(kBlock);
-      }
+      if (block_.size() == kBlock) Flush();
+    }
+    // Hands the kept plans so far to the caller (at most kBlock at a time).
+    void Flush() {
+      if (block_.empty()) return;
+      pipeline_.Publish(unit_, std::move(block_));
+      block_ = {};
+      block_.reserve(kBlock);
     }
     std::vector<TPlanResult>& Block() { return block_; }
     float best = 0.0f;
