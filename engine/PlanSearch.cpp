@@ -208,6 +208,7 @@ TUnitEnd SearchUnit(const TSearchContext& ctx, std::int64_t x1, Sink& sink) {
   const bool tableRows = t != nullptr && !t->paper[0][static_cast<std::size_t>(x1)].overflows;
   for (std::int64_t x2 = 0; x2 <= ctx.bound; ++x2) {
     if (ctx.Interrupted()) return TUnitEnd::Stopped;
+    sink.Refresh();
     std::int64_t from = 0;
     if (tableRows && !t->paper[1][static_cast<std::size_t>(x2)].overflows) {
       const TPaperEntry& e1 = t->paper[0][static_cast<std::size_t>(x1)];
@@ -230,6 +231,7 @@ class TObserverSink {
     best = r.total;
   }
   void Flush() {}
+  void Refresh() {}
   float best = 0.0f;
 
  private:
@@ -308,6 +310,7 @@ class TPipeline {
       // The worker has let go of the slot.
       if (slot.error) std::rethrow_exception(slot.error);
       if (slot.stopped) return TSearchEnd::Stopped;
+      replayedBest_.store(best, std::memory_order_relaxed);
       {
         std::lock_guard<std::mutex> lock(mutex_);
         slot = TSlot{};
@@ -334,6 +337,13 @@ class TPipeline {
       block_.push_back(r);
       best = r.total;
       if (block_.size() == kBlock) Flush();
+    }
+    // Raises the running best to the caller's replayed best: that is the
+    // best over plans of earlier units only, so it never exceeds the direct
+    // loop's best within this unit either, and it prunes more.
+    void Refresh() {
+      const float replayed = pipeline_.replayedBest_.load(std::memory_order_relaxed);
+      if (replayed > best) best = replayed;
     }
     // Hands the kept plans so far to the caller (at most kBlock at a time).
     void Flush() {
@@ -415,6 +425,7 @@ class TPipeline {
   std::int64_t next_ = 0;              // next unit to hand out
   std::int64_t replaying_ = 0;         // unit the caller replays
   std::atomic<bool> abandon_{false};
+  std::atomic<float> replayedBest_{0.0f};  // the caller's best after the units replayed so far
   std::vector<std::thread> threads_;
 };
 
