@@ -35,6 +35,9 @@ enum class TSearchEnd { Completed, Stopped };
 struct TSearchOptions {
   const TStopFlag* stop = nullptr;  // checked often; may be null
   unsigned threads = 0;             // worker threads; 0 = all hardware threads
+                                    // (small searches then stay on the caller's
+                                    // thread); the observer is always called on
+                                    // the caller's thread
 };
 
 TSearchEnd SearchBestPlanDirect(const TPreparedScenario& scenario, TSearchObserver& observer,
