@@ -4,7 +4,7 @@ BENCH_BUILD ?= build-bench
 
 .PHONY: bench
 
-bench:
+bench: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DGAZETY_WITH_BENCH=ON -DGAZETY_WITH_QT=OFF
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target gazety_search_bench
 	$(BENCH_BUILD)/gazety_search_bench
