@@ -115,28 +115,16 @@ QWidget* TForm::Control(std::string_view name) const {
   return widget;
 }
 
-QLineEdit* TForm::Edit(std::string_view name) const {
-  auto* edit = qobject_cast<QLineEdit*>(Control(name));
-  if (edit == nullptr) throw std::out_of_range("no edit named " + std::string(name));
-  return edit;
+template <class T>
+T* TForm::ControlAs(std::string_view name, const char* kind) const {
+  auto* control = qobject_cast<T*>(Control(name));
+  if (control == nullptr) throw std::out_of_range(std::string("no ") + kind + " named " + std::string(name));
+  return control;
 }
 
-QLabel* TForm::Label(std::string_view name) const {
-  auto* label = qobject_cast<QLabel*>(Control(name));
-  if (label == nullptr) throw std::out_of_range("no label named " + std::string(name));
-  return label;
-}
-
-QPushButton* TForm::Button(std::string_view name) const {
-  auto* button = qobject_cast<QPushButton*>(Control(name));
-  if (button == nullptr) throw std::out_of_range("no button named " + std::string(name));
-  return button;
-}
-
-TProgressBar* TForm::ProgressBar(std::string_view name) const {
-  auto* bar = qobject_cast<TProgressBar*>(Control(name));
-  if (bar == nullptr) throw std::out_of_range("no progress bar named " + std::string(name));
-  return bar;
-}
+QLineEdit* TForm::Edit(std::string_view name) const { return ControlAs<QLineEdit>(name, "edit"); }
+QLabel* TForm::Label(std::string_view name) const { return ControlAs<QLabel>(name, "label"); }
+QPushButton* TForm::Button(std::string_view name) const { return ControlAs<QPushButton>(name, "button"); }
+TProgressBar* TForm::ProgressBar(std::string_view name) const { return ControlAs<TProgressBar>(name, "progress bar"); }
 
 }  // namespace gazety

@@ -56,6 +56,10 @@ class TForm : public QWidget {
 
  private:
   QWidget* Control(std::string_view name) const;
+  // The named control as a T; throws std::out_of_range naming `kind` when it
+  // is missing or of another class.
+  template <class T>
+  T* ControlAs(std::string_view name, const char* kind) const;
 };
 
 }  // namespace gazety
