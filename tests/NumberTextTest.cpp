@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
-#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -238,7 +237,6 @@ INSTANTIATE_TEST_SUITE_P(
     RowName<::testing::TestParamInfo<DecimalRow>>);
 
 TEST(DecimalInput, MegabyteTextsAreFastAndExact) {
-  const auto start = std::chrono::steady_clock::now();
   const std::string ones(1'000'000, '1');
   // 1,111...e9 with a million digits: the nearest extended to 10^10 / 9.
   EXPECT_EQ(DecimalFromText(ones + "e-999990", ","), 1e10L / 9.0L);
@@ -251,8 +249,8 @@ TEST(DecimalInput, MegabyteTextsAreFastAndExact) {
   EXPECT_EQ(DecimalFromText(tie + std::string(1'000'000, '0'), ","), std::ldexp(kAllOnes - 1, -16445));
   EXPECT_EQ(DecimalFromText(tie + std::string(1'000'000, '0') + "1", ","), std::ldexp(kAllOnes, -16445));
   // Milliseconds in a release build, about half a second under the
-  // sanitizers; a scan that is quadratic in the length would take minutes.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  // sanitizers; a scan quadratic in the length would take minutes and run
+  // into the test's time limit (numbers.cmake).
 }
 
 struct RejectedRow {
