@@ -365,6 +365,23 @@ TEST_F(LongRunTest, EscStopsAndKeepsAReportedPlan) {
   EXPECT_EQ(Text("total"), "37,3920021057129");
 }
 
+// The largest demand level a field takes: the quantities never wrap and Esc
+// stops the run just the same.
+TEST_F(LongRunTest, EscStopsARunAtTheLargestDemandLevel) {
+  SetText("shtuk2_6", "2147483647");
+  Click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->ProgressBar1->Max() == 2147483647; }, kWaitMs));
+  ASSERT_TRUE(form->Running());
+  QTest::keyClick(form.get(), Qt::Key_Escape);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Running(); }, 3000));
+  EXPECT_TRUE(errors.empty());
+  EXPECT_GE(IntegerFromText(Text("NCount1")), 0);
+  EXPECT_GE(IntegerFromText(Text("NCount2")), 0);
+  EXPECT_GE(IntegerFromText(Text("NCount3")), 0);
+  EXPECT_GE(form->ProgressBar1->Position(), 0);
+  EXPECT_TRUE(form->Button2->isEnabled());
+}
+
 TEST_F(LongRunTest, ClosingStopsTheRunAndCloses) {
   ASSERT_NO_FATAL_FAILURE(StartLongRun());
   EXPECT_TRUE(form->close());
