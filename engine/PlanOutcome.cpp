@@ -53,10 +53,7 @@ void AllocateSpill(TPaperOutcome& receiver, float a, float b) {
 }
 
 float PaperProfit(const TPaperPrices& price, float sold, float extra, float leftover, std::int32_t n) {
-  const long double revenue =
-      (static_cast<long double>(sold) + extra) * price.prod + static_cast<long double>(leftover) * price.muk;
-  const long double cost = static_cast<long double>(-static_cast<std::int64_t>(n)) * price.pok;
-  return StoreSingle(revenue * kHundredth + cost);
+  return StoreSingle(ProfitExtended(price, sold, extra, leftover, PurchaseCost(price, n)));
 }
 
 float PlanTotal(float p1, float p2, float p3) {

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 
+#include "FloatStore.h"
 #include "Scenario.h"
 
 namespace gazety {
@@ -38,6 +39,21 @@ float SpillOf(float share, float shortage);
 // Sells the offered amounts a and b out of the receiving paper's leftover:
 // fills `extra` and reduces `leftover` (rules 1 to 7).
 void AllocateSpill(TPaperOutcome& receiver, float a, float b);
+
+// (-n) x pok in extended precision: what the copies bought cost.
+inline long double PurchaseCost(const TPaperPrices& price, std::int32_t n) {
+  return static_cast<long double>(-static_cast<std::int64_t>(n)) * price.pok;
+}
+
+// ((sold + extra) x prod + leftover x muk) x 0.01 + cost in extended
+// precision, before the rounding to single. The one place this formula is
+// written: PaperProfit stores it checked, the fast search unchecked.
+inline long double ProfitExtended(const TPaperPrices& price, float sold, float extra, float leftover,
+                                  long double cost) {
+  const long double revenue =
+      (static_cast<long double>(sold) + extra) * price.prod + static_cast<long double>(leftover) * price.muk;
+  return revenue * kHundredth + cost;
+}
 
 // ((sold + extra) x prod + leftover x muk) x 0.01 + (-n) x pok, rounded.
 float PaperProfit(const TPaperPrices& price, float sold, float extra, float leftover, std::int32_t n);

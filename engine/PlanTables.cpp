@@ -27,7 +27,7 @@ void FillEntry(const TPreparedScenario& scenario, int k, std::int64_t n, TPaperE
   const TPaperPrices& price = scenario.price[k];
   entry.sold = outcome.sold;
   entry.leftover = outcome.leftover;
-  entry.cost = static_cast<long double>(-static_cast<std::int64_t>(quantity)) * price.pok;
+  entry.cost = PurchaseCost(price, quantity);
   // AllocateSpill rules 2/4/6: extra = leftover, leftover = 0.
   entry.saturated = UncheckedProfit(price, entry.sold, entry.leftover, 0.0f, entry.cost);
   // Rule 7: extra = 0, leftover unchanged.

@@ -30,7 +30,7 @@ namespace gazety {
 
 // What paper k contributes at quantity n, independent of the other papers.
 struct TPaperEntry {
-  long double cost = 0.0L;  // (-n) x pok, exactly as PaperProfit forms it
+  long double cost = 0.0L;  // PurchaseCost(n)
   float sold = 0.0f;
   float leftover = 0.0f;   // before allocation
   float spill = 0.0f;
@@ -43,9 +43,7 @@ struct TPaperEntry {
 // ((sold + extra) x prod + leftover x muk) x 0.01 + cost, rounded to single
 // (+-inf or NaN where PaperProfit would raise).
 inline float UncheckedProfit(const TPaperPrices& price, float sold, float extra, float leftover, long double cost) {
-  const long double revenue =
-      (static_cast<long double>(sold) + extra) * price.prod + static_cast<long double>(leftover) * price.muk;
-  return static_cast<float>(revenue * kHundredth + cost);
+  return static_cast<float>(ProfitExtended(price, sold, extra, leftover, cost));
 }
 
 // Profit of a receiving paper whose offer fits into its unsold copies and
