@@ -92,18 +92,13 @@ void TCalculationRun::Work() {
   } catch (...) {
     failure = std::current_exception();
   }
-  bool notify = false;
-  {
-    std::lock_guard lock(mutex_);
-    pending_.finished = true;
-    pending_.outcome = outcome;
-    pending_.failure = failure;
+  Pending([&](TRunReport& r) {
+    r.finished = true;
+    r.outcome = outcome;
+    r.failure = failure;
     finished_ = true;
-    notify = !notified_;
-    notified_ = true;
-  }
+  });
   finishedChanged_.notify_all();
-  if (notify && notify_) notify_();
 }
 
 }  // namespace gazety
