@@ -3,9 +3,9 @@
 // in the standard error box; the program always ends with exit code 0.
 #include <exception>
 
-#include "Application.h"
-#include "ErrorBox.h"
-#include "Unit1.h"
+#include "window/Application.h"
+#include "window/ErrorBox.h"
+#include "window/Unit1.h"
 
 int main(int argc, char** argv) {
   gazety::TApplication application(argc, argv);

@@ -24,10 +24,10 @@
 #include <thread>
 #include <vector>
 
-#include "PlanOutcome.h"
-#include "PlanSearch.h"
-#include "PlanSearchTuning.h"
-#include "Scenario.h"
+#include "engine/PlanOutcome.h"
+#include "engine/PlanSearch.h"
+#include "engine/PlanSearchTuning.h"
+#include "engine/Scenario.h"
 
 namespace {
 

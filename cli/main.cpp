@@ -12,13 +12,13 @@
 #include <string_view>
 #include <vector>
 
-#include "CalculateCommand.h"
-#include "DecimalSeparator.h"
-#include "ErrorText.h"
-#include "Exceptions.h"
-#include "FieldNames.h"
-#include "FieldSet.h"
-#include "NumberText.h"
+#include "command/CalculateCommand.h"
+#include "numeric/DecimalSeparator.h"
+#include "command/ErrorText.h"
+#include "numeric/Exceptions.h"
+#include "command/FieldNames.h"
+#include "command/FieldSet.h"
+#include "numeric/NumberText.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "PlanOutcome.h"
+#include "engine/PlanOutcome.h"
 
-#include "FloatStore.h"
+#include "numeric/FloatStore.h"
 
 namespace gazety {
 

@@ -11,8 +11,8 @@
 #include <array>
 #include <cstdint>
 
-#include "FloatStore.h"
-#include "Scenario.h"
+#include "numeric/FloatStore.h"
+#include "engine/Scenario.h"
 
 namespace gazety {
 

@@ -1,4 +1,4 @@
-#include "PlanSearch.h"
+#include "engine/PlanSearch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "PlanSearchTuning.h"
-#include "PlanTables.h"
+#include "engine/PlanSearchTuning.h"
+#include "engine/PlanTables.h"
 
 namespace gazety {
 

@@ -15,8 +15,8 @@
 #include <atomic>
 #include <cstdint>
 
-#include "PlanOutcome.h"
-#include "Scenario.h"
+#include "engine/PlanOutcome.h"
+#include "engine/Scenario.h"
 
 namespace gazety {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "PlanSearch.h"
+#include "engine/PlanSearch.h"
 
 namespace gazety {
 

@@ -1,11 +1,11 @@
-#include "PlanTables.h"
+#include "engine/PlanTables.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "Exceptions.h"
-#include "FloatStore.h"
+#include "numeric/Exceptions.h"
+#include "numeric/FloatStore.h"
 
 namespace gazety {
 

@@ -21,10 +21,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "FloatStore.h"
-#include "PlanOutcome.h"
-#include "PlanSearch.h"
-#include "Scenario.h"
+#include "numeric/FloatStore.h"
+#include "engine/PlanOutcome.h"
+#include "engine/PlanSearch.h"
+#include "engine/Scenario.h"
 
 namespace gazety {
 

@@ -1,6 +1,6 @@
-#include "Scenario.h"
+#include "engine/Scenario.h"
 
-#include "FloatStore.h"
+#include "numeric/FloatStore.h"
 
 namespace gazety {
 

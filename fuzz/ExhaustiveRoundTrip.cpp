@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "NumberText.h"
+#include "numeric/NumberText.h"
 
 namespace {
 

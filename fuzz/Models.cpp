@@ -1,4 +1,4 @@
-#include "Models.h"
+#include "fuzz/Models.h"
 
 #include <algorithm>
 #include <charconv>

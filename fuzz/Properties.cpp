@@ -1,4 +1,4 @@
-#include "Properties.h"
+#include "fuzz/Properties.h"
 
 #include <bit>
 #include <charconv>
@@ -11,15 +11,15 @@
 #include <string_view>
 #include <vector>
 
-#include "CalculateCommand.h"
-#include "Exceptions.h"
-#include "FieldNames.h"
-#include "FieldSet.h"
-#include "FloatStore.h"
-#include "Models.h"
-#include "NumberText.h"
-#include "PlanSearch.h"
-#include "Scenario.h"
+#include "command/CalculateCommand.h"
+#include "numeric/Exceptions.h"
+#include "command/FieldNames.h"
+#include "command/FieldSet.h"
+#include "numeric/FloatStore.h"
+#include "fuzz/Models.h"
+#include "numeric/NumberText.h"
+#include "engine/PlanSearch.h"
+#include "engine/Scenario.h"
 
 namespace gazety::fuzz {
 

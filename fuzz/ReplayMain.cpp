@@ -20,7 +20,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "Properties.h"
+#include "fuzz/Properties.h"
 
 extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
 

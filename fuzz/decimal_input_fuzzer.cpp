@@ -1,5 +1,5 @@
 // libFuzzer entry point; the properties live in Properties.cpp.
-#include "Properties.h"
+#include "fuzz/Properties.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   gazety::fuzz::CheckDecimalInput(data, size);

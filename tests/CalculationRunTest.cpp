@@ -8,10 +8,10 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "CalculationRun.h"
-#include "Exceptions.h"
-#include "FieldNames.h"
-#include "FieldSet.h"
+#include "command/CalculationRun.h"
+#include "numeric/Exceptions.h"
+#include "command/FieldNames.h"
+#include "command/FieldSet.h"
 
 namespace gazety {
 namespace {

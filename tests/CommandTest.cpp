@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "CalculateCommand.h"
-#include "Exceptions.h"
-#include "FieldNames.h"
-#include "FieldSet.h"
+#include "command/CalculateCommand.h"
+#include "numeric/Exceptions.h"
+#include "command/FieldNames.h"
+#include "command/FieldSet.h"
 
 namespace gazety {
 namespace {

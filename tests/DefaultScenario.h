@@ -1,8 +1,8 @@
 // The scenario the window shows at start-up, as the engine tests use it.
 #pragma once
 
-#include "FloatStore.h"
-#include "Scenario.h"
+#include "numeric/FloatStore.h"
+#include "engine/Scenario.h"
 
 namespace gazety::testing {
 

@@ -6,12 +6,12 @@
 #include <cmath>
 #include <vector>
 
-#include "DefaultScenario.h"
-#include "Exceptions.h"
-#include "FloatStore.h"
-#include "PlanOutcome.h"
-#include "PlanSearch.h"
-#include "Scenario.h"
+#include "tests/DefaultScenario.h"
+#include "numeric/Exceptions.h"
+#include "numeric/FloatStore.h"
+#include "engine/PlanOutcome.h"
+#include "engine/PlanSearch.h"
+#include "engine/Scenario.h"
 
 namespace gazety {
 namespace {

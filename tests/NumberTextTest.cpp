@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "Exceptions.h"
-#include "FloatStore.h"
-#include "NumberText.h"
+#include "numeric/Exceptions.h"
+#include "numeric/FloatStore.h"
+#include "numeric/NumberText.h"
 
 // Counts heap allocations while a test asks for it (the parsers must not
 // allocate).

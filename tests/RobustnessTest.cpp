@@ -8,11 +8,11 @@
 #include <string>
 #include <thread>
 
-#include "CalculateCommand.h"
-#include "Exceptions.h"
-#include "FieldNames.h"
-#include "FieldSet.h"
-#include "NumberText.h"
+#include "command/CalculateCommand.h"
+#include "numeric/Exceptions.h"
+#include "command/FieldNames.h"
+#include "command/FieldSet.h"
+#include "numeric/NumberText.h"
 
 namespace gazety {
 namespace {

@@ -14,12 +14,12 @@
 #include <thread>
 #include <vector>
 
-#include "Exceptions.h"
-#include "PlanOutcome.h"
-#include "PlanSearch.h"
-#include "PlanSearchTuning.h"
-#include "PlanTables.h"
-#include "Scenario.h"
+#include "numeric/Exceptions.h"
+#include "engine/PlanOutcome.h"
+#include "engine/PlanSearch.h"
+#include "engine/PlanSearchTuning.h"
+#include "engine/PlanTables.h"
+#include "engine/Scenario.h"
 
 namespace gazety {
 namespace {

@@ -20,15 +20,15 @@
 #include <QTest>
 #include <QTimer>
 
-#include "CalculateCommand.h"
-#include "DefaultScenario.h"
-#include "ErrorBox.h"
-#include "Exceptions.h"
-#include "FieldNames.h"
-#include "NumberText.h"
-#include "PlanOutcome.h"
-#include "ProgressBar.h"
-#include "Unit1.h"
+#include "command/CalculateCommand.h"
+#include "tests/DefaultScenario.h"
+#include "window/ErrorBox.h"
+#include "numeric/Exceptions.h"
+#include "command/FieldNames.h"
+#include "numeric/NumberText.h"
+#include "engine/PlanOutcome.h"
+#include "window/ProgressBar.h"
+#include "window/Unit1.h"
 
 namespace gazety {
 namespace {

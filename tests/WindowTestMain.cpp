@@ -6,7 +6,7 @@
 #include <QByteArray>
 #include <QLocale>
 
-#include "Application.h"
+#include "window/Application.h"
 
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -31,4 +31,4 @@ set_tests_properties(cli_hostile_input PROPERTIES TIMEOUT 300)
 
 # `make exhaustive`; not part of the default build.
 add_executable(gazety_exhaustive_round_trip EXCLUDE_FROM_ALL ${GAZETY_FUZZ_DIR}/ExhaustiveRoundTrip.cpp)
-target_link_libraries(gazety_exhaustive_round_trip PRIVATE gazety_platform Threads::Threads)
+target_link_libraries(gazety_exhaustive_round_trip PRIVATE gazety_numeric Threads::Threads)

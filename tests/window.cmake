@@ -1,11 +1,9 @@
-# The window on Qt's offscreen platform, and its worker-thread run of the
-# Calculate command.
+# The window on Qt's offscreen platform.
 if(GAZETY_WITH_QT)
   find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
   add_executable(gazety_window_tests
     WindowTestMain.cpp
     WindowTest.cpp
-    CalculationRunTest.cpp
   )
   target_link_libraries(gazety_window_tests PRIVATE gazety_window Qt6::Test GTest::gtest)
   gtest_discover_tests(gazety_window_tests DISCOVERY_TIMEOUT 60

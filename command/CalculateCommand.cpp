@@ -1,9 +1,9 @@
-#include "CalculateCommand.h"
+#include "command/CalculateCommand.h"
 
-#include "FieldNames.h"
-#include "FloatStore.h"
-#include "NumberText.h"
-#include "Scenario.h"
+#include "command/FieldNames.h"
+#include "numeric/FloatStore.h"
+#include "numeric/NumberText.h"
+#include "engine/Scenario.h"
 
 namespace gazety {
 

@@ -18,8 +18,8 @@
 
 #include <QPointer>
 
-#include "CalculationRun.h"
-#include "Form.h"
+#include "command/CalculationRun.h"
+#include "window/Form.h"
 
 class QCloseEvent;
 class QEvent;

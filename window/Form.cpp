@@ -1,4 +1,4 @@
-#include "Form.h"
+#include "window/Form.h"
 
 #include <stdexcept>
 #include <string>
@@ -10,7 +10,7 @@
 #include <QPalette>
 #include <QPushButton>
 
-#include "ProgressBar.h"
+#include "window/ProgressBar.h"
 
 namespace gazety {
 

@@ -1,8 +1,8 @@
-#include "FieldSet.h"
+#include "command/FieldSet.h"
 
 #include <stdexcept>
 
-#include "FieldNames.h"
+#include "command/FieldNames.h"
 
 namespace gazety {
 

@@ -28,7 +28,7 @@
 #include <string>
 #include <thread>
 
-#include "CalculateCommand.h"
+#include "command/CalculateCommand.h"
 
 namespace gazety {
 

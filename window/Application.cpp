@@ -1,10 +1,10 @@
-#include "Application.h"
+#include "window/Application.h"
 
 #include <exception>
 
 #include <QWidget>
 
-#include "ErrorBox.h"
+#include "window/ErrorBox.h"
 
 namespace gazety {
 

@@ -11,8 +11,8 @@
 
 #include <string>
 
-#include "FieldSet.h"
-#include "PlanSearch.h"
+#include "command/FieldSet.h"
+#include "engine/PlanSearch.h"
 
 namespace gazety {
 

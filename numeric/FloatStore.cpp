@@ -1,4 +1,4 @@
-#include "FloatStore.h"
+#include "numeric/FloatStore.h"
 
 namespace gazety {
 

@@ -1,4 +1,4 @@
-#include "CalculationRun.h"
+#include "command/CalculationRun.h"
 
 #include <stdexcept>
 #include <utility>

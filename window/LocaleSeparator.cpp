@@ -1,9 +1,9 @@
-#include "LocaleSeparator.h"
+#include "window/LocaleSeparator.h"
 
 #include <QLocale>
 #include <QString>
 
-#include "DecimalSeparator.h"
+#include "numeric/DecimalSeparator.h"
 
 namespace gazety {
 

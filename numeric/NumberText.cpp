@@ -7,7 +7,7 @@
 // long double libstdc++ copies the text into a 512-byte buffer (and allocates
 // beyond it) and reports results in the denormal range as out of range
 // without a value, and both would break this file's promises.
-#include "NumberText.h"
+#include "numeric/NumberText.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -15,7 +15,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "Exceptions.h"
+#include "numeric/Exceptions.h"
 
 namespace gazety {
 namespace {

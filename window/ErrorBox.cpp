@@ -1,12 +1,12 @@
-#include "ErrorBox.h"
+#include "window/ErrorBox.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
 
-#include "ErrorText.h"
-#include "Exceptions.h"
+#include "command/ErrorText.h"
+#include "numeric/Exceptions.h"
 
 namespace gazety {
 

@@ -1,4 +1,4 @@
-#include "DecimalSeparator.h"
+#include "numeric/DecimalSeparator.h"
 
 #include <langinfo.h>
 #include <locale.h>

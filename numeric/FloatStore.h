@@ -16,7 +16,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "Exceptions.h"
+#include "numeric/Exceptions.h"
 
 static_assert(LDBL_MANT_DIG == 64, "long double must be the x87 80-bit extended format");
 static_assert(FLT_MANT_DIG == 24, "float must be IEEE 754 single");

@@ -1,4 +1,4 @@
-#include "FieldNames.h"
+#include "command/FieldNames.h"
 
 #include <algorithm>
 

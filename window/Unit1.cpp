@@ -1,4 +1,4 @@
-#include "Unit1.h"
+#include "window/Unit1.h"
 
 #include <chrono>
 #include <exception>
@@ -12,11 +12,11 @@
 #include <QPushButton>
 #include <QShortcut>
 
-#include "ErrorBox.h"
-#include "FieldNames.h"
-#include "LocaleSeparator.h"
-#include "MessageBox.h"
-#include "ProgressBar.h"
+#include "window/ErrorBox.h"
+#include "command/FieldNames.h"
+#include "window/LocaleSeparator.h"
+#include "window/MessageBox.h"
+#include "window/ProgressBar.h"
 
 namespace gazety {
 

@@ -1,4 +1,4 @@
-#include "ProgressBar.h"
+#include "window/ProgressBar.h"
 
 #include <algorithm>
 
