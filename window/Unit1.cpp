@@ -168,6 +168,7 @@ TForm1::TForm1(QWidget* parent)
     : TForm(kForm1, parent),
       Button2(Button("Button2")),
       ProgressBar1(ProgressBar("ProgressBar1")),
+      PlanInsight(new TPlanInsightView(*this)),
       separator_(LocaleDecimalSeparator()),
       showMessage_([this](const std::string& text, const std::string& caption) {
         ShowMessageBox(this, text, caption);
@@ -189,6 +190,7 @@ TForm1::~TForm1() { run_.reset(); }
 void TForm1::Button2Click() {
   if (run_) return;
   try {
+    PlanInsight->RunStarted();
     TCalculationRun::TInputs inputs;
     for (std::string_view name : kInputFieldNames) inputs.emplace(name, Edit(name)->text().toStdString());
     run_ = std::make_unique<TCalculationRun>(std::move(inputs), separator_, 0, [this] {
@@ -212,6 +214,7 @@ void TForm1::DeliverReport() {
     if (!report.finished) return;
     run_.reset();
     SetRunning(false);
+    PlanInsight->RunEnded(report, separator_);
     if (report.message) showMessage_(report.message->text, report.message->caption);
     if (report.failure) ReportFailure(report.failure);
   } catch (...) {

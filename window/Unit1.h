@@ -20,6 +20,7 @@
 
 #include "command/CalculationRun.h"
 #include "window/Form.h"
+#include "window/PlanInsightView.h"
 
 class QCloseEvent;
 class QEvent;
@@ -48,6 +49,8 @@ class TForm1 : public TForm {
 
   QPushButton* const Button2;
   TProgressBar* const ProgressBar1;
+  // Tooltips and the details window of the last finished or stopped run.
+  TPlanInsightView* const PlanInsight;
 
  public slots:
   void Button2Click();
