@@ -76,7 +76,7 @@ struct TPlanEvaluation {
 TPlanEvaluation EvaluatePlanSteps(const TPreparedScenario& scenario, std::int32_t x1, std::int32_t x2,
                                   std::int32_t x3);
 
-// The whole plan: EvaluatePlanSteps(...).result.
+// The whole plan: the same evaluation as EvaluatePlanSteps, its result only.
 TPlanResult EvaluatePlan(const TPreparedScenario& scenario, std::int32_t x1, std::int32_t x2, std::int32_t x3);
 
 }  // namespace gazety
