@@ -26,6 +26,7 @@
 #include "engine/PlanOutcome.h"
 #include "tests/DefaultScenario.h"
 #include "window/PlanDetailsWindow.h"
+#include "window/PlanInsightText.h"
 #include "window/PlanInsightView.h"
 #include "window/ProfitChart.h"
 #include "window/Unit1.h"
@@ -290,6 +291,25 @@ TEST_F(PlanInsightWindowTest, ChartShowsTheCurvesWhereTheDataPutsThem) {
   const QColor band = image.pixelColor(qRound(chart->PointAt(16, 0).x()), top);
   EXPECT_GT(band.red(), band.green() + 20) << band.name().toStdString();
   EXPECT_EQ(image.pixelColor(qRound(chart->PointAt(5, 0).x()), top), QColor(Qt::white));
+}
+
+// Chart ticks are written exactly, digit by digit, never through a binary
+// fraction (0.1 would show as 0,100000001490116).
+TEST(ChartTicks, ExactDecimalTexts) {
+  struct Row {
+    long long mantissa;
+    int exponent;
+    const char* separator;
+    const char* text;
+  } const rows[] = {
+      {25, -1, ",", "2,5"},  {-25, -1, ",", "-2,5"}, {5, -3, ",", "0,005"}, {1, -1, ",", "0,1"},
+      {20, -1, ",", "2"},    {0, -1, ",", "0"},      {3, 2, ",", "300"},    {0, 3, ",", "0"},
+      {-1, 0, ",", "-1"},    {1234, -2, ".", "12.34"}, {-5, -2, ".", "-0.05"}, {15, -1, "٫", "1٫5"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(TickText(row.mantissa, row.exponent, row.separator), row.text)
+        << row.mantissa << "e" << row.exponent;
+  }
 }
 
 }  // namespace
