@@ -219,6 +219,10 @@ TEST_F(PlanInsightWindowTest, DetailsFollowTheNextRun) {
   ASSERT_NE(Text("NCount1"), "20");
   EXPECT_EQ(Details()->Table()->item(0, 0)->text().toStdString(), Text("NCount1"));
   EXPECT_NE(Details()->Summary()->text().toStdString().find("итого за день " + Text("total")), std::string::npos);
+
+  // Closing the main window closes the details too.
+  form->close();
+  EXPECT_FALSE(Details()->isVisible());
 }
 
 // The rows of the plot area in column x whose pixel has exactly `color`.

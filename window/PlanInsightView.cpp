@@ -54,6 +54,8 @@ void TPlanInsightView::OpenDetails() {
 }
 
 bool TPlanInsightView::eventFilter(QObject* watched, QEvent* event) {
+  // The details go with the main window.
+  if (watched == &form_ && event->type() == QEvent::Close && details_) details_->close();
   if (event->type() != QEvent::ContextMenu) return false;
   auto* menuEvent = static_cast<QContextMenuEvent*>(event);
   QMenu* menu = nullptr;
