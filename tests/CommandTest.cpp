@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "command/CalculateCommand.h"
-#include "numeric/Exceptions.h"
-#include "command/FieldNames.h"
 #include "command/FieldSet.h"
+#include "command/FieldTable.h"
+#include "numeric/Exceptions.h"
 
 namespace gazety {
 namespace {
@@ -154,8 +154,8 @@ TEST(Command, OverflowInSearchKeepsEarlierReports) {
 TEST(Command, NoPlanReachingZeroKeepsPreviousTexts) {
   TMemoryFieldSet f(",");
   ASSERT_EQ(CalculateCommand(f, {","}), TCommandOutcome::Completed);
-  for (int k = 1; k <= 3; ++k) {
-    for (int i = 1; i <= 6; ++i) f.SetText(LevelFieldName("shtuk", k, i), "-" + std::to_string(i));
+  for (const TFieldRow& field : kInputFields) {
+    if (field.kind == TFieldKind::Level) f.SetText(field.name, std::to_string(-field.row));
   }
   EXPECT_EQ(CalculateCommand(f, {","}), TCommandOutcome::Completed);
   EXPECT_EQ(f.Text("NCount1"), "20");
