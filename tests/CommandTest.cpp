@@ -31,6 +31,24 @@ TMemoryFieldSet Fields(const Assignments& assignments, const std::string& separa
   return f;
 }
 
+// Start-up texts: the decimal separator in force, of one or more bytes,
+// replaces the comma of every decimal default.
+TEST(FieldTable, DefaultTextsTakeTheSeparator) {
+  struct TCase {
+    const char* name;
+    const char* separator;
+    const char* text;
+  };
+  const TCase cases[] = {
+      {"pok1", ",", "0,5"}, {"pok1", ".", "0.5"}, {"prod2", "\xd9\xab", "1\xd9\xab" "2"},
+      {"prod1", ".", "1"}, {"slu4ij", ".", "30"}, {"shtuk3_6", ".", "50"}, {"dnej2_6", ",", "7"},
+      {"NCount2", ".", "0"}, {"total", ",", "0"}, {"nosuch", ",", ""}, {"", ",", ""},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(DefaultFieldText(c.name, c.separator), c.text) << c.name << " with " << c.separator;
+  }
+}
+
 TEST(Command, DefaultsUnderComma) {
   TMemoryFieldSet f(",");
   EXPECT_EQ(CalculateCommand(f, {","}), TCommandOutcome::Completed);
