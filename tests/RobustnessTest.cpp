@@ -11,15 +11,16 @@
 
 #include "command/CalculateCommand.h"
 #include "numeric/Exceptions.h"
-#include "command/FieldNames.h"
 #include "command/FieldSet.h"
+#include "command/FieldTable.h"
 #include "numeric/NumberText.h"
 
 namespace gazety {
 namespace {
 
 bool IsDecimalField(std::string_view name) {
-  return name == "slu4ij" || name.starts_with("pok") || name.starts_with("prod") || name.starts_with("muk");
+  const TFieldKind kind = FindField(name)->kind;
+  return kind == TFieldKind::Share || kind == TFieldKind::Price;
 }
 
 std::string RejectionOf(std::string_view name, const std::string& text) {
@@ -113,7 +114,7 @@ TEST(HostileInput, MostNegativeIntegerInIntegerFields) {
 TEST(HostileInput, DayCountsThatCancelInSinglePrecision) {
   // 2147483647 is held as the single 2^31, so this paper's days add up to 0.
   TMemoryFieldSet fields(",");
-  for (int i = 1; i <= 6; ++i) fields.SetText(LevelFieldName("dnej", 2, i), "0");
+  for (int i = 1; i <= kLevels; ++i) fields.SetText(FieldName(TFieldKind::Days, 2, i), "0");
   fields.SetText("dnej2_1", "2147483647");
   fields.SetText("dnej2_4", "-2147483648");
   EXPECT_THROW(CalculateCommand(fields, {","}), EZeroDivide);
