@@ -21,10 +21,10 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "command/FieldNames.h"
+#include "command/FieldTable.h"
 #include "engine/PlanInsight.h"
 #include "engine/PlanOutcome.h"
-#include "tests/DefaultScenario.h"
+#include "command/DefaultScenario.h"
 #include "window/PlanDetailsWindow.h"
 #include "window/PlanInsightText.h"
 #include "window/PlanInsightView.h"
@@ -82,7 +82,7 @@ TEST_F(PlanInsightWindowTest, TooltipsFollowRuns) {
   ASSERT_TRUE(WaitIdle());
 
   // What the engine says about the plan the fields show.
-  const TPreparedScenario p = PrepareDemand(testing::DefaultScenario());
+  const TPreparedScenario p = PrepareDemand(DefaultScenario());
   const TPlanInsight insight = InsightOf(p, EvaluatePlan(p, 20, 15, 20), TTolerance{});
   const char* const names[] = {"известия", "правда", "SPID-инфо"};
   const char* const rules[] = {"правило распределения: 2", "правило распределения: 1", "правило распределения: 1"};

@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <QShortcut>
 
-#include "command/FieldNames.h"
+#include "command/FieldTable.h"
 #include "numeric/NumberText.h"
 #include "window/Form.h"
 #include "window/PlanDetailsWindow.h"
@@ -85,10 +85,10 @@ void TPlanInsightView::SetTooltips() {
   const std::vector<std::string> names = PaperNames();
   for (int k = 0; k < kPapers; ++k) {
     const QString tip = QString::fromStdString(PaperTooltip(names[k], insight_->explanation.paper[k], separator_));
-    form_.Edit("NCount" + IntegerToText(k + 1))->setToolTip(tip);
-    form_.Edit("MPD" + IntegerToText(k + 1))->setToolTip(tip);
+    form_.Edit(FieldName(TFieldKind::Quantity, k + 1))->setToolTip(tip);
+    form_.Edit(FieldName(TFieldKind::Profit, k + 1))->setToolTip(tip);
   }
-  form_.Edit("total")->setToolTip(QString::fromStdString(TotalTooltip(names, *insight_, separator_)));
+  form_.Edit(FieldName(TFieldKind::Total))->setToolTip(QString::fromStdString(TotalTooltip(names, *insight_, separator_)));
 }
 
 void TPlanInsightView::ClearTooltips() {
