@@ -25,11 +25,24 @@ class TSearchObserver {
   virtual ~TSearchObserver() = default;
   virtual void OnProgress(std::int32_t x1) = 0;
   virtual void OnImprovement(const TPlanResult& result) = 0;
+  // True when the observer only ever shows the latest report (the window,
+  // the plain CLI). `SearchBestPlan` may then leave out reports: it still
+  // makes every OnProgress call, and the reports it makes are a subsequence
+  // of the direct loop's that holds, for every x1, the last report the direct
+  // loop makes there (so the run ends with the same report). Whatever it
+  // delivers before a stop was reported by the direct loop before that point.
+  virtual bool LatestOnly() const { return false; }
 };
 
 // A request to stop a running search, set from any thread or a signal handler.
 using TStopFlag = std::atomic<bool>;
 
+inline bool StopRequested(const TStopFlag* stop) {
+  return stop != nullptr && stop->load(std::memory_order_relaxed);
+}
+
+// How a search, or any part of one (a unit of work, building its tables),
+// ended.
 enum class TSearchEnd { Completed, Stopped };
 
 struct TSearchOptions {

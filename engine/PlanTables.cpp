@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/PlanSearchTuning.h"
 #include "numeric/Exceptions.h"
 #include "numeric/FloatStore.h"
 
@@ -151,6 +152,22 @@ int TPlanTables::OfferClass3(float extra) const {
   return static_cast<int>(it - offerEdges3.begin()) - 1;
 }
 
+TPaper3Offer Paper3Offer(const TPlanTables& tables, const TPaperEntry& e1, const TPaperEntry& e2) {
+  const float a = e2.spill;
+  const float b = e1.spill;
+  TPaper3Offer offer;
+  offer.offered = !(a == 0.0f && b == 0.0f);
+  if (a != 0.0f && b != 0.0f) {
+    offer.amount = static_cast<long double>(a) + b;  // rules 1, 2
+    offer.extra = static_cast<float>(offer.amount);
+  } else if (offer.offered) {
+    offer.extra = a != 0.0f ? a : b;  // rules 3 to 6
+    offer.amount = offer.extra;
+  }
+  if (offer.offered && tables.prune) offer.offerClass = tables.OfferClass3(offer.extra);
+  return offer;
+}
+
 namespace {
 
 // Paper 3's chunk bounds. A row's offer to paper 3 (a = spill 2, b = spill 1)
@@ -159,9 +176,7 @@ namespace {
 // extra lies in [edge j, edge j+1]: such an offer o can exceed L only if its
 // extra (o itself, or round(o) >= L) reaches L, and can fit only if the
 // extra's lower edge is <= L.
-bool StopRequested(const TStopFlag* stop) { return stop != nullptr && stop->load(std::memory_order_relaxed); }
-
-TBuildEnd BuildPaper3Bounds(const TPreparedScenario& scenario, const TStopFlag* stop, TPlanTables& t) {
+TSearchEnd BuildPaper3Bounds(const TPreparedScenario& scenario, const TStopFlag* stop, TPlanTables& t) {
   const TOfferRange a = t.spillRange[1];
   const TOfferRange b = t.spillRange[0];
   const float eLo = std::min({a.min, b.min, static_cast<float>(static_cast<long double>(a.min) + b.min)});
@@ -180,7 +195,7 @@ TBuildEnd BuildPaper3Bounds(const TPreparedScenario& scenario, const TStopFlag* 
   t.paper3Bound.assign(static_cast<std::size_t>((kOfferClasses + 1) * chunks), 0.0f);
   t.paper3RowBound.assign(kOfferClasses + 1, -std::numeric_limits<float>::infinity());
   for (std::int64_t c = 0; c < chunks; ++c) {
-    if ((c & 0xF) == 0xF && StopRequested(stop)) return TBuildEnd::Stopped;
+    if (StopCheckDue(c, kChunksPerStopCheck) && StopRequested(stop)) return TSearchEnd::Stopped;
     const std::int64_t from = c * kPlanChunk;
     const std::int64_t to = std::min(t.fastEnd3, from + kPlanChunk);
     TOfferRange spill{third[static_cast<std::size_t>(from)].spill, third[static_cast<std::size_t>(from)].spill};
@@ -200,18 +215,18 @@ TBuildEnd BuildPaper3Bounds(const TPreparedScenario& scenario, const TStopFlag* 
     }
     t.chunkSpill3[static_cast<std::size_t>(c)] = spill;
   }
-  return TBuildEnd::Built;
+  return TSearchEnd::Completed;
 }
 
 }  // namespace
 
-TBuildEnd BuildPlanTables(const TPreparedScenario& scenario, const TStopFlag* stop, TPlanTables& tables) {
+TSearchEnd BuildPlanTables(const TPreparedScenario& scenario, const TStopFlag* stop, TPlanTables& tables) {
   const std::int64_t size = static_cast<std::int64_t>(scenario.searchBound) + 1;
   tables.size = size;
   for (int k = 0; k < kPapers; ++k) {
     tables.paper[k].assign(static_cast<std::size_t>(size), TPaperEntry{});
     for (std::int64_t n = 0; n < size; ++n) {
-      if ((n & 0x3FF) == 0x3FF && StopRequested(stop)) return TBuildEnd::Stopped;
+      if (StopCheckDue(n, kEntriesPerStopCheck) && StopRequested(stop)) return TSearchEnd::Stopped;
       FillEntry(scenario, k, n, tables.paper[k][static_cast<std::size_t>(n)]);
     }
   }
@@ -225,7 +240,7 @@ TBuildEnd BuildPlanTables(const TPreparedScenario& scenario, const TStopFlag* st
   }
 
   tables.prune = FiniteInputs(scenario) && NoPlanCanOverflow(scenario, tables);
-  if (!tables.prune) return TBuildEnd::Built;
+  if (!tables.prune) return TSearchEnd::Completed;
 
   for (int k = 0; k < kPapers; ++k) {
     bool first = true;
