@@ -79,6 +79,7 @@ struct TSearchContext {
   std::int64_t bound;
   const TPlanTables* tables;  // null: every plan through EvaluatePlan
   bool prune;
+  bool lastOfUnit;  // LastOfUnit instead of the forward walk
 };
 
 // Profit of a receiving paper with entry e, offered a and b (b != 0, or NaN),
@@ -118,73 +119,102 @@ TSearchEnd EvaluateRow(const TSearchContext& ctx, std::int64_t x1, std::int64_t 
   return TSearchEnd::Completed;
 }
 
-// Plans (x1, x2, 0 .. fastEnd3 - 1) from the tables; e1 and e2 do not
-// overflow.
+// One row (x1, x2) over the tables: e1 and e2 do not overflow, x3 runs over
+// 0 .. fastEnd3 - 1.
+class TRowKernel {
+ public:
+  TRowKernel(const TSearchContext& ctx, const TPaperEntry& e1, const TPaperEntry& e2)
+      : t_(*ctx.tables),
+        price1_(ctx.scenario.price[0]),
+        price2_(ctx.scenario.price[1]),
+        price3_(ctx.scenario.price[2]),
+        e1_(e1),
+        e2_(e2),
+        // Offers: paper 1 receives a = spill 2, b = spill 3; paper 2 receives
+        // a = spill 1, b = spill 3; paper 3 receives a = spill 2, b = spill 1.
+        a1_(e2.spill),
+        a2_(e1.spill),
+        // Papers 1 and 2 when paper 3 spills nothing: fixed for the row.
+        p1Alone_(ProfitOffered(price1_, e1, a1_, 0.0f)),
+        p2Alone_(ProfitOffered(price2_, e2, a2_, 0.0f)),
+        // Paper 3's offer is fixed for the row; only its leftover varies.
+        offer3_(Paper3Offer(t_, e1, e2)) {}
+
+  // Pruning: total <= round((W1 + W2) + W3) with Wk an upper bound of paper
+  // k's profit (PlanTables.cpp): the extended sums and the final rounding
+  // are monotone. Papers 1 and 2 are bounded with paper 3's spill over the
+  // row or chunk, paper 3 with its offer's class. Only with `prune`.
+  float RowBound() const {
+    const float w1 = ReceiverProfitBound(price1_, e1_, TOfferRange{a1_, a1_}, t_.spillRange[2]);
+    const float w2 = ReceiverProfitBound(price2_, e2_, TOfferRange{a2_, a2_}, t_.spillRange[2]);
+    return static_cast<float>(static_cast<long double>(w1) + w2 + t_.paper3RowBound[offer3_.offerClass]);
+  }
+  float ChunkBound(std::int64_t chunk) const {
+    const TOfferRange b = t_.chunkSpill3[static_cast<std::size_t>(chunk)];
+    const float w1 = ReceiverProfitBound(price1_, e1_, TOfferRange{a1_, a1_}, b);
+    const float w2 = ReceiverProfitBound(price2_, e2_, TOfferRange{a2_, a2_}, b);
+    const float w3 = t_.paper3Bound[static_cast<std::size_t>(offer3_.offerClass * t_.Chunks3() + chunk)];
+    return static_cast<float>(static_cast<long double>(w1) + w2 + w3);
+  }
+
+  // The profits and total of plan (x1, x2, x3), unchecked.
+  float Total(std::int64_t x3, float& p1, float& p2, float& p3) const {
+    const TPaperEntry& e3 = t_.paper[2][static_cast<std::size_t>(x3)];
+    const float b = e3.spill;
+    p1 = p1Alone_;
+    p2 = p2Alone_;
+    if (b != 0.0f) {
+      p1 = ProfitOfferedB(price1_, e1_, a1_, b);
+      p2 = ProfitOfferedB(price2_, e2_, a2_, b);
+    }
+    p3 = e3.unoffered;
+    if (offer3_.offered) p3 = offer3_.amount <= e3.leftover ? FittedProfit(price3_, e3, offer3_.extra) : e3.saturated;
+    return static_cast<float>(static_cast<long double>(p1) + p2 + p3);
+  }
+
+ private:
+  const TPlanTables& t_;
+  const TPaperPrices& price1_;
+  const TPaperPrices& price2_;
+  const TPaperPrices& price3_;
+  const TPaperEntry& e1_;
+  const TPaperEntry& e2_;
+  const float a1_;
+  const float a2_;
+  const float p1Alone_;
+  const float p2Alone_;
+  const TPaper3Offer offer3_;
+};
+
+TPlanResult Plan(std::int64_t x1, std::int64_t x2, std::int64_t x3, float p1, float p2, float p3, float total) {
+  return TPlanResult{{static_cast<std::int32_t>(x1), static_cast<std::int32_t>(x2), static_cast<std::int32_t>(x3)},
+                     {p1, p2, p3},
+                     total};
+}
+
+// Plans (x1, x2, 0 .. fastEnd3 - 1) from the tables, in visiting order. A row
+// or chunk whose bound is below the best holds no plan that could be
+// reported now or later in the row (the best only grows; ties are kept, the
+// test is strict), and no plan that overflows (pruning is enabled only where
+// none can).
 template <class Sink>
 TSearchEnd TableRow(const TSearchContext& ctx, std::int64_t x1, std::int64_t x2, const TPaperEntry& e1,
                     const TPaperEntry& e2, Sink& sink) {
-  const TPlanTables& t = *ctx.tables;
-  const TPaperPrices& price1 = ctx.scenario.price[0];
-  const TPaperPrices& price2 = ctx.scenario.price[1];
-  const TPaperPrices& price3 = ctx.scenario.price[2];
-  const TPaperEntry* third = t.paper[2].data();
-  const std::int64_t end = t.fastEnd3;
-
-  // Offers: paper 1 receives a = spill 2, b = spill 3; paper 2 receives
-  // a = spill 1, b = spill 3; paper 3 receives a = spill 2, b = spill 1.
-  const float a1 = e2.spill;
-  const float a2 = e1.spill;
-  // Papers 1 and 2 when paper 3 spills nothing: fixed for the row.
-  const float p1Alone = ProfitOffered(price1, e1, a1, 0.0f);
-  const float p2Alone = ProfitOffered(price2, e2, a2, 0.0f);
-  // Paper 3's offer is fixed for the row; only its leftover varies.
-  const TPaper3Offer offer3 = Paper3Offer(t, e1, e2);
-
-  // Pruning: total <= round((W1 + W2) + W3) with Wk an upper bound of paper
-  // k's profit (PlanTables.cpp): the extended sums and the final rounding are
-  // monotone. A row or chunk whose bound is below the best holds no plan
-  // that could be reported now or later in the row (the best only grows;
-  // ties are kept, the test is strict), and no plan that overflows (pruning
-  // is enabled only where none can). Papers 1 and 2 are bounded with paper
-  // 3's spill over the row or chunk, paper 3 with its offer's class.
-  const float* bound3 = nullptr;
-  if (ctx.prune) {
-    const float w1 = ReceiverProfitBound(price1, e1, TOfferRange{a1, a1}, t.spillRange[2]);
-    const float w2 = ReceiverProfitBound(price2, e2, TOfferRange{a2, a2}, t.spillRange[2]);
-    const float rowBound = static_cast<float>(static_cast<long double>(w1) + w2 + t.paper3RowBound[offer3.offerClass]);
-    if (rowBound < sink.best) return TSearchEnd::Completed;
-    bound3 = t.paper3Bound.data() + static_cast<std::ptrdiff_t>(offer3.offerClass) * t.Chunks3();
-  }
-
+  const TRowKernel row(ctx, e1, e2);
+  const std::int64_t end = ctx.tables->fastEnd3;
+  if (ctx.prune && row.RowBound() < sink.best) return TSearchEnd::Completed;
   for (std::int64_t x3 = 0, chunk = 0; x3 < end; ++chunk) {
     const std::int64_t chunkEnd = std::min(end, x3 + kPlanChunk);
-    if (ctx.prune) {
-      const TOfferRange b = t.chunkSpill3[static_cast<std::size_t>(chunk)];
-      const float w1 = ReceiverProfitBound(price1, e1, TOfferRange{a1, a1}, b);
-      const float w2 = ReceiverProfitBound(price2, e2, TOfferRange{a2, a2}, b);
-      if (static_cast<float>(static_cast<long double>(w1) + w2 + bound3[chunk]) < sink.best) {
-        x3 = chunkEnd;
-        continue;
-      }
+    if (ctx.prune && row.ChunkBound(chunk) < sink.best) {
+      x3 = chunkEnd;
+      continue;
     }
     for (; x3 < chunkEnd; ++x3) {
-      const TPaperEntry& e3 = third[x3];
-      const float b = e3.spill;
-      float p1 = p1Alone;
-      float p2 = p2Alone;
-      if (b != 0.0f) {
-        p1 = ProfitOfferedB(price1, e1, a1, b);
-        p2 = ProfitOfferedB(price2, e2, a2, b);
-      }
-      float p3 = e3.unoffered;
-      if (offer3.offered) p3 = offer3.amount <= e3.leftover ? FittedProfit(price3, e3, offer3.extra) : e3.saturated;
-      const float total = static_cast<float>(static_cast<long double>(p1) + p2 + p3);
+      float p1, p2, p3;
+      const float total = row.Total(x3, p1, p2, p3);
       if (__builtin_expect(!(total < sink.best) || std::isinf(total), 0)) {
         if (std::isfinite(total)) {
-          sink.Report(TPlanResult{{static_cast<std::int32_t>(x1), static_cast<std::int32_t>(x2),
-                                   static_cast<std::int32_t>(x3)},
-                                  {p1, p2, p3},
-                                  total});
+          sink.Report(Plan(x1, x2, x3, p1, p2, p3, total));
         } else {
           OfferPlan(ctx, x1, x2, x3, sink);
         }
@@ -195,9 +225,53 @@ TSearchEnd TableRow(const TSearchContext& ctx, std::int64_t x1, std::int64_t x2,
   return TSearchEnd::Completed;
 }
 
+// For an observer that needs only the latest report, where pruning is on
+// and no table entry overflows (so no plan raises): keeps only the unit's
+// last kept plan, which is the last plan, in visiting order, whose total is
+// the unit's largest M, if M is not below the best at the start (see above).
+// The unit is walked backwards, and a plan becomes the candidate only when
+// its total is strictly above the candidate's (which comes later in visiting
+// order): so the candidate is always the last plan of the walked part with
+// its largest total. A row or chunk whose bound is not above the
+// candidate's total holds no plan that could replace it, and one whose
+// bound is below the starting best none that is kept: both are skipped,
+// which prunes the ties that the forward walk has to keep.
+// A stop in mid-unit reports nothing: a candidate from the unit's tail need
+// not be a report of the whole unit.
+template <class Sink>
+TSearchEnd LastOfUnit(const TSearchContext& ctx, std::int64_t x1, Sink& sink) {
+  sink.Refresh();
+  const float floor = sink.best;
+  const TPlanTables& t = *ctx.tables;
+  const TPaperEntry& e1 = t.paper[0][static_cast<std::size_t>(x1)];
+  bool found = false;
+  TPlanResult last{};
+  auto skippable = [&](float bound) { return bound < floor || (found && !(bound > last.total)); };
+  for (std::int64_t x2 = ctx.bound; x2 >= 0; --x2) {
+    if (sink.Interrupted()) return TSearchEnd::Stopped;
+    const TRowKernel row(ctx, e1, t.paper[1][static_cast<std::size_t>(x2)]);
+    if (skippable(row.RowBound())) continue;
+    for (std::int64_t chunk = t.Chunks3() - 1; chunk >= 0; --chunk) {
+      if (skippable(row.ChunkBound(chunk))) continue;
+      const std::int64_t from = chunk * kPlanChunk;
+      for (std::int64_t x3 = std::min(t.size, from + kPlanChunk) - 1; x3 >= from; --x3) {
+        float p1, p2, p3;
+        const float total = row.Total(x3, p1, p2, p3);
+        if (__builtin_expect(total >= floor && (!found || total > last.total), 0)) {
+          last = Plan(x1, x2, x3, p1, p2, p3, total);
+          found = true;
+        }
+      }
+    }
+  }
+  if (found) sink.Report(last);
+  return TSearchEnd::Completed;
+}
+
 // Every plan with the given x1, in visiting order.
 template <class Sink>
 TSearchEnd SearchUnit(const TSearchContext& ctx, std::int64_t x1, Sink& sink) {
+  if (ctx.lastOfUnit) return LastOfUnit(ctx, x1, sink);
   const TPlanTables* t = ctx.tables;
   const bool tableRows = t != nullptr && !t->paper[0][static_cast<std::size_t>(x1)].overflows;
   for (std::int64_t x2 = 0; x2 <= ctx.bound; ++x2) {
@@ -282,7 +356,9 @@ TSearchEnd SearchBestPlanTuned(const TPreparedScenario& scenario, TSearchObserve
   if (useTables && BuildPlanTables(scenario, options.stop, tables) == TSearchEnd::Stopped) return TSearchEnd::Stopped;
 
   const bool finiteInputs = FiniteInputs(scenario);
-  const TSearchContext ctx{scenario, bound, useTables ? &tables : nullptr, useTables && tuning.prune && tables.prune};
+  const bool prune = useTables && tuning.prune && tables.prune;
+  const TSearchContext ctx{scenario, bound, useTables ? &tables : nullptr, prune,
+                           prune && !tables.anyOverflows && observer.LatestOnly() && tuning.lastOfUnit};
   const unsigned threads = ThreadCount(scenario, options, tuning, finiteInputs);
   if (threads > 1) {
     const TUnitFunction unit = [&ctx](std::int64_t x1, TKeptPlans& kept) { return SearchUnit(ctx, x1, kept); };

@@ -12,6 +12,7 @@ namespace gazety {
 struct TSearchTuning {
   bool tables = true;  // per-paper tables (up to kTableBoundLimit)
   bool prune = true;   // skip plans whose upper bound is below the best
+  bool lastOfUnit = true;  // latest-only observers: each unit walked backwards
   // With options.threads == 0, searches of fewer plans run on the caller's
   // thread alone: below about 2^21 plans (B = 127) the whole search takes a
   // few milliseconds, less than starting the workers and handing their kept

@@ -230,6 +230,9 @@ TSearchEnd BuildPlanTables(const TPreparedScenario& scenario, const TStopFlag* s
       FillEntry(scenario, k, n, tables.paper[k][static_cast<std::size_t>(n)]);
     }
   }
+  for (const std::vector<TPaperEntry>& entries : tables.paper) {
+    for (const TPaperEntry& e : entries) tables.anyOverflows = tables.anyOverflows || e.overflows;
+  }
   const std::vector<TPaperEntry>& third = tables.paper[2];
   tables.fastEnd3 = size;
   for (std::int64_t n = 0; n < size; ++n) {

@@ -80,6 +80,7 @@ struct TPlanTables {
   // Paper 3's quantities 0 .. fastEnd3 - 1 have no overflowing entry; the
   // first plan of each row at or beyond it raises.
   std::int64_t fastEnd3 = 0;
+  bool anyOverflows = false;  // some entry of some paper has `overflows`
 
   // Pruning (only when `prune`): no plan made of entries without
   // `overflows` can overflow, so a skipped plan never hides an exception.
