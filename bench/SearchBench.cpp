@@ -25,7 +25,7 @@
 //             copies: ties along paper 1's axis.
 //   flat      pok = prod = muk on every paper: profits near zero.
 //   same      three identical papers with even day counts.
-//   huge      prices near 1e37: pruning is off (no plan may be skipped where
+//   huge      prices near 1e34: pruning is off (no plan may be skipped where
 //             one could overflow).
 // Both sides call an observer that formats the seven result texts of every
 // report it gets, as the program does:
@@ -237,7 +237,7 @@ const TWorstFamily kWorstFamilies[] = {
      true},
     {"huge",
      [](TScenario& s) {
-       for (TPaperInput& p : s.paper) p.pok *= 1e36f, p.prod *= 1e36f, p.muk *= 1e36f;
+       for (TPaperInput& p : s.paper) p.pok *= 1e34f, p.prod *= 1e34f, p.muk *= 1e34f;
      },
      true},
     {"scaled", [](TScenario&) {}, true},

@@ -91,6 +91,40 @@ bool FiniteInputs(const TPreparedScenario& scenario) {
   return true;
 }
 
+namespace {
+
+// A second bound for rules 1, 3, 5, tight where prod and muk are close (the
+// corner above then counts the copies sold from the leftover twice, once as
+// extra at prod and once as leftover at muk). With extra x in [eLo, eTop]
+// and the new leftover n = round(L - x) = L - x + r:
+//   V = ((S + x) prod + n muk) c + cost
+//     = (S prod + L muk + x (prod - muk) + r muk) c + cost,
+// c the extended 0.01, S sold. |r| is at most half an ulp of |L - x| (plus
+// the extended rounding before it, and 2^-150 when subnormal): rMax below.
+// So V <= W = (S prod + L muk + xW (prod - muk) + rMax |muk|) c + cost with
+// xW the end of [eLo, eTop] that favours prod - muk. The profit is
+// round(F), F the extended evaluation of V: each of its few operations errs
+// by at most 2^-64 of a partial result, so |F - V| < 2^-60 Mag with Mag the
+// sum of the magnitudes below; computing W errs by as little. Hence
+// F <= W + 2^-55 Mag, and rounding to single is monotone.
+float FittedProfitBound(const TPaperPrices& price, const TPaperEntry& e, float eLo, float eTop) {
+  const long double sold = e.sold, leftover = e.leftover, prod = price.prod, muk = price.muk;
+  const long double lo = eLo, hi = eTop;
+  const long double margin = prod - muk;
+  const long double xW = margin >= 0.0L ? hi : lo;
+  const long double span = std::max(std::fabs(leftover - lo), std::fabs(leftover - hi));
+  const long double rMax = span * 0x1.000001p-24L + 0x1p-149L;
+  const long double xAbs = std::max(std::fabs(lo), std::fabs(hi));
+  const long double mag = ((std::fabs(sold) + xAbs) * std::fabs(prod) + (std::fabs(leftover) + xAbs) * std::fabs(muk) +
+                           xAbs * std::fabs(margin) + rMax * std::fabs(muk)) *
+                              kHundredth +
+                          std::fabs(e.cost);
+  const long double w = (sold * prod + leftover * muk + xW * margin + rMax * std::fabs(muk)) * kHundredth + e.cost;
+  return static_cast<float>(w + mag * 0x1p-55L);
+}
+
+}  // namespace
+
 // Why the bounds hold. Write L for the receiver's leftover before
 // allocation. Exactly one allocation rule applies, and for each rule that can
 // apply the bound includes a value at least as large as the profit:
@@ -123,8 +157,9 @@ float ProfitBound(const TPaperPrices& price, const TPaperEntry& e, bool unoffere
     const float eTop = std::min(eHi, leftover);
     const float newLeftoverHi = static_cast<float>(static_cast<long double>(leftover) - eLo);
     const float newLeftoverLo = static_cast<float>(static_cast<long double>(leftover) - eTop);
-    take(UncheckedProfit(price, e.sold, price.prod >= 0.0f ? eTop : eLo,
-                         price.muk >= 0.0f ? newLeftoverHi : newLeftoverLo, e.cost));
+    const float corner = UncheckedProfit(price, e.sold, price.prod >= 0.0f ? eTop : eLo,
+                                         price.muk >= 0.0f ? newLeftoverHi : newLeftoverLo, e.cost);
+    take(std::min(corner, FittedProfitBound(price, e, eLo, eTop)));
   }
   // No rule possible means no plan; stay on the safe side all the same.
   return any ? bound : std::numeric_limits<float>::infinity();
