@@ -246,7 +246,18 @@ TSearchEnd LastOfUnit(const TSearchContext& ctx, std::int64_t x1, Sink& sink) {
   const TPaperEntry& e1 = t.paper[0][static_cast<std::size_t>(x1)];
   bool found = false;
   TPlanResult last{};
-  auto skippable = [&](float bound) { return bound < floor || (found && !(bound > last.total)); };
+  // A plan below the largest total of any one row cannot be the unit's
+  // last best either: the row where the previous unit found its best is
+  // walked first to raise this threshold early.
+  float rowBest = floor;
+  if (sink.hintX2 >= 0 && sink.hintX2 <= ctx.bound) {
+    const TRowKernel row(ctx, e1, t.paper[1][static_cast<std::size_t>(sink.hintX2)]);
+    for (std::int64_t x3 = 0; x3 < t.size; ++x3) {
+      float p1, p2, p3;
+      rowBest = std::max(rowBest, row.Total(x3, p1, p2, p3));
+    }
+  }
+  auto skippable = [&](float bound) { return bound < rowBest || (found && !(bound > last.total)); };
   for (std::int64_t x2 = ctx.bound; x2 >= 0; --x2) {
     if (sink.Interrupted()) return TSearchEnd::Stopped;
     const TRowKernel row(ctx, e1, t.paper[1][static_cast<std::size_t>(x2)]);
@@ -264,7 +275,10 @@ TSearchEnd LastOfUnit(const TSearchContext& ctx, std::int64_t x1, Sink& sink) {
       }
     }
   }
-  if (found) sink.Report(last);
+  if (found) {
+    sink.Report(last);
+    sink.hintX2 = last.x[1];
+  }
   return TSearchEnd::Completed;
 }
 
@@ -302,6 +316,7 @@ class TCallerSink {
   void Refresh() {}
   bool Interrupted() const { return StopRequested(stop_); }
   float best = 0.0f;
+  std::int64_t hintX2 = -1;  // where LastOfUnit looks first
 
  private:
   TReportSender& sender_;

@@ -8,8 +8,14 @@
 //
 // `SearchBestPlanDirect` is the definition: `EvaluatePlan` for every plan in
 // visiting order. `SearchBestPlan` gives the same observer calls, in the same
-// order and with the same values, for every scenario. Both stop early when
-// `stop` is set; the reports made until then are a prefix of a full run's.
+// order and with the same values, for every scenario; for an observer that
+// asks for the latest report only, a subsequence of them (see LatestOnly).
+// Both stop early when `stop` is set; the calls made until then are a prefix
+// of a full run's (a subsequence, for a latest-only observer).
+//
+// Data flow of the fast search: PlanTables (per-paper values and pruning
+// bounds) -> units of work, one per x1 (PlanSearch.cpp) -> on the caller's
+// thread, or on workers through SearchPipeline -> SearchReports -> observer.
 #pragma once
 
 #include <atomic>

@@ -47,6 +47,9 @@ class TKeptPlans {
   // Plans below this total need not be kept. Starts at 0.0 and carries over
   // from one unit to the next on the same worker; Refresh may raise it.
   float best = 0.0f;
+  // Free for the unit function: carries over like `best` (the plan search
+  // keeps the x2 of the last unit's best there).
+  std::int64_t hintX2 = -1;
 
   void Report(const TPlanResult& r) {
     best = r.total;
