@@ -179,6 +179,7 @@ int main(int argc, char** argv) {
   options.threads = threads;
   TRunRecord record;
   options.record = &record;
+  options.latestOnly = !trace;  // without --trace only the final state is printed
 
   int exitCode = 0;
   TRunEnd end;

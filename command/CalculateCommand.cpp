@@ -15,8 +15,10 @@ namespace {
 // moves the bar.
 class TFieldWriter : public TSearchObserver {
  public:
-  TFieldWriter(TFieldSet& fields, const std::string& separator, TRunRecord* record)
-      : fields_(fields), separator_(separator), record_(record) {}
+  TFieldWriter(TFieldSet& fields, const std::string& separator, bool latestOnly, TRunRecord* record)
+      : fields_(fields), separator_(separator), latestOnly_(latestOnly), record_(record) {}
+
+  bool LatestOnly() const override { return latestOnly_; }
 
   void OnProgress(std::int32_t x1) override { fields_.SetProgressPosition(x1); }
 
@@ -28,6 +30,7 @@ class TFieldWriter : public TSearchObserver {
  private:
   TFieldSet& fields_;
   const std::string& separator_;
+  const bool latestOnly_;
   TRunRecord* record_;
 };
 
@@ -51,7 +54,7 @@ TCommandOutcome CalculateCommand(TFieldSet& fields, const TCommandOptions& optio
   if (options.record != nullptr) options.record->scenario = prepared;
   fields.SetProgressMax(prepared.searchBound);
 
-  TFieldWriter writer(fields, sep, options.record);
+  TFieldWriter writer(fields, sep, options.latestOnly, options.record);
   TSearchOptions searchOptions;
   searchOptions.stop = options.stop;
   searchOptions.threads = options.threads;
