@@ -10,6 +10,8 @@ PACKAGES=(
   qt6-base-dev qt6-qpa-plugins libgl-dev
   clang libclang-rt-14-dev
   xvfb xauth
+  qt6-svg-dev
+  desktop-file-utils appstream groff-base dpkg-dev file
 )
 
 missing=()
