@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include "window/AccessibleNames.h"
 #include "window/ErrorBox.h"
 #include "command/FieldNames.h"
 #include "window/LocaleSeparator.h"
@@ -176,6 +177,7 @@ TForm1::TForm1(QWidget* parent)
   for (std::string_view name : kEditFieldNames) {
     SetFieldText(Edit(name), QString::fromStdString(DefaultFieldText(name, separator_)));
   }
+  ApplyAccessibleNames(*this, kForm1.controls);
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(escape, &QShortcut::activated, this, [this] {
