@@ -17,13 +17,13 @@
 #include <string_view>
 #include <vector>
 
-#include "command/CalculateCommand.h"
-#include "numeric/DecimalSeparator.h"
-#include "command/ErrorText.h"
-#include "numeric/Exceptions.h"
-#include "command/FieldNames.h"
-#include "command/FieldSet.h"
 #include "cli/ScenarioFile.h"
+#include "command/CalculateCommand.h"
+#include "command/ErrorText.h"
+#include "command/FieldSet.h"
+#include "command/FieldTable.h"
+#include "numeric/DecimalSeparator.h"
+#include "numeric/Exceptions.h"
 #include "numeric/NumberText.h"
 
 namespace {
@@ -81,10 +81,11 @@ class TCliFieldSet : public TMemoryFieldSet {
 
   void SetText(std::string_view name, const std::string& text) override {
     TMemoryFieldSet::SetText(name, text);
-    // "total" is the last of the seven writes of one report.
-    if (trace_ && name == "total") {
+    // The command writes the result fields in table order: the last one
+    // completes a report.
+    if (trace_ && name == kResultFieldNames.back()) {
       std::string line = "improvement";
-      for (std::string_view field : kResultFieldNames) line += " " + Text(field);
+      for (std::string_view field : kResultFieldNames) line.append(" ").append(Text(field));
       Print(stdout, line);
     }
   }

@@ -2,9 +2,9 @@
 //
 // Reads the percentage, checks it (showing `InvalidShareMessage` and ending
 // when it lies outside [0;100]), reads the prices, demand levels and day
-// counts in a fixed order, prepares the demand tables, sets the progress
-// maximum and runs the plan search, writing every reported plan into the
-// result fields. Conversion, division and overflow failures leave it as
+// counts in the order of the field table (command/FieldTable.h), prepares
+// the demand tables, sets the progress maximum and runs the plan search,
+// writing every reported plan into the result fields in table order. Conversion, division and overflow failures leave it as
 // exceptions (`EConvertError`, `EZeroDivide`, `EOverflow`) for the caller's
 // error box. It keeps no state between runs.
 #pragma once

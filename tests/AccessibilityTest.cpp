@@ -15,7 +15,7 @@
 #include <QIcon>
 #include <QLineEdit>
 
-#include "command/FieldNames.h"
+#include "command/FieldTable.h"
 #include "window/DesktopIdentity.h"
 #include "window/Unit1.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cli/ScenarioFile.h"
-#include "command/FieldNames.h"
+#include "command/FieldTable.h"
 #include "command/FieldSet.h"
 
 namespace gazety {

@@ -65,7 +65,7 @@ class TForm1 : public TForm {
 
   std::string separator_;
   std::unique_ptr<TCalculationRun> run_;
-  QPointer<QWidget> focusBeforeRun_;
+  QPointer<QWidget> focusBeforeRun_;  // where the focus was when the running state began; given back once
   TMessageFunction showMessage_;
   TErrorFunction showError_;
 };
