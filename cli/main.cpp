@@ -186,6 +186,7 @@ int main(int argc, char** argv) {
   options.separator = separator;
   options.stop = &g_stop;
   options.threads = threads;
+  options.latestOnly = !trace;  // without --trace only the final state is printed
 
   int exitCode = 0;
   try {

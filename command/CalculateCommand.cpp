@@ -15,7 +15,10 @@ namespace {
 // moves the bar.
 class TFieldWriter : public TSearchObserver {
  public:
-  TFieldWriter(TFieldSet& fields, const std::string& separator) : fields_(fields), separator_(separator) {}
+  TFieldWriter(TFieldSet& fields, const std::string& separator, bool latestOnly)
+      : fields_(fields), separator_(separator), latestOnly_(latestOnly) {}
+
+  bool LatestOnly() const override { return latestOnly_; }
 
   void OnProgress(std::int32_t x1) override { fields_.SetProgressPosition(x1); }
 
@@ -26,6 +29,7 @@ class TFieldWriter : public TSearchObserver {
  private:
   TFieldSet& fields_;
   const std::string& separator_;
+  const bool latestOnly_;
 };
 
 }  // namespace
@@ -47,7 +51,7 @@ TCommandOutcome CalculateCommand(TFieldSet& fields, const TCommandOptions& optio
   const TPreparedScenario prepared = PrepareDemand(scenario);
   fields.SetProgressMax(prepared.searchBound);
 
-  TFieldWriter writer(fields, sep);
+  TFieldWriter writer(fields, sep, options.latestOnly);
   TSearchOptions searchOptions;
   searchOptions.stop = options.stop;
   searchOptions.threads = options.threads;

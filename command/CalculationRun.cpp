@@ -88,6 +88,7 @@ void TCalculationRun::Work() {
     options.separator = separator_;
     options.stop = &stop_;
     options.threads = threads_;
+    options.latestOnly = true;  // the window shows only the latest report
     outcome = CalculateCommand(fields, options);
   } catch (...) {
     failure = std::current_exception();
