@@ -2,11 +2,14 @@
 // start-up, applies NAME=TEXT assignments to the edit fields, runs the
 // Calculate command once and prints the resulting state.
 //
-//   gazety-cli [--separator=C] [--trace] [--threads=N] [--explain] [--json]
-//              [--tolerance=X] [NAME=TEXT]...
+//   gazety-cli [--separator=C] [--trace] [--threads=N] [--scenario=FILE]...
+//              [--print-fields] [--explain] [--json] [--tolerance=X] [NAME=TEXT]...
 //
-// --explain adds the plan's explanation after the usual lines; --json prints
-// one JSON document instead of them (cli/InsightOutput).
+// Scenario files and NAME=TEXT arguments apply in command-line order, so a
+// later one overrides an earlier one. --print-fields writes the input texts
+// as a scenario file instead of running the command. --explain adds the
+// plan's explanation after the usual lines; --json prints one JSON document
+// instead of them (cli/InsightOutput).
 //
 // Exit codes: 0 the command ran to its end; 1 it showed the percentage
 // message or an error (text on stderr); 2 usage error; 130 stopped by SIGINT.
@@ -20,6 +23,7 @@
 
 #include "cli/InsightOutput.h"
 #include "cli/ToleranceText.h"
+#include "cli/ScenarioFile.h"
 #include "command/CalculateCommand.h"
 #include "command/ErrorText.h"
 #include "command/FieldSet.h"
@@ -46,8 +50,9 @@ void Print(std::FILE* stream, const std::string& line) {
 }
 
 const char* const kUsage =
-    "usage: gazety-cli [--separator=C] [--trace] [--threads=N] [--explain] [--json]\n"
-    "                  [--tolerance=X] [NAME=TEXT]...\n"
+    "usage: gazety-cli [--separator=C] [--trace] [--threads=N] [--scenario=FILE]...\n"
+    "                  [--print-fields] [--explain] [--json] [--tolerance=X]\n"
+    "                  [NAME=TEXT]...\n"
     "\n"
     "Runs the Calculate command once on the window's fields and prints the\n"
     "progress bar and the result fields afterwards.\n"
@@ -56,6 +61,10 @@ const char* const kUsage =
     "                 locale's decimal point (LC_NUMERIC), or '.'\n"
     "  --trace        print every progress and improvement report\n"
     "  --threads=N    search threads (default: all hardware threads)\n"
+    "  --scenario=FILE\n"
+    "                 set edit fields from the NAME=TEXT lines of FILE ('-':\n"
+    "                 standard input); later ones override earlier ones\n"
+    "  --print-fields print the input texts as a scenario file, run nothing\n"
     "  --explain      after the usual lines, explain the plan: per paper what\n"
     "                 it sells, hands back and earns, and the near-optimal\n"
     "                 quantities\n"
@@ -104,6 +113,21 @@ void PrintState(const TCliFieldSet& fields) {
   for (std::string_view field : kResultFieldNames) Print(stdout, std::string(field) + "=" + fields.Text(field));
 }
 
+// The input texts as a scenario file; a text that would not read back is a
+// usage error and nothing is printed.
+int PrintFields(const TMemoryFieldSet& fields) {
+  for (std::string_view field : kInputFieldNames) {
+    const std::string reason = UnwritableTextReason(fields.Text(field));
+    if (!reason.empty()) {
+      Print(stderr, "gazety-cli: --print-fields: cannot write " + std::string(field) + ": " + reason);
+      return 2;
+    }
+  }
+  const std::string text = WriteScenarioText(fields);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 bool ParseThreads(std::string_view text, unsigned& threads) {
   if (text.empty() || text.size() > 4) return false;
   unsigned value = 0;
@@ -121,6 +145,7 @@ int main(int argc, char** argv) {
   std::string separator;
   bool separatorGiven = false;
   bool trace = false;
+  bool printFields = false;
   unsigned threads = 0;
   TInsightRequest insight;
   std::optional<std::string> toleranceText;
@@ -134,6 +159,18 @@ int main(int argc, char** argv) {
     }
     if (arg == "--trace") {
       trace = true;
+    } else if (arg == "--print-fields") {
+      printFields = true;
+    } else if (arg.substr(0, 11) == "--scenario=") {
+      if (arg.size() == 11) return UsageError("--scenario takes a file name ('-' for standard input)");
+      TScenarioParse scenario = ReadScenarioFile(std::string(arg.substr(11)));
+      if (!scenario.Ok()) {
+        Print(stderr, "gazety-cli: " + scenario.error);
+        return 2;
+      }
+      for (auto& assignment : scenario.assignments) {
+        assignments.emplace_back(std::move(assignment.name), std::move(assignment.text));
+      }
     } else if (arg == "--explain") {
       insight.explain = true;
     } else if (arg == "--json") {
@@ -167,6 +204,7 @@ int main(int argc, char** argv) {
 
   TCliFieldSet fields(separator, trace);
   for (const auto& [name, text] : assignments) fields.TMemoryFieldSet::SetText(name, text);
+  if (printFields) return PrintFields(fields);
 
   struct sigaction action {};
   action.sa_handler = OnInterrupt;
