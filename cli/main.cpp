@@ -2,7 +2,11 @@
 // start-up, applies NAME=TEXT assignments to the edit fields, runs the
 // Calculate command once and prints the resulting state.
 //
-//   gazety-cli [--separator=C] [--trace] [--threads=N] [NAME=TEXT]...
+//   gazety-cli [--separator=C] [--trace] [--threads=N] [--explain] [--json]
+//              [--tolerance=X] [NAME=TEXT]...
+//
+// --explain adds the plan's explanation after the usual lines; --json prints
+// one JSON document instead of them (cli/InsightOutput).
 //
 // Exit codes: 0 the command ran to its end; 1 it showed the percentage
 // message or an error (text on stderr); 2 usage error; 130 stopped by SIGINT.
@@ -10,12 +14,16 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <exception>
+#include <optional>
 #include <cstdio>
 #include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cli/InsightOutput.h"
+#include "cli/ToleranceText.h"
 #include "command/CalculateCommand.h"
 #include "numeric/DecimalSeparator.h"
 #include "command/ErrorText.h"
@@ -70,7 +78,8 @@ void Print(std::FILE* stream, const std::string& line) {
 }
 
 const char* const kUsage =
-    "usage: gazety-cli [--separator=C] [--trace] [--threads=N] [NAME=TEXT]...\n"
+    "usage: gazety-cli [--separator=C] [--trace] [--threads=N] [--explain] [--json]\n"
+    "                  [--tolerance=X] [NAME=TEXT]...\n"
     "\n"
     "Runs the Calculate command once on the window's fields and prints the\n"
     "progress bar and the result fields afterwards.\n"
@@ -79,6 +88,12 @@ const char* const kUsage =
     "                 locale's decimal point (LC_NUMERIC), or '.'\n"
     "  --trace        print every progress and improvement report\n"
     "  --threads=N    search threads (default: all hardware threads)\n"
+    "  --explain      after the usual lines, explain the plan: per paper what\n"
+    "                 it sells, hands back and earns, and the near-optimal\n"
+    "                 quantities\n"
+    "  --json         print one JSON document instead of the usual lines\n"
+    "  --tolerance=X  near-optimal means within X of the best total: a\n"
+    "                 percentage of it (1%, the default) or an amount\n"
     "  --help         print this text\n"
     "  NAME=TEXT      set the text of an edit field, e.g. pok1=0,5 shtuk2_6=60\n"
     "\n"
@@ -138,6 +153,8 @@ int main(int argc, char** argv) {
   bool separatorGiven = false;
   bool trace = false;
   unsigned threads = 0;
+  TInsightRequest insight;
+  std::optional<std::string> toleranceText;
   std::vector<std::pair<std::string, std::string>> assignments;
 
   for (int i = 1; i < argc; ++i) {
@@ -148,6 +165,12 @@ int main(int argc, char** argv) {
     }
     if (arg == "--trace") {
       trace = true;
+    } else if (arg == "--explain") {
+      insight.explain = true;
+    } else if (arg == "--json") {
+      insight.json = true;
+    } else if (arg.substr(0, 12) == "--tolerance=") {
+      toleranceText = std::string(arg.substr(12));
     } else if (arg.substr(0, 12) == "--separator=") {
       const std::string_view value = arg.substr(12);
       if (value.empty() || FirstCharacter(value) != value) return UsageError("--separator takes one character");
@@ -164,6 +187,14 @@ int main(int argc, char** argv) {
     }
   }
   if (!separatorGiven) separator = EnvironmentDecimalSeparator();
+  if (trace && insight.json) return UsageError("--trace and --json do not go together");
+  if (toleranceText) {
+    const std::optional<TTolerance> tolerance = ParseTolerance(*toleranceText, separator);
+    if (!tolerance) {
+      return UsageError("--tolerance '" + *toleranceText + "' is neither a percentage (like 1%) nor an amount");
+    }
+    insight.tolerance = *tolerance;
+  }
 
   TCliFieldSet fields(separator, trace);
   for (const auto& [name, text] : assignments) fields.TMemoryFieldSet::SetText(name, text);
@@ -180,10 +211,14 @@ int main(int argc, char** argv) {
   options.separator = separator;
   options.stop = &g_stop;
   options.threads = threads;
+  TRunRecord record;
+  options.record = &record;
 
   int exitCode = 0;
+  TRunEnd end;
   try {
-    switch (CalculateCommand(fields, options)) {
+    end.outcome = CalculateCommand(fields, options);
+    switch (end.outcome) {
       case TCommandOutcome::Completed: exitCode = 0; break;
       case TCommandOutcome::ShareRejected:
         Print(stderr, fields.MessageText());
@@ -192,10 +227,12 @@ int main(int argc, char** argv) {
       case TCommandOutcome::Stopped: exitCode = 130; break;
     }
   } catch (const Exception& e) {
+    end.failure = std::current_exception();
     Print(stderr, ErrorBoxText(e.Message()));
     exitCode = 1;
   }
-  PrintState(fields);
+  if (!insight.json) PrintState(fields);
+  PrintInsight(stdout, fields, record, end, separator, insight);
   std::fflush(stdout);
   return exitCode;
 }

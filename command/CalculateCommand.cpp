@@ -24,7 +24,8 @@ std::int32_t ReadWhole(const TFieldSet& fields, const std::string& name) {
 // Writes each reported plan into the result fields and moves the bar.
 class TFieldWriter : public TSearchObserver {
  public:
-  TFieldWriter(TFieldSet& fields, const std::string& separator) : fields_(fields), separator_(separator) {}
+  TFieldWriter(TFieldSet& fields, const std::string& separator, TRunRecord* record)
+      : fields_(fields), separator_(separator), record_(record) {}
 
   void OnProgress(std::int32_t x1) override { fields_.SetProgressPosition(x1); }
 
@@ -36,11 +37,13 @@ class TFieldWriter : public TSearchObserver {
     fields_.SetText("MPD2", DecimalToText(r.profit[1], separator_));
     fields_.SetText("MPD3", DecimalToText(r.profit[2], separator_));
     fields_.SetText("total", DecimalToText(r.total, separator_));
+    if (record_ != nullptr) record_->plan = r;
   }
 
  private:
   TFieldSet& fields_;
   const std::string& separator_;
+  TRunRecord* record_;
 };
 
 }  // namespace
@@ -69,9 +72,10 @@ TCommandOutcome CalculateCommand(TFieldSet& fields, const TCommandOptions& optio
   }
 
   const TPreparedScenario prepared = PrepareDemand(scenario);
+  if (options.record != nullptr) options.record->scenario = prepared;
   fields.SetProgressMax(prepared.searchBound);
 
-  TFieldWriter writer(fields, sep);
+  TFieldWriter writer(fields, sep, options.record);
   TSearchOptions searchOptions;
   searchOptions.stop = options.stop;
   searchOptions.threads = options.threads;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "command/FieldSet.h"
+#include "command/RunRecord.h"
 #include "engine/PlanSearch.h"
 
 namespace gazety {
@@ -23,6 +24,7 @@ struct TCommandOptions {
   std::string separator = ",";     // the decimal separator in force
   const TStopFlag* stop = nullptr;  // a stop request ends the search early
   unsigned threads = 0;             // search threads; 0 = all hardware threads
+  TRunRecord* record = nullptr;     // when set, receives the scenario and the last plan
 };
 
 enum class TCommandOutcome {

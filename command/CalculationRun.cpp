@@ -82,12 +82,14 @@ void TCalculationRun::Pending(const std::function<void(TRunReport&)>& change) {
 void TCalculationRun::Work() {
   TCommandOutcome outcome = TCommandOutcome::Completed;
   std::exception_ptr failure;
+  TRunRecord record;
   try {
     TRunFields fields(*this);
     TCommandOptions options;
     options.separator = separator_;
     options.stop = &stop_;
     options.threads = threads_;
+    options.record = &record;
     outcome = CalculateCommand(fields, options);
   } catch (...) {
     failure = std::current_exception();
@@ -96,6 +98,7 @@ void TCalculationRun::Work() {
     r.finished = true;
     r.outcome = outcome;
     r.failure = failure;
+    r.record = std::move(record);
     finished_ = true;
   });
   finishedChanged_.notify_all();

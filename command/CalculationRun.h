@@ -47,6 +47,7 @@ struct TRunReport {
   TCommandOutcome outcome = TCommandOutcome::Completed;
   std::optional<TRunMessage> message;  // the percentage message, if shown
   std::exception_ptr failure;          // the failure that ended the command
+  TRunRecord record;                   // the scenario and the last plan of the run
 };
 
 class TCalculationRun {

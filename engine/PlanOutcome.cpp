@@ -27,29 +27,31 @@ float SpillOf(float share, float shortage) {
   return StoreSingle((static_cast<long double>(share) * 0.5L) * shortage);
 }
 
-void AllocateSpill(TPaperOutcome& receiver, float a, float b) {
+int AllocateSpill(TPaperOutcome& receiver, float a, float b) {
   const float leftover = receiver.leftover;
-  if (a == 0.0f && b == 0.0f) {  // rule 7
-    receiver.extra = 0.0f;
-    return;
+  if (a == 0.0f && b == 0.0f) {
+    receiver.extra = 0.0f;  // rule 7
+    return 7;
   }
   if (a != 0.0f && b != 0.0f) {
     const long double offered = static_cast<long double>(a) + b;
-    if (offered <= leftover) {  // rule 1
-      receiver.extra = StoreSingle(offered);
+    if (offered <= leftover) {
+      receiver.extra = StoreSingle(offered);  // rule 1
       receiver.leftover = StoreSingle(static_cast<long double>(leftover) - receiver.extra);
-      return;
+      return 1;
     }
   } else {
-    const float offered = a != 0.0f ? a : b;  // rules 3, 5
+    const float offered = a != 0.0f ? a : b;
     if (offered <= leftover) {
-      receiver.extra = offered;
+      receiver.extra = offered;  // rules 5, 3
       receiver.leftover = StoreSingle(static_cast<long double>(leftover) - offered);
-      return;
+      return a != 0.0f ? 5 : 3;
     }
   }
-  receiver.extra = leftover;  // rules 2, 4, 6: all unsold copies are sold
+  // Rules 2, 4, 6: all unsold copies are sold.
+  receiver.extra = leftover;
   receiver.leftover = 0.0f;
+  return a == 0.0f ? 4 : b == 0.0f ? 6 : 2;
 }
 
 float PaperProfit(const TPaperPrices& price, float sold, float extra, float leftover, std::int32_t n) {
@@ -60,23 +62,30 @@ float PlanTotal(float p1, float p2, float p3) {
   return StoreSingle(static_cast<long double>(p1) + p2 + p3);
 }
 
-TPlanResult EvaluatePlan(const TPreparedScenario& scenario, std::int32_t x1, std::int32_t x2, std::int32_t x3) {
+TPlanEvaluation EvaluatePlanSteps(const TPreparedScenario& scenario, std::int32_t x1, std::int32_t x2,
+                                  std::int32_t x3) {
   const std::array<std::int32_t, kPapers> x{x1, x2, x3};
-  std::array<TPaperOutcome, kPapers> paper{};
+  TPlanEvaluation e;
+  std::array<TPaperOutcome, kPapers>& paper = e.paper;
   for (int k = 0; k < kPapers; ++k) ExpectPaper(scenario.demand[k], x[k], paper[k]);
   for (int k = 0; k < kPapers; ++k) paper[k].spill = SpillOf(scenario.share, paper[k].shortage);
+  for (int k = 0; k < kPapers; ++k) e.leftoverBeforeAllocation[k] = paper[k].leftover;
 
-  AllocateSpill(paper[0], paper[1].spill, paper[2].spill);
-  AllocateSpill(paper[1], paper[0].spill, paper[2].spill);
-  AllocateSpill(paper[2], paper[1].spill, paper[0].spill);
+  e.rule[0] = AllocateSpill(paper[0], paper[1].spill, paper[2].spill);
+  e.rule[1] = AllocateSpill(paper[1], paper[0].spill, paper[2].spill);
+  e.rule[2] = AllocateSpill(paper[2], paper[1].spill, paper[0].spill);
 
-  TPlanResult result;
+  TPlanResult& result = e.result;
   result.x = x;
   for (int k = 0; k < kPapers; ++k) {
     result.profit[k] = PaperProfit(scenario.price[k], paper[k].sold, paper[k].extra, paper[k].leftover, x[k]);
   }
   result.total = PlanTotal(result.profit[0], result.profit[1], result.profit[2]);
-  return result;
+  return e;
+}
+
+TPlanResult EvaluatePlan(const TPreparedScenario& scenario, std::int32_t x1, std::int32_t x2, std::int32_t x3) {
+  return EvaluatePlanSteps(scenario, x1, x2, x3).result;
 }
 
 }  // namespace gazety

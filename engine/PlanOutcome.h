@@ -37,8 +37,8 @@ void ExpectPaper(const TDemandTable& table, std::int32_t n, TPaperOutcome& outco
 float SpillOf(float share, float shortage);
 
 // Sells the offered amounts a and b out of the receiving paper's leftover:
-// fills `extra` and reduces `leftover` (rules 1 to 7).
-void AllocateSpill(TPaperOutcome& receiver, float a, float b);
+// fills `extra` and reduces `leftover`. Returns the rule applied (1 to 7).
+int AllocateSpill(TPaperOutcome& receiver, float a, float b);
 
 // (-n) x pok in extended precision: what the copies bought cost.
 inline long double PurchaseCost(const TPaperPrices& price, std::int32_t n) {
@@ -61,7 +61,22 @@ float PaperProfit(const TPaperPrices& price, float sold, float extra, float left
 // profit1 + profit2 + profit3 in extended precision, rounded.
 float PlanTotal(float p1, float p2, float p3);
 
-// The whole plan. Raises EOverflow when a stored value leaves the single range.
+// One plan's evaluation with everything it went through: each paper's
+// outcome after allocation, its leftover before it, and the allocation rule
+// applied to it. `result` is exactly EvaluatePlan's.
+struct TPlanEvaluation {
+  std::array<TPaperOutcome, kPapers> paper{};
+  std::array<float, kPapers> leftoverBeforeAllocation{};
+  std::array<int, kPapers> rule{};  // 1 to 7
+  TPlanResult result;
+};
+
+// The whole plan, step by step. Raises EOverflow when a stored value leaves
+// the single range.
+TPlanEvaluation EvaluatePlanSteps(const TPreparedScenario& scenario, std::int32_t x1, std::int32_t x2,
+                                  std::int32_t x3);
+
+// The whole plan: EvaluatePlanSteps(...).result.
 TPlanResult EvaluatePlan(const TPreparedScenario& scenario, std::int32_t x1, std::int32_t x2, std::int32_t x3);
 
 }  // namespace gazety

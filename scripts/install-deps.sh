@@ -8,8 +8,10 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   libbenchmark-dev
   qt6-base-dev qt6-qpa-plugins libgl-dev
+  nlohmann-json3-dev
   clang libclang-rt-14-dev
   xvfb xauth
+  python3
 )
 
 missing=()

@@ -1,0 +1,69 @@
+#include "cli/InsightOutput.h"
+
+#include <optional>
+
+#include "cli/ExplanationText.h"
+#include "cli/JsonReport.h"
+#include "command/ErrorText.h"
+#include "numeric/Exceptions.h"
+
+namespace gazety {
+
+namespace {
+
+void Write(std::FILE* stream, const std::string& text) { std::fwrite(text.data(), 1, text.size(), stream); }
+
+TJsonError ErrorOf(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const EConvertError& e) {
+    return {"conversion", e.Message(), ErrorBoxText(e.Message())};
+  } catch (const EZeroDivide& e) {
+    return {"division_by_zero", e.Message(), ErrorBoxText(e.Message())};
+  } catch (const EOverflow& e) {
+    return {"overflow", e.Message(), ErrorBoxText(e.Message())};
+  } catch (const Exception& e) {
+    return {"error", e.Message(), ErrorBoxText(e.Message())};
+  }
+}
+
+const char* OutcomeName(const TRunEnd& end) {
+  if (end.failure) return "error";
+  switch (end.outcome) {
+    case TCommandOutcome::Completed: return "completed";
+    case TCommandOutcome::ShareRejected: return "percentage_message";
+    case TCommandOutcome::Stopped: return "stopped";
+  }
+  return "error";
+}
+
+}  // namespace
+
+void PrintInsight(std::FILE* stream, const TMemoryFieldSet& fields, const TRunRecord& record, const TRunEnd& end,
+                  const std::string& separator, const TInsightRequest& request) {
+  if (!request.explain && !request.json) return;
+
+  std::optional<TPlanInsight> insight;
+  const bool ended = !end.failure && end.outcome != TCommandOutcome::ShareRejected;
+  if (ended && record.scenario && record.plan) insight = InsightOf(*record.scenario, *record.plan, request.tolerance);
+
+  if (request.json) {
+    TJsonRun run;
+    run.separator = separator;
+    run.outcome = OutcomeName(end);
+    run.progressMax = fields.ProgressMax();
+    run.progressPosition = fields.ProgressPosition();
+    run.record = &record;
+    run.insight = insight ? &*insight : nullptr;
+    if (end.failure) {
+      run.error = ErrorOf(end.failure);
+    } else if (end.outcome == TCommandOutcome::ShareRejected) {
+      run.error = TJsonError{"percentage", fields.MessageText(), fields.MessageText()};
+    }
+    Write(stream, JsonReport(fields, run).dump(1) + "\n");
+    return;
+  }
+  if (insight) Write(stream, ExplanationText(*insight, separator));
+}
+
+}  // namespace gazety

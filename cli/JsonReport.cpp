@@ -1,0 +1,101 @@
+#include "cli/JsonReport.h"
+
+#include "cli/ExplanationText.h"
+#include "command/FieldNames.h"
+#include "numeric/NumberText.h"
+
+namespace gazety {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A single as the nearest double, which is the single itself; NaN and the
+// infinities become null.
+Json Number(float value) { return static_cast<double>(value); }
+
+Json PaperJson(const TPaperExplanation& p, std::string_view sep) {
+  return Json{
+      {"quantity", p.quantity},
+      {"expected_demand", Number(p.demand)},
+      {"sold", Number(p.sold)},
+      {"extra", Number(p.extra)},
+      {"leftover", Number(p.leftover)},
+      {"leftover_before_allocation", Number(p.leftoverBefore)},
+      {"shortage", Number(p.shortage)},
+      {"offered_to_others", Number(p.offered)},
+      {"allocation_rule", p.rule},
+      {"sell_out_percent", Number(p.sellOutPercent)},
+      {"sales_revenue", Number(p.salesRevenue)},
+      {"return_income", Number(p.returnIncome)},
+      {"purchase_cost", Number(p.purchaseCost)},
+      {"profit", Number(p.profit)},
+      {"profit_text", DecimalToText(p.profit, sep)},
+  };
+}
+
+Json InsightJson(const TPlanInsight& insight, std::string_view sep) {
+  const TPlanExplanation& e = insight.explanation;
+  Json papers = Json::array();
+  Json ranges = Json::array();
+  Json curves = Json::array();
+  for (int k = 0; k < kPapers; ++k) {
+    papers.push_back(PaperJson(e.paper[k], sep));
+    const TNearOptimalRange& r = insight.range[k];
+    ranges.push_back(Json{{"low", r.low}, {"high", r.high}, {"low_open", r.lowOpen}, {"high_open", r.highOpen}});
+    Json points = Json::array();
+    for (const TCurvePoint& point : insight.curve[k].points) {
+      points.push_back(Json::array({point.quantity, point.overflow ? Json(nullptr) : Number(point.total)}));
+    }
+    curves.push_back(std::move(points));
+  }
+  return Json{
+      {"quantities", e.result.x},
+      {"total", Number(e.result.total)},
+      {"total_text", DecimalToText(e.result.total, sep)},
+      {"papers", std::move(papers)},
+      {"tolerance",
+       Json{{"kind", insight.tolerance.kind == TTolerance::Kind::Percent ? "percent" : "amount"},
+            {"value", static_cast<double>(insight.tolerance.value)},
+            {"amount", static_cast<double>(insight.toleranceAmount)}}},
+      {"near_optimal", std::move(ranges)},
+      {"curves", std::move(curves)},
+  };
+}
+
+}  // namespace
+
+nlohmann::ordered_json JsonReport(const TFieldSet& fields, const TJsonRun& run) {
+  Json inputs = Json::object();
+  for (std::string_view name : kInputFieldNames) inputs[std::string(name)] = fields.Text(name);
+
+  const TPlanResult* plan = run.record != nullptr && run.record->plan ? &*run.record->plan : nullptr;
+  Json results = Json::object();
+  for (std::string_view field : kResultFieldNames) {
+    const std::string name(field);
+    Json value = nullptr;
+    if (plan != nullptr) {
+      // NCountk, MPDk (k = 1, 2, 3) and total.
+      const int k = name.back() - '1';
+      if (name.starts_with("NCount")) value = plan->x[k];
+      else if (name.starts_with("MPD")) value = Number(plan->profit[k]);
+      else value = Number(plan->total);
+    }
+    results[name] = Json{{"text", fields.Text(name)}, {"value", std::move(value)}};
+  }
+
+  Json error = nullptr;
+  if (run.error) error = Json{{"kind", run.error->kind}, {"message", run.error->message}, {"shown", run.error->shown}};
+
+  return Json{
+      {"separator", run.separator},
+      {"inputs", std::move(inputs)},
+      {"progress", Json{{"maximum", run.progressMax}, {"position", run.progressPosition}}},
+      {"outcome", run.outcome},
+      {"results", std::move(results)},
+      {"error", std::move(error)},
+      {"plan", run.insight != nullptr ? InsightJson(*run.insight, run.separator) : Json(nullptr)},
+  };
+}
+
+}  // namespace gazety

@@ -1,0 +1,32 @@
+#include "cli/ToleranceText.h"
+
+#include <cmath>
+
+#include "numeric/Exceptions.h"
+#include "numeric/NumberText.h"
+
+namespace gazety {
+
+std::optional<TTolerance> ParseTolerance(std::string_view text, std::string_view separator) {
+  TTolerance tolerance;
+  tolerance.kind = TTolerance::Kind::Amount;
+  if (!text.empty() && text.back() == '%') {
+    tolerance.kind = TTolerance::Kind::Percent;
+    text.remove_suffix(1);
+  }
+  try {
+    tolerance.value = DecimalFromText(text, separator);
+  } catch (const EConvertError&) {
+    return std::nullopt;
+  }
+  if (!(tolerance.value >= 0.0L) || !std::isfinite(tolerance.value)) return std::nullopt;
+  tolerance.value = std::fabs(tolerance.value);  // -0 reads as 0
+  return tolerance;
+}
+
+std::string ToleranceText(const TTolerance& tolerance, std::string_view separator) {
+  const std::string number = DecimalToText(static_cast<float>(tolerance.value), separator);
+  return tolerance.kind == TTolerance::Kind::Percent ? number + "%" : number;
+}
+
+}  // namespace gazety

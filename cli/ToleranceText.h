@@ -1,0 +1,23 @@
+// The --tolerance option's text: a percentage of the best total ("1%",
+// "2,5%") or an amount of money ("0,5"), read as the fields are read
+// (decimal input with the separator in force). Negative values are refused.
+//
+//   ParseTolerance("1%", ",")   -> percent 1
+//   ParseTolerance("0,25", ",") -> amount 0.25
+//   ParseTolerance("-1%", ",")  -> nothing     ParseTolerance("%", ",") -> nothing
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/PlanInsight.h"
+
+namespace gazety {
+
+std::optional<TTolerance> ParseTolerance(std::string_view text, std::string_view separator);
+
+// "1%" or "0,25", written with the project's decimal output.
+std::string ToleranceText(const TTolerance& tolerance, std::string_view separator);
+
+}  // namespace gazety

@@ -1,0 +1,156 @@
+#include "engine/PlanInsight.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "numeric/Exceptions.h"
+#include "numeric/FloatStore.h"
+
+namespace gazety {
+
+namespace {
+
+// Percent-copies to copies, for showing only (never raises).
+float Copies(long double percentCopies) { return static_cast<float>(percentCopies * kHundredth); }
+
+std::array<std::int32_t, kPapers> WithQuantity(std::array<std::int32_t, kPapers> x, int paper, std::int32_t q) {
+  x[paper] = q;
+  return x;
+}
+
+// EvaluatePlan's total, or nothing when the plan overflows.
+bool TotalOf(const TPreparedScenario& scenario, const std::array<std::int32_t, kPapers>& x, float& total) {
+  try {
+    total = EvaluatePlan(scenario, x[0], x[1], x[2]).total;
+    return true;
+  } catch (const EOverflow&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+TPlanExplanation ExplainPlan(const TPreparedScenario& scenario, const std::array<std::int32_t, kPapers>& x) {
+  const TPlanEvaluation steps = EvaluatePlanSteps(scenario, x[0], x[1], x[2]);
+  TPlanExplanation explanation;
+  explanation.result = steps.result;
+  for (int k = 0; k < kPapers; ++k) {
+    const TDemandTable& table = scenario.demand[k];
+    const TPaperPrices& price = scenario.price[k];
+    const TPaperOutcome& outcome = steps.paper[k];
+    TPaperExplanation& paper = explanation.paper[k];
+
+    long double demand = 0.0L;
+    long double allWeight = 0.0L;
+    long double sellOutWeight = 0.0L;
+    for (int i = 0; i < kLevels; ++i) {
+      const long double w = table.weight[i];
+      demand += static_cast<long double>(table.shtuk[i]) * w;
+      allWeight += w;
+      // A level equal to the quantity sells it out, as in ExpectPaper.
+      if (table.shtuk[i] >= x[k]) sellOutWeight += w;
+    }
+
+    paper.quantity = x[k];
+    paper.demand = Copies(demand);
+    paper.sold = Copies(outcome.sold);
+    paper.extra = Copies(outcome.extra);
+    paper.leftover = Copies(outcome.leftover);
+    paper.leftoverBefore = Copies(steps.leftoverBeforeAllocation[k]);
+    paper.shortage = Copies(outcome.shortage);
+    paper.offered = Copies(2.0L * outcome.spill);
+    paper.rule = steps.rule[k];
+    paper.sellOutPercent = allWeight == 0.0L ? std::numeric_limits<float>::quiet_NaN()
+                                             : static_cast<float>(sellOutWeight / allWeight * 100.0L);
+    // The three parts of the profit formula, as ProfitExtended groups them.
+    paper.salesRevenue = static_cast<float>(
+        (static_cast<long double>(outcome.sold) + outcome.extra) * price.prod * kHundredth);
+    paper.returnIncome = static_cast<float>(static_cast<long double>(outcome.leftover) * price.muk * kHundredth);
+    paper.purchaseCost = static_cast<float>(-PurchaseCost(price, x[k]));
+    paper.profit = steps.result.profit[k];
+  }
+  return explanation;
+}
+
+TProfitCurve ProfitCurve(const TPreparedScenario& scenario, const std::array<std::int32_t, kPapers>& x, int paper,
+                         std::size_t pointLimit) {
+  const std::int64_t bound = scenario.searchBound;
+  std::vector<std::int64_t> quantities;
+  if (static_cast<std::uint64_t>(bound) + 1 <= pointLimit || pointLimit < 2) {
+    quantities.reserve(static_cast<std::size_t>(bound) + 1);
+    for (std::int64_t q = 0; q <= bound; ++q) quantities.push_back(q);
+  } else {
+    const std::int64_t steps = static_cast<std::int64_t>(pointLimit) - 1;
+    quantities.reserve(pointLimit + 3);
+    for (std::int64_t i = 0; i <= steps; ++i) quantities.push_back(i * bound / steps);
+    for (std::int64_t q = std::int64_t{x[paper]} - 1; q <= std::int64_t{x[paper]} + 1; ++q) {
+      if (q >= 0 && q <= bound) quantities.push_back(q);
+    }
+    std::sort(quantities.begin(), quantities.end());
+    quantities.erase(std::unique(quantities.begin(), quantities.end()), quantities.end());
+  }
+
+  TProfitCurve curve;
+  curve.points.reserve(quantities.size());
+  for (const std::int64_t q : quantities) {
+    TCurvePoint point;
+    point.quantity = static_cast<std::int32_t>(q);
+    point.overflow = !TotalOf(scenario, WithQuantity(x, paper, point.quantity), point.total);
+    if (point.overflow) point.total = 0.0f;
+    curve.points.push_back(point);
+  }
+  return curve;
+}
+
+long double ToleranceAmount(const TTolerance& tolerance, float total) {
+  if (tolerance.kind == TTolerance::Kind::Amount) return tolerance.value;
+  return tolerance.value * kHundredth * std::fabs(static_cast<long double>(total));
+}
+
+TNearOptimalRange NearOptimalRange(const TPreparedScenario& scenario, const TPlanResult& plan, int paper,
+                                   long double tolerance, std::int32_t walkLimit) {
+  const long double floor = static_cast<long double>(plan.total) - tolerance;
+  const std::int32_t chosen = plan.x[paper];
+  auto near = [&](std::int32_t q) {
+    float total = 0.0f;
+    return TotalOf(scenario, WithQuantity(plan.x, paper, q), total) && total >= floor;
+  };
+
+  TNearOptimalRange range;
+  range.low = chosen;
+  for (std::int32_t steps = 0;; ++steps) {
+    if (range.low <= 0) break;
+    if (steps == walkLimit) {
+      range.lowOpen = true;
+      break;
+    }
+    if (!near(range.low - 1)) break;
+    --range.low;
+  }
+  range.high = chosen;
+  for (std::int32_t steps = 0;; ++steps) {
+    if (range.high >= scenario.searchBound) break;
+    if (steps == walkLimit) {
+      range.highOpen = true;
+      break;
+    }
+    if (!near(range.high + 1)) break;
+    ++range.high;
+  }
+  return range;
+}
+
+TPlanInsight InsightOf(const TPreparedScenario& scenario, const TPlanResult& plan, const TTolerance& tolerance) {
+  TPlanInsight insight;
+  insight.explanation = ExplainPlan(scenario, plan.x);
+  insight.tolerance = tolerance;
+  insight.toleranceAmount = ToleranceAmount(tolerance, plan.total);
+  for (int k = 0; k < kPapers; ++k) {
+    insight.curve[k] = ProfitCurve(scenario, plan.x, k);
+    insight.range[k] = NearOptimalRange(scenario, plan, k, insight.toleranceAmount);
+  }
+  return insight;
+}
+
+}  // namespace gazety
