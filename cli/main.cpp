@@ -3,10 +3,14 @@
 // Calculate command once and prints the resulting state.
 //
 //   gazety-cli [--separator=C] [--trace] [--threads=N] [--explain] [--json]
-//              [--tolerance=X] [NAME=TEXT]...
+//              [--tolerance=X] [--scenario=FILE]... [--print-fields]
+//              [NAME=TEXT]...
 //
 // --explain adds the plan's explanation after the usual lines; --json prints
 // one JSON document instead of them (cli/InsightOutput).
+// Scenario files and NAME=TEXT arguments apply in command-line order, so a
+// later one overrides an earlier one. --print-fields writes the input texts
+// as a scenario file instead of running the command.
 //
 // Exit codes: 0 the command ran to its end; 1 it showed the percentage
 // message or an error (text on stderr); 2 usage error; 130 stopped by SIGINT.
@@ -14,10 +18,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
-#include <exception>
-#include <optional>
 #include <cstdio>
 #include <ctime>
+#include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +34,7 @@
 #include "numeric/Exceptions.h"
 #include "command/FieldNames.h"
 #include "command/FieldSet.h"
+#include "cli/ScenarioFile.h"
 #include "numeric/NumberText.h"
 
 namespace {
@@ -79,7 +84,8 @@ void Print(std::FILE* stream, const std::string& line) {
 
 const char* const kUsage =
     "usage: gazety-cli [--separator=C] [--trace] [--threads=N] [--explain] [--json]\n"
-    "                  [--tolerance=X] [NAME=TEXT]...\n"
+    "                  [--tolerance=X] [--scenario=FILE]... [--print-fields]\n"
+    "                  [NAME=TEXT]...\n"
     "\n"
     "Runs the Calculate command once on the window's fields and prints the\n"
     "progress bar and the result fields afterwards.\n"
@@ -94,6 +100,10 @@ const char* const kUsage =
     "  --json         print one JSON document instead of the usual lines\n"
     "  --tolerance=X  near-optimal means within X of the best total: a\n"
     "                 percentage of it (1%, the default) or an amount\n"
+    "  --scenario=FILE\n"
+    "                 set edit fields from the NAME=TEXT lines of FILE ('-':\n"
+    "                 standard input); later ones override earlier ones\n"
+    "  --print-fields print the input texts as a scenario file, run nothing\n"
     "  --help         print this text\n"
     "  NAME=TEXT      set the text of an edit field, e.g. pok1=0,5 shtuk2_6=60\n"
     "\n"
@@ -135,6 +145,21 @@ void PrintState(const TCliFieldSet& fields) {
   for (std::string_view field : kResultFieldNames) Print(stdout, std::string(field) + "=" + fields.Text(field));
 }
 
+// The input texts as a scenario file; a text that would not read back is a
+// usage error and nothing is printed.
+int PrintFields(const TMemoryFieldSet& fields) {
+  for (std::string_view field : kInputFieldNames) {
+    const std::string reason = UnwritableTextReason(fields.Text(field));
+    if (!reason.empty()) {
+      Print(stderr, "gazety-cli: --print-fields: cannot write " + std::string(field) + ": " + reason);
+      return 2;
+    }
+  }
+  const std::string text = WriteScenarioText(fields);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 bool ParseThreads(std::string_view text, unsigned& threads) {
   if (text.empty() || text.size() > 4) return false;
   unsigned value = 0;
@@ -152,6 +177,7 @@ int main(int argc, char** argv) {
   std::string separator;
   bool separatorGiven = false;
   bool trace = false;
+  bool printFields = false;
   unsigned threads = 0;
   TInsightRequest insight;
   std::optional<std::string> toleranceText;
@@ -171,6 +197,17 @@ int main(int argc, char** argv) {
       insight.json = true;
     } else if (arg.substr(0, 12) == "--tolerance=") {
       toleranceText = std::string(arg.substr(12));
+    } else if (arg == "--print-fields") {
+      printFields = true;
+    } else if (arg.substr(0, 11) == "--scenario=") {
+      TScenarioParse scenario = ReadScenarioFile(std::string(arg.substr(11)));
+      if (!scenario.Ok()) {
+        Print(stderr, "gazety-cli: " + scenario.error);
+        return 2;
+      }
+      for (auto& assignment : scenario.assignments) {
+        assignments.emplace_back(std::move(assignment.name), std::move(assignment.text));
+      }
     } else if (arg.substr(0, 12) == "--separator=") {
       const std::string_view value = arg.substr(12);
       if (value.empty() || FirstCharacter(value) != value) return UsageError("--separator takes one character");
@@ -198,6 +235,7 @@ int main(int argc, char** argv) {
 
   TCliFieldSet fields(separator, trace);
   for (const auto& [name, text] : assignments) fields.TMemoryFieldSet::SetText(name, text);
+  if (printFields) return PrintFields(fields);
 
   struct sigaction action {};
   action.sa_handler = OnInterrupt;

@@ -12,6 +12,8 @@ PACKAGES=(
   clang libclang-rt-14-dev
   xvfb xauth
   python3
+  qt6-svg-dev
+  desktop-file-utils appstream groff-base dpkg-dev file
 )
 
 missing=()

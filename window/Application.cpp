@@ -4,11 +4,12 @@
 
 #include <QWidget>
 
+#include "window/DesktopIdentity.h"
 #include "window/ErrorBox.h"
 
 namespace gazety {
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) { ApplyDesktopIdentity(); }
 
 // The forms go before the Qt application object they live in.
 TApplication::~TApplication() { forms_.clear(); }

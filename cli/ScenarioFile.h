@@ -1,0 +1,63 @@
+// Scenario files: the 46 input texts of the window as NAME=TEXT lines.
+//
+// Reading: bytes (a file or standard input, at most 1 MiB) -> the list of
+// assignments in file order, or one "FILE:LINE: reason" error ("FILE: reason"
+// when the problem is the file as a whole). The parser is pure: no Qt, no
+// locale, no I/O, so it can be fed any bytes.
+//
+//   # prices of the first paper        <- comment: '#' as the first byte
+//   pok1=0,5                           <- NAME=TEXT; TEXT is everything after
+//   prod1= 1                              the first '=', spaces included
+//                                      <- blank (empty or spaces/tabs only)
+//
+// Lines end at LF; a CR right before the LF is part of the line ending, so
+// files saved with CR LF read the same. A UTF-8 byte-order mark at the start
+// of the file is skipped. NAME must be one of the 46 input fields, each at
+// most once per file; TEXT must be valid UTF-8 without NUL bytes.
+//
+// Writing: the input texts in reading order, one NAME=TEXT line each, LF
+// endings; every text that can stand on one line reads back unchanged.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "command/FieldSet.h"
+
+namespace gazety {
+
+// The largest scenario file read, in bytes.
+inline constexpr std::size_t kScenarioFileLimit = 1024 * 1024;
+
+// The name under which standard input is reported.
+inline constexpr std::string_view kStandardInputName = "<stdin>";
+
+struct TScenarioAssignment {
+  std::string name;
+  std::string text;
+  int line = 0;
+};
+
+struct TScenarioParse {
+  std::vector<TScenarioAssignment> assignments;
+  std::string error;  // empty on success: "FILE:LINE: reason"
+  bool Ok() const { return error.empty(); }
+};
+
+// Parses the bytes of a scenario file; `fileName` only labels the errors.
+TScenarioParse ParseScenarioText(std::string_view bytes, std::string_view fileName);
+
+// Reads and parses `path` ("-" for standard input).
+TScenarioParse ReadScenarioFile(const std::string& path);
+
+// Empty when `text` reads back unchanged from a NAME=TEXT line, otherwise
+// the reason it cannot be written.
+std::string UnwritableTextReason(std::string_view text);
+
+// The 46 input texts of `fields` as a scenario file.
+std::string WriteScenarioText(const TFieldSet& fields);
+
+}  // namespace gazety

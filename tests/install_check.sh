@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# The installed tree and the Debian package.
+#
+#   install_check.sh tree    BUILD_DIR APP_ID WITH_QT
+#   install_check.sh package BUILD_DIR APP_ID WITH_QT
+#
+# tree: installs into a temporary DESTDIR with prefix /usr, checks every file
+# is where the desktop looks for it under the one application id, runs the
+# validators (desktop-file-validate, appstreamcli, groff on the man pages;
+# any output of theirs is a failure) and the installed gazety-cli.
+# package: builds the .deb with CPack into a temporary folder, lists its
+# contents, checks its control fields (dependencies from shlibdeps naming
+# the Qt 6 libraries) and that it carries no maintainer scripts, and runs
+# the packaged gazety-cli.
+set -u
+mode="$1" build="$2" app_id="$3" with_qt="$4"
+fails=0
+passes=0
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+check() {  # name expected actual
+  if [ "$2" == "$3" ]; then passes=$((passes + 1)); else
+    fails=$((fails + 1)); printf 'FAIL %s\n--- expected\n%s\n--- got\n%s\n' "$1" "$2" "$3"
+  fi
+}
+
+# The files of the installed tree, relative to the prefix /usr.
+expected_files="bin/gazety-cli
+share/man/man1/gazety-cli.1"
+if [ "$with_qt" == ON ]; then
+  expected_files="$expected_files
+bin/gazety
+share/applications/$app_id.desktop
+share/icons/hicolor/scalable/apps/$app_id.svg
+share/man/man1/gazety.1
+share/metainfo/$app_id.metainfo.xml"
+fi
+expected_files=$(sort <<<"$expected_files")
+
+defaults_state="ProgressBar1.Max=50
+ProgressBar1.Position=50
+NCount1=20
+NCount2=15
+NCount3=20
+MPD1=10
+MPD2=7,39200067520142
+MPD3=20
+total=37,3920021057129"
+
+check_tree() {  # root: the folder that holds usr/
+  local usr="$1/usr"
+  check "installed files" "$expected_files" "$(cd "$usr" && find . -type f | sed 's|^\./||' | sort)"
+  check "programs executable" "" "$(for f in "$usr"/bin/*; do [ -x "$f" ] || echo "$f"; done)"
+  check "installed gazety-cli on the defaults" "$defaults_state|0" \
+    "$("$usr/bin/gazety-cli" --separator=, 2>&1)|$?"
+  for page in "$usr"/share/man/man1/*.1; do
+    check "groff $(basename "$page")" "|0" "$(groff -ww -man -Tutf8 -z "$page" 2>&1)|$?"
+  done
+  [ "$with_qt" == ON ] || return 0
+  local desktop="$usr/share/applications/$app_id.desktop"
+  local metainfo="$usr/share/metainfo/$app_id.metainfo.xml"
+  check "desktop-file-validate" "|0" "$(desktop-file-validate "$desktop" 2>&1)|$?"
+  check "appstreamcli validate" "✔ Validation was successful.|0" \
+    "$(appstreamcli validate --no-net --no-color "$metainfo" 2>&1)|$?"
+  # One id everywhere: the desktop entry's icon, the metainfo's id and
+  # launchable, and the program the entry starts.
+  check "desktop icon" "Icon=$app_id" "$(grep '^Icon=' "$desktop")"
+  check "desktop program" "Exec=gazety" "$(grep '^Exec=' "$desktop")"
+  check "metainfo id" "<id>$app_id</id>" "$(grep -o '<id>[^<]*</id>' "$metainfo")"
+  check "metainfo launchable" "$app_id.desktop" \
+    "$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")"
+  check "icon is SVG" "SVG Scalable Vector Graphics image" \
+    "$(file -b "$usr/share/icons/hicolor/scalable/apps/$app_id.svg")"
+}
+
+case "$mode" in
+  tree)
+    DESTDIR="$work/root" cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1 \
+      || { cat "$work/install.log"; exit 1; }
+    check_tree "$work/root"
+    ;;
+  package)
+    (cd "$work" && cpack --config "$build/CPackConfig.cmake" -B "$work/out") >"$work/cpack.log" 2>&1 \
+      || { cat "$work/cpack.log"; exit 1; }
+    deb=$(ls "$work"/out/gazety_*.deb 2>/dev/null | head -1)
+    [ -n "$deb" ] || { cat "$work/cpack.log"; echo "no package built"; exit 1; }
+    echo "== $(basename "$deb")"
+    dpkg-deb --contents "$deb"
+    dpkg-deb --field "$deb"
+    check "package files" "$(sed 's|^|usr/|' <<<"$expected_files")" \
+      "$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort)"
+    check "package name" "gazety" "$(dpkg-deb --field "$deb" Package)"
+    for field in Maintainer Description Section Version; do
+      check "package $field given" "yes" "$([ -n "$(dpkg-deb --field "$deb" "$field")" ] && echo yes)"
+    done
+    depends=$(dpkg-deb --field "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//' | sort)
+    needed="libc6"
+    [ "$with_qt" == ON ] && needed="$needed libqt6core6 libqt6gui6 libqt6svg6 libqt6widgets6"
+    for lib in $needed; do
+      check "depends on $lib" "$lib" "$(grep -x "$lib" <<<"$depends")"
+    done
+    # Removing the package must leave nothing behind: no maintainer scripts
+    # and no configuration files.
+    mkdir "$work/control"
+    dpkg-deb --control "$deb" "$work/control"
+    check "control members" "control
+md5sums" "$(ls "$work/control" | sort)"
+    mkdir "$work/root"
+    dpkg-deb --extract "$deb" "$work/root"
+    check "packaged gazety-cli on the defaults" "$defaults_state|0" \
+      "$("$work/root/usr/bin/gazety-cli" --separator=, 2>&1)|$?"
+    ;;
+  *) echo "unknown mode $mode"; exit 2 ;;
+esac
+
+echo "install $mode: $passes passed, $fails failed"
+[ "$fails" -eq 0 ]
