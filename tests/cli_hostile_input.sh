@@ -41,6 +41,13 @@ err=$("$cli" --separator=, $'muk2=0,5\xff' 2>&1 >/dev/null); code=$?
 check "invalid UTF-8: exit" 1 "$code"
 check "invalid UTF-8: message" $'\'0,5\xff\' is not a valid floating point value.' "$err"
 
+# --json with a text that is not UTF-8: still one valid JSON document, the
+# bad byte written as U+FFFD.
+out=$("$cli" --separator=, --json $'muk2=0,5\xff' 2>/dev/null); code=$?
+check "invalid UTF-8, --json: exit" 1 "$code"
+check "invalid UTF-8, --json: message" "'0,5\ufffd' is not a valid floating point value" \
+  "$(printf '%s' "$out" | python3 -c 'import json, sys; print(ascii(json.load(sys.stdin)["error"]["message"])[1:-1])')"
+
 long=$(head -c 100000 /dev/zero | tr '\0' '7')
 err=$("$cli" --separator=, "dnej1_1=$long" 2>&1 >/dev/null); code=$?
 check "100 kB level: exit" 1 "$code"
