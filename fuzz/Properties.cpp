@@ -502,9 +502,9 @@ void CheckJsonReport(const std::uint8_t* data, std::size_t size) {
   Require(Member(root, "separator", K::String, where).text == sep, "the separator is wrong: " + where);
 
   const model::TJson& inputs = Member(root, "inputs", K::Object, where);
-  Require(inputs.members.size() == kInputFieldNames.size(), "not 46 inputs: " + where);
+  Require(inputs.keys.size() == kInputFieldNames.size(), "not 46 inputs: " + where);
   for (std::size_t n = 0; n < kInputFieldNames.size(); ++n) {
-    Require(inputs.members[n].first == kInputFieldNames[n] && StandsFor(inputs.members[n].second, fields.Text(kInputFieldNames[n])),
+    Require(inputs.keys[n] == kInputFieldNames[n] && StandsFor(inputs.items[n], fields.Text(kInputFieldNames[n])),
             "input " + std::string(kInputFieldNames[n]) + " is not its text: " + where);
   }
 
@@ -521,7 +521,7 @@ void CheckJsonReport(const std::uint8_t* data, std::size_t size) {
   }
   const std::vector<TPlanResult>& reports = expected.run.reports;
   const model::TJson& results = Member(root, "results", K::Object, where);
-  Require(results.members.size() == kResultFieldNames.size(), "not 7 results: " + where);
+  Require(results.keys.size() == kResultFieldNames.size(), "not 7 results: " + where);
   for (std::size_t f = 0; f < kResultFieldNames.size(); ++f) {
     const std::string name(kResultFieldNames[f]);
     const model::TJson& result = Member(results, name, K::Object, where);

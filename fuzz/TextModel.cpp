@@ -56,8 +56,8 @@ std::u32string ReplacedView(std::string_view text) {
 }
 
 const TJson* TJson::Find(std::string_view key) const {
-  for (const auto& [name, value] : members) {
-    if (name == key) return &value;
+  for (std::size_t n = 0; n < keys.size(); ++n) {
+    if (keys[n] == key) return &items[n];
   }
   return nullptr;
 }
@@ -140,7 +140,8 @@ class TJsonReader {
           ++at_;
           auto item = Value(depth + 1);
           if (!item) return std::nullopt;
-          v.members.emplace_back(std::move(key), std::move(*item));
+          v.keys.push_back(std::move(key));
+          v.items.push_back(std::move(*item));
           SkipSpace();
           if (!More()) return Bad("unterminated object");
           if (Peek() == '}') { ++at_; return v; }

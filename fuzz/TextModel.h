@@ -35,8 +35,8 @@ struct TJson {
   enum class Kind { Null, Bool, Number, String, Array, Object } kind = Kind::Null;
   bool boolean = false;
   std::string text;  // a String's value (UTF-8) or a Number's digits as written
-  std::vector<TJson> items;
-  std::vector<std::pair<std::string, TJson>> members;  // in document order
+  std::vector<TJson> items;       // an Array's items, or an Object's values
+  std::vector<std::string> keys;  // an Object's keys, in document order
 
   const TJson* Find(std::string_view key) const;  // an Object's member, or null
 };

@@ -15,13 +15,17 @@ mkdir -p "$build/logs"
 
 for t in "$@"; do
   mkdir -p "$build/corpus/$t" "$build/findings/$t"
+  # Decimal output checks every 4 bytes on their own: short inputs give the
+  # same singles per second in many more executions.
+  max_len=4096
+  [ "$t" = decimal_output_fuzzer ] && max_len=64
   # A finding stops libFuzzer; keep fuzzing until the time is up.
   (
     end=$((SECONDS + seconds)) round=0
     while [ $SECONDS -lt $end ]; do
       round=$((round + 1))
       nice -n 19 "$build/$t" -max_total_time=$((end - SECONDS)) -timeout=30 -rss_limit_mb=2048 \
-        -max_len=4096 -print_final_stats=1 -artifact_prefix="$build/findings/$t/" \
+        -max_len=$max_len -print_final_stats=1 -artifact_prefix="$build/findings/$t/" \
         -dict=fuzz/number_texts.dict "$build/corpus/$t" "fuzz/corpus/$t" >"$build/logs/$t.$round.log" 2>&1
     done
   ) &
