@@ -1,7 +1,7 @@
 // Plans per second of the direct loop (EvaluatePlan for every plan) and of
 // SearchBestPlan, measured side by side in one run on the same scenarios.
 //
-//   gazety_search_bench [--quick]
+//   gazety_search_bench [--quick] [--worst]   (--worst: the second table only)
 //
 // Scenarios, for each bound B:
 //   tail    the start-up scenario (levels 0, 10, .., 40) with every paper's
@@ -16,6 +16,24 @@
 //   fast1   the same on one thread.
 //   nopr    the same without pruning (tables and threads only), the whole
 //           search (skipped with --quick at B = 1000).
+//
+// A second table holds the worst cases, each at B = 300 and 1000 (levels
+// 0, B/5, .., B on every paper), and the scaled scenario at B = 1000 and
+// 2000 for the growth with B:
+//   zero      every price 0: every plan ties and is reported.
+//   margin0   paper 1 sold at its purchase price, nothing back for unsold
+//             copies: ties along paper 1's axis.
+//   flat      pok = prod = muk on every paper: profits near zero.
+//   same      three identical papers with even day counts.
+//   huge      prices near 1e34: pruning is off (no plan may be skipped where
+//             one could overflow).
+// Both sides call an observer that formats the seven result texts of every
+// report it gets, as the program does:
+//   direct  the direct loop, every report (a spread-out slice of x1, scaled).
+//   latest  SearchBestPlan for an observer that shows only the latest
+//           report (the window, the CLI without --trace), the whole search.
+//   every   SearchBestPlan for one that needs every report (--trace); only
+//           where it finishes within minutes.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -24,10 +42,12 @@
 #include <thread>
 #include <vector>
 
+#include "command/DefaultScenario.h"
 #include "engine/PlanOutcome.h"
 #include "engine/PlanSearch.h"
 #include "engine/PlanSearchTuning.h"
 #include "engine/Scenario.h"
+#include "numeric/NumberText.h"
 
 namespace {
 
@@ -46,31 +66,37 @@ struct TCounter : TSearchObserver {
   }
 };
 
-TScenario StartUpScenario() {
-  TScenario s;
-  const float prices[3][3] = {{0.5f, 1.0f, 0.2f}, {0.7f, 1.2f, 0.3f}, {1.0f, 2.0f, 0.4f}};
-  const std::int32_t days[3][6] = {{3, 17, 37, 29, 12, 2}, {4, 24, 33, 20, 12, 7}, {6, 12, 43, 27, 10, 2}};
-  for (int k = 0; k < 3; ++k) {
-    s.paper[k].pok = prices[k][0];
-    s.paper[k].prod = prices[k][1];
-    s.paper[k].muk = prices[k][2];
-    for (int i = 0; i < 6; ++i) {
-      s.paper[k].shtuk[i] = 10 * i;
-      s.paper[k].dnej[i] = days[k][i];
+// Formats the seven result texts of each report, as the Calculate command
+// does, and keeps them.
+struct TFormatter : TSearchObserver {
+  explicit TFormatter(bool latestOnly) : latestOnly_(latestOnly) {}
+  std::uint64_t reports = 0;
+  TPlanResult last{};
+  std::string texts[7];
+  void OnProgress(std::int32_t) override {}
+  void OnImprovement(const TPlanResult& r) override {
+    ++reports;
+    last = r;
+    for (int k = 0; k < 3; ++k) {
+      texts[k] = IntegerToText(r.x[k]);
+      texts[3 + k] = DecimalToText(r.profit[k], ",");
     }
+    texts[6] = DecimalToText(r.total, ",");
   }
-  s.share = ShareFromPercent(30.0L);
-  return s;
-}
+  bool LatestOnly() const override { return latestOnly_; }
+
+ private:
+  bool latestOnly_;
+};
 
 TPreparedScenario Tail(std::int32_t bound) {
-  TScenario s = StartUpScenario();
+  TScenario s = DefaultScenario();
   for (TPaperInput& paper : s.paper) paper.shtuk[5] = bound;
   return PrepareDemand(s);
 }
 
 TPreparedScenario Scaled(std::int32_t bound) {
-  TScenario s = StartUpScenario();
+  TScenario s = DefaultScenario();
   for (TPaperInput& paper : s.paper) {
     for (int i = 0; i < 6; ++i) paper.shtuk[i] = static_cast<std::int32_t>(static_cast<std::int64_t>(bound) * i / 5);
   }
@@ -134,16 +160,117 @@ std::vector<std::int64_t> Slice(std::int64_t bound, int count) {
   return slice;
 }
 
+// The direct loop with a formatting observer over the given x1 values;
+// plans per second.
+double DirectFormattedRate(const TPreparedScenario& p, const std::vector<std::int64_t>& slice) {
+  const std::int64_t bound = p.searchBound;
+  TFormatter formatter(false);
+  float best = 0.0f;
+  const Clock::time_point start = Clock::now();
+  for (std::int64_t x1 : slice) {
+    formatter.OnProgress(static_cast<std::int32_t>(x1));
+    for (std::int64_t x2 = 0; x2 <= bound; ++x2) {
+      for (std::int64_t x3 = 0; x3 <= bound; ++x3) {
+        const TPlanResult r = EvaluatePlan(p, static_cast<std::int32_t>(x1), static_cast<std::int32_t>(x2),
+                                           static_cast<std::int32_t>(x3));
+        if (!(r.total < best)) {
+          formatter.OnImprovement(r);
+          best = r.total;
+        }
+      }
+    }
+  }
+  const double plans = static_cast<double>(slice.size()) * static_cast<double>(bound + 1) * (bound + 1);
+  return plans / Seconds(start);
+}
+
+// One whole search with a formatting observer; seconds.
+double FormattedSearch(const TPreparedScenario& p, bool latestOnly, TPlanResult& last) {
+  TFormatter formatter(latestOnly);
+  const Clock::time_point start = Clock::now();
+  SearchBestPlan(p, formatter);
+  last = formatter.last;
+  return Seconds(start);
+}
+
+// Levels 0, B/5, .., B on every paper of the start-up scenario, then `shape`.
+template <class Shape>
+TPreparedScenario Worst(std::int32_t bound, Shape shape) {
+  TScenario s = DefaultScenario();
+  for (TPaperInput& paper : s.paper) {
+    for (int i = 0; i < 6; ++i) paper.shtuk[i] = static_cast<std::int32_t>(static_cast<std::int64_t>(bound) * i / 5);
+  }
+  shape(s);
+  return PrepareDemand(s);
+}
+
+struct TWorstFamily {
+  const char* name;
+  void (*shape)(TScenario&);
+  bool everyReportFinishes;  // at B = 1000
+};
+
+const TWorstFamily kWorstFamilies[] = {
+    {"zero", [](TScenario& s) { for (TPaperInput& p : s.paper) p.pok = p.prod = p.muk = 0.0f; }, false},
+    {"margin0", [](TScenario& s) { s.paper[0].prod = s.paper[0].pok, s.paper[0].muk = 0.0f; }, false},
+    {"flat", [](TScenario& s) { for (TPaperInput& p : s.paper) p.prod = p.muk = p.pok; }, true},
+    {"same",
+     [](TScenario& s) {
+       for (TPaperInput& p : s.paper) p = s.paper[0], p.dnej = {10, 20, 20, 20, 20, 10};
+     },
+     true},
+    {"huge",
+     [](TScenario& s) {
+       for (TPaperInput& p : s.paper) p.pok *= 1e34f, p.prod *= 1e34f, p.muk *= 1e34f;
+     },
+     true},
+    {"scaled", [](TScenario&) {}, true},
+};
+
+void WorstCaseTable(bool quick) {
+  std::printf("\n%-8s %5s %13s %11s %9s %11s %9s  %s\n", "family", "B", "direct plan/s", "latest wall", "latest/dir",
+              "every wall", "every/dir", "answer");
+  for (const TWorstFamily& family : kWorstFamilies) {
+    const bool scaled = std::string(family.name) == "scaled";
+    for (std::int32_t bound : scaled ? std::vector<std::int32_t>{1000, 2000} : std::vector<std::int32_t>{300, 1000}) {
+      const TPreparedScenario p = Worst(bound, family.shape);
+      const double side = static_cast<double>(bound) + 1;
+      const double plans = side * side * side;
+      const double direct = DirectFormattedRate(p, Slice(bound, bound <= 300 ? 6 : 2));
+      TPlanResult last{};
+      const double latest = FormattedSearch(p, true, last);
+      const bool runEvery = !quick && (bound <= 300 || (family.everyReportFinishes && bound <= 1000));
+      TPlanResult lastEvery{};
+      const double every = runEvery ? FormattedSearch(p, false, lastEvery) : 0.0;
+      char answer[96];
+      std::snprintf(answer, sizeof answer, "(%d, %d, %d) %.7g", last.x[0], last.x[1], last.x[2],
+                    static_cast<double>(last.total));
+      const double directWall = plans / direct;
+      if (runEvery) {
+        std::printf("%-8s %5d %13.4g %10.3fs %8.1fx %10.3fs %8.1fx  %s\n", family.name, bound, direct, latest,
+                    directWall / latest, every, directWall / every, answer);
+      } else {
+        std::printf("%-8s %5d %13.4g %10.3fs %8.1fx %11s %9s  %s\n", family.name, bound, direct, latest,
+                    directWall / latest, "-", "-", answer);
+      }
+      std::fflush(stdout);
+    }
+  }
+}
+
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const bool quick = argc > 1 && std::string(argv[1]) == "--quick";
+  const bool worstOnly = argc > 1 && std::string(argv[argc - 1]) == "--worst";
   std::printf("hardware threads: %u\n", std::thread::hardware_concurrency());
   std::printf("%-7s %5s %13s %13s %9s %10s %13s %9s %13s %9s %10s  %s\n", "family", "B", "direct plan/s",
               "fast plan/s", "fast/dir", "fast wall", "fast1 plan/s", "fast1/dir", "nopr plan/s", "nopr/dir",
               "nopr wall", "answer");
   const std::int32_t bounds[] = {50, 200, 400, 1000};
   for (const char* family : {"tail", "scaled"}) {
+    if (worstOnly) break;
     for (std::int32_t bound : bounds) {
       const TPreparedScenario p = family[0] == 't' ? Tail(bound) : Scaled(bound);
       const int sliceSize = bound <= 50 ? 51 : bound <= 200 ? 12 : bound <= 400 ? 4 : 2;
@@ -171,5 +298,6 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
     }
   }
+  WorstCaseTable(quick);
   return 0;
 }

@@ -1,7 +1,7 @@
 #include "cli/JsonReport.h"
 
 #include "cli/ExplanationText.h"
-#include "command/FieldNames.h"
+#include "command/FieldTable.h"
 #include "numeric/NumberText.h"
 
 namespace gazety {
@@ -71,17 +71,14 @@ nlohmann::ordered_json JsonReport(const TFieldSet& fields, const TJsonRun& run) 
 
   const TPlanResult* plan = run.record != nullptr && run.record->plan ? &*run.record->plan : nullptr;
   Json results = Json::object();
-  for (std::string_view field : kResultFieldNames) {
-    const std::string name(field);
+  for (const TFieldRow& field : kResultFields) {
     Json value = nullptr;
     if (plan != nullptr) {
-      // NCountk, MPDk (k = 1, 2, 3) and total.
-      const int k = name.back() - '1';
-      if (name.starts_with("NCount")) value = plan->x[k];
-      else if (name.starts_with("MPD")) value = Number(plan->profit[k]);
-      else value = Number(plan->total);
+      if (field.kind == TFieldKind::Quantity) value = plan->x[field.paper - 1];
+      if (field.kind == TFieldKind::Profit) value = Number(plan->profit[field.paper - 1]);
+      if (field.kind == TFieldKind::Total) value = Number(plan->total);
     }
-    results[name] = Json{{"text", fields.Text(name)}, {"value", std::move(value)}};
+    results[std::string(field.name)] = Json{{"text", fields.Text(field.name)}, {"value", std::move(value)}};
   }
 
   Json error = nullptr;

@@ -27,14 +27,14 @@
 #include <vector>
 
 #include "cli/InsightOutput.h"
+#include "cli/ScenarioFile.h"
 #include "cli/ToleranceText.h"
 #include "command/CalculateCommand.h"
-#include "numeric/DecimalSeparator.h"
 #include "command/ErrorText.h"
-#include "numeric/Exceptions.h"
-#include "command/FieldNames.h"
 #include "command/FieldSet.h"
-#include "cli/ScenarioFile.h"
+#include "command/FieldTable.h"
+#include "numeric/DecimalSeparator.h"
+#include "numeric/Exceptions.h"
 #include "numeric/NumberText.h"
 
 namespace {
@@ -127,10 +127,11 @@ class TCliFieldSet : public TMemoryFieldSet {
 
   void SetText(std::string_view name, const std::string& text) override {
     TMemoryFieldSet::SetText(name, text);
-    // "total" is the last of the seven writes of one report.
-    if (trace_ && name == "total") {
+    // The command writes the result fields in table order: the last one
+    // completes a report.
+    if (trace_ && name == kResultFieldNames.back()) {
       std::string line = "improvement";
-      for (std::string_view field : kResultFieldNames) line += " " + Text(field);
+      for (std::string_view field : kResultFieldNames) line.append(" ").append(Text(field));
       Print(stdout, line);
     }
   }
@@ -251,6 +252,7 @@ int main(int argc, char** argv) {
   options.threads = threads;
   TRunRecord record;
   options.record = &record;
+  options.latestOnly = !trace;  // without --trace only the final state is printed
 
   int exitCode = 0;
   TRunEnd end;

@@ -2,11 +2,17 @@
 //
 // Reads the percentage, checks it (showing `InvalidShareMessage` and ending
 // when it lies outside [0;100]), reads the prices, demand levels and day
-// counts in a fixed order, prepares the demand tables, sets the progress
-// maximum and runs the plan search, writing every reported plan into the
-// result fields. Conversion, division and overflow failures leave it as
-// exceptions (`EConvertError`, `EZeroDivide`, `EOverflow`) for the caller's
-// error box. It keeps no state between runs.
+// counts in the order of the field table (command/FieldTable.h), prepares
+// the demand tables, sets the progress maximum and runs the plan search,
+// writing every reported plan into the result fields in table order.
+// Conversion, division and overflow failures leave it as exceptions
+// (`EConvertError`, `EZeroDivide`, `EOverflow`) for the caller's error box.
+// It keeps no state between runs.
+//
+// This folder (Qt-free): FieldTable (the 53 edit fields), FieldSet (named
+// texts, progress bar, message box), this command, CalculationRun (the
+// command on a worker thread with coalesced reports), ErrorText (texts of
+// the standard error box), DefaultScenario.h (the start-up scenario).
 #pragma once
 
 #include <string>
@@ -24,6 +30,8 @@ struct TCommandOptions {
   std::string separator = ",";     // the decimal separator in force
   const TStopFlag* stop = nullptr;  // a stop request ends the search early
   unsigned threads = 0;             // search threads; 0 = all hardware threads
+  bool latestOnly = false;          // only the latest result is shown: the search
+                                    // may leave out reports (TSearchObserver)
   TRunRecord* record = nullptr;     // when set, receives the scenario and the last plan
 };
 

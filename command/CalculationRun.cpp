@@ -90,6 +90,7 @@ void TCalculationRun::Work() {
     options.stop = &stop_;
     options.threads = threads_;
     options.record = &record;
+    options.latestOnly = true;  // the window shows only the latest report
     outcome = CalculateCommand(fields, options);
   } catch (...) {
     failure = std::current_exception();

@@ -10,9 +10,10 @@
 // answered by TakeReport yet, so a search that reports every plan still
 // causes at most one outstanding notification.
 //
-//   run = TCalculationRun(inputs, ",", 0, post);   // starts the worker
-//   ... post() arrives -> report = run.TakeReport(); apply it ...
-//   run.Stop();    // from any thread; the report then has finished = true
+//   TCalculationRun run(std::move(inputs), ",", 0, [&] { PostToMyThread(); });  // starts the worker
+//   // on my thread, for each posted call:
+//   const TRunReport report = run.TakeReport();  // apply it; the last one has finished == true
+//   run.Stop();  // from any thread; the run then finishes with outcome Stopped
 //
 // Qt-free; the window posts `notify` to its own thread.
 #pragma once

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "command/FieldNames.h"
+#include "command/FieldTable.h"
 
 namespace gazety {
 

@@ -62,30 +62,50 @@ float PlanTotal(float p1, float p2, float p3) {
   return StoreSingle(static_cast<long double>(p1) + p2 + p3);
 }
 
-TPlanEvaluation EvaluatePlanSteps(const TPreparedScenario& scenario, std::int32_t x1, std::int32_t x2,
-                                  std::int32_t x3) {
+namespace {
+
+// The one evaluation of a plan. `steps`, when not null, also receives what
+// the plan went through; EvaluatePlan passes null, and inlining drops the
+// recording.
+inline TPlanResult Evaluate(const TPreparedScenario& scenario, std::int32_t x1, std::int32_t x2, std::int32_t x3,
+                            TPlanEvaluation* steps) {
   const std::array<std::int32_t, kPapers> x{x1, x2, x3};
-  TPlanEvaluation e;
-  std::array<TPaperOutcome, kPapers>& paper = e.paper;
+  std::array<TPaperOutcome, kPapers> paper{};
   for (int k = 0; k < kPapers; ++k) ExpectPaper(scenario.demand[k], x[k], paper[k]);
   for (int k = 0; k < kPapers; ++k) paper[k].spill = SpillOf(scenario.share, paper[k].shortage);
-  for (int k = 0; k < kPapers; ++k) e.leftoverBeforeAllocation[k] = paper[k].leftover;
+  if (steps != nullptr) {
+    for (int k = 0; k < kPapers; ++k) steps->leftoverBeforeAllocation[k] = paper[k].leftover;
+  }
 
-  e.rule[0] = AllocateSpill(paper[0], paper[1].spill, paper[2].spill);
-  e.rule[1] = AllocateSpill(paper[1], paper[0].spill, paper[2].spill);
-  e.rule[2] = AllocateSpill(paper[2], paper[1].spill, paper[0].spill);
+  const int rule1 = AllocateSpill(paper[0], paper[1].spill, paper[2].spill);
+  const int rule2 = AllocateSpill(paper[1], paper[0].spill, paper[2].spill);
+  const int rule3 = AllocateSpill(paper[2], paper[1].spill, paper[0].spill);
 
-  TPlanResult& result = e.result;
+  TPlanResult result;
   result.x = x;
   for (int k = 0; k < kPapers; ++k) {
     result.profit[k] = PaperProfit(scenario.price[k], paper[k].sold, paper[k].extra, paper[k].leftover, x[k]);
   }
   result.total = PlanTotal(result.profit[0], result.profit[1], result.profit[2]);
-  return e;
+  if (steps != nullptr) {
+    steps->paper = paper;
+    steps->rule = {rule1, rule2, rule3};
+    steps->result = result;
+  }
+  return result;
+}
+
+}  // namespace
+
+TPlanEvaluation EvaluatePlanSteps(const TPreparedScenario& scenario, std::int32_t x1, std::int32_t x2,
+                                  std::int32_t x3) {
+  TPlanEvaluation steps;
+  Evaluate(scenario, x1, x2, x3, &steps);
+  return steps;
 }
 
 TPlanResult EvaluatePlan(const TPreparedScenario& scenario, std::int32_t x1, std::int32_t x2, std::int32_t x3) {
-  return EvaluatePlanSteps(scenario, x1, x2, x3).result;
+  return Evaluate(scenario, x1, x2, x3, nullptr);
 }
 
 }  // namespace gazety

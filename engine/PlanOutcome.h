@@ -37,7 +37,22 @@ void ExpectPaper(const TDemandTable& table, std::int32_t n, TPaperOutcome& outco
 float SpillOf(float share, float shortage);
 
 // Sells the offered amounts a and b out of the receiving paper's leftover:
-// fills `extra` and reduces `leftover`. Returns the rule applied (1 to 7).
+// fills `extra` and reduces `leftover`. Paper 1 is offered (a, b) = (spill 2,
+// spill 3), paper 2 (spill 1, spill 3), paper 3 (spill 2, spill 1). With L
+// the leftover before, exactly one of the allocation rules applies (zero
+// tests exact; a + b formed in extended and compared with L unrounded):
+//
+//   rule  condition                  extra                  new leftover
+//   1     a != 0, b != 0, a + b <= L  a + b, rounded         L - extra, rounded
+//   2     a != 0, b != 0, a + b >  L  L                      0
+//   3     a == 0, b != 0, b <= L      b                      L - b, rounded
+//   4     a == 0, b != 0, b >  L      L                      0
+//   5     b == 0, a != 0, a <= L      a                      L - a, rounded
+//   6     b == 0, a != 0, a >  L      L                      0
+//   7     a == 0, b == 0              0                      L unchanged
+//
+// "Rounded" is to single. The offer is sold as far as the unsold copies
+// reach; when it does not fit, all of them are sold. Returns the rule applied.
 int AllocateSpill(TPaperOutcome& receiver, float a, float b);
 
 // (-n) x pok in extended precision: what the copies bought cost.
@@ -76,7 +91,7 @@ struct TPlanEvaluation {
 TPlanEvaluation EvaluatePlanSteps(const TPreparedScenario& scenario, std::int32_t x1, std::int32_t x2,
                                   std::int32_t x3);
 
-// The whole plan: EvaluatePlanSteps(...).result.
+// The whole plan: the same evaluation as EvaluatePlanSteps, its result only.
 TPlanResult EvaluatePlan(const TPreparedScenario& scenario, std::int32_t x1, std::int32_t x2, std::int32_t x3);
 
 }  // namespace gazety

@@ -2,23 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <condition_variable>
-#include <deque>
-#include <exception>
-#include <mutex>
 #include <thread>
-#include <vector>
 
 #include "engine/PlanSearchTuning.h"
 #include "engine/PlanTables.h"
+#include "engine/SearchPipeline.h"
+#include "engine/SearchReports.h"
 
 namespace gazety {
-
-namespace {
-
-bool StopRequested(const TStopFlag* stop) { return stop != nullptr && stop->load(std::memory_order_relaxed); }
-
-}  // namespace
 
 TSearchEnd SearchBestPlanDirect(const TPreparedScenario& scenario, TSearchObserver& observer,
                                 const TSearchOptions& options) {
@@ -31,7 +22,7 @@ TSearchEnd SearchBestPlanDirect(const TPreparedScenario& scenario, TSearchObserv
     for (std::int64_t x2 = 0; x2 <= bound; ++x2) {
       if (StopRequested(options.stop)) return TSearchEnd::Stopped;
       for (std::int64_t x3 = 0; x3 <= bound; ++x3) {
-        if ((x3 & 0xFFF) == 0xFFF && StopRequested(options.stop)) return TSearchEnd::Stopped;
+        if (StopCheckDue(x3, kPlansPerStopCheck) && StopRequested(options.stop)) return TSearchEnd::Stopped;
         const TPlanResult r = EvaluatePlan(scenario, static_cast<std::int32_t>(x1), static_cast<std::int32_t>(x2),
                                            static_cast<std::int32_t>(x3));
         if (!(r.total < best)) {
@@ -55,33 +46,40 @@ TSearchEnd SearchBestPlanDirect(const TPreparedScenario& scenario, TSearchObserv
 // plan the direct loop reports is among the kept ones, and a plan that is not
 // kept can neither be reported nor change the best. Replaying the kept plans
 // of each unit in visiting order against one global best, with the same test,
-// therefore gives exactly the direct loop's reports. With one thread the
-// unit is searched against the global best directly and reports at once.
+// therefore gives exactly the direct loop's reports (SearchPipeline.h). A
+// worker's best may also start above 0.0: it carries over from the worker's
+// earlier units and is raised to the caller's replayed best, and both are
+// maxima over plans before the unit, so never above the direct loop's best
+// there, and the argument holds. With one thread the unit is searched
+// against the global best directly.
 //
-// Within a unit a plan is re-evaluated with EvaluatePlan (the definition)
-// whenever the fast total could make it a report or could hide an overflow;
-// that result is what gets reported, and its exception is what ends the
-// search. The fast total is bit-identical to EvaluatePlan's whenever the
-// latter does not raise, and non-finite whenever it raises: an overflowing
-// stored value is +-inf, and every later step (sums, products with finite
-// prices) keeps the total non-finite.
+// For an observer that needs only the latest report, a unit may keep fewer
+// plans. Kept plans have non-decreasing totals, each at least every earlier
+// total of the unit, so a kept plan is a direct-loop report exactly when its
+// total is not below the best G before the unit; and the last kept plan
+// holds the unit's largest total. So any subsequence of the kept plans that
+// ends with the last one replays into a subsequence of the direct loop's
+// reports ending in the unit's last report (none when that total is below G).
+//
+// A plan's result comes from the tables when its total is finite, and from
+// EvaluatePlan (the definition) otherwise, which then raises where it must.
+// The tables hold ExpectPaper's and SpillOf's stored values per quantity
+// (PlanTables.h); the row applies AllocateSpill's tests in AllocateSpill's
+// order to them and evaluates each profit with PaperProfit's expression from
+// the stored operands, so every profit and the total are bit-identical to
+// EvaluatePlan's whenever that does not raise. When it raises, the fast total
+// is non-finite: an overflowing stored value is +-inf, and every later step
+// (sums, products with finite prices) keeps the total non-finite.
 // ---------------------------------------------------------------------------
 
 namespace {
-
-enum class TUnitEnd { Completed, Stopped };
 
 struct TSearchContext {
   const TPreparedScenario& scenario;
   std::int64_t bound;
   const TPlanTables* tables;  // null: every plan through EvaluatePlan
   bool prune;
-  const TStopFlag* stop;
-  const std::atomic<bool>* abandon;  // set when the caller no longer waits
-
-  bool Interrupted() const {
-    return StopRequested(stop) || (abandon != nullptr && abandon->load(std::memory_order_relaxed));
-  }
+  bool lastOfUnit;  // LastOfUnit instead of the forward walk
 };
 
 // Profit of a receiving paper with entry e, offered a and b (b != 0, or NaN),
@@ -110,324 +108,243 @@ inline void OfferPlan(const TSearchContext& ctx, std::int64_t x1, std::int64_t x
 
 // Plans (x1, x2, from .. bound) one by one through EvaluatePlan.
 template <class Sink>
-TUnitEnd EvaluateRow(const TSearchContext& ctx, std::int64_t x1, std::int64_t x2, std::int64_t from, Sink& sink) {
+TSearchEnd EvaluateRow(const TSearchContext& ctx, std::int64_t x1, std::int64_t x2, std::int64_t from, Sink& sink) {
   for (std::int64_t x3 = from; x3 <= ctx.bound; ++x3) {
-    if ((x3 & 0xFFF) == 0xFFF) {
-      if (ctx.Interrupted()) return TUnitEnd::Stopped;
+    if (StopCheckDue(x3, kPlansPerStopCheck)) {
+      if (sink.Interrupted()) return TSearchEnd::Stopped;
       sink.Flush();  // a row may take hours: let the caller see its reports
     }
     OfferPlan(ctx, x1, x2, x3, sink);
   }
-  return TUnitEnd::Completed;
+  return TSearchEnd::Completed;
 }
 
-// Plans (x1, x2, 0 .. fastEnd3 - 1) from the tables; e1 and e2 do not
-// overflow.
-template <class Sink>
-TUnitEnd TableRow(const TSearchContext& ctx, std::int64_t x1, std::int64_t x2, const TPaperEntry& e1,
-                  const TPaperEntry& e2, Sink& sink) {
-  const TPlanTables& t = *ctx.tables;
-  const TPaperPrices& price1 = ctx.scenario.price[0];
-  const TPaperPrices& price2 = ctx.scenario.price[1];
-  const TPaperPrices& price3 = ctx.scenario.price[2];
-  const TPaperEntry* third = t.paper[2].data();
-  const std::int64_t end = t.fastEnd3;
-
-  // Offers: paper 1 receives a = spill 2, b = spill 3; paper 2 receives
-  // a = spill 1, b = spill 3; paper 3 receives a = spill 2, b = spill 1.
-  const float a1 = e2.spill;
-  const float a2 = e1.spill;
-  // Papers 1 and 2 when paper 3 spills nothing: fixed for the row.
-  const float p1Alone = ProfitOffered(price1, e1, a1, 0.0f);
-  const float p2Alone = ProfitOffered(price2, e2, a2, 0.0f);
-  // Paper 3's offer is fixed for the row; only its leftover varies.
-  const float a3 = e2.spill;
-  const float b3 = e1.spill;
-  const bool offered3 = !(a3 == 0.0f && b3 == 0.0f);
-  long double offer3 = 0.0L;
-  float extra3 = 0.0f;
-  if (a3 != 0.0f && b3 != 0.0f) {
-    offer3 = static_cast<long double>(a3) + b3;  // rules 1, 2
-    extra3 = static_cast<float>(offer3);
-  } else if (offered3) {
-    extra3 = a3 != 0.0f ? a3 : b3;  // rules 3 to 6
-    offer3 = extra3;
-  }
+// One row (x1, x2) over the tables: e1 and e2 do not overflow, x3 runs over
+// 0 .. fastEnd3 - 1.
+class TRowKernel {
+ public:
+  TRowKernel(const TSearchContext& ctx, const TPaperEntry& e1, const TPaperEntry& e2)
+      : t_(*ctx.tables),
+        price1_(ctx.scenario.price[0]),
+        price2_(ctx.scenario.price[1]),
+        price3_(ctx.scenario.price[2]),
+        e1_(e1),
+        e2_(e2),
+        // Offers: paper 1 receives a = spill 2, b = spill 3; paper 2 receives
+        // a = spill 1, b = spill 3; paper 3 receives a = spill 2, b = spill 1.
+        a1_(e2.spill),
+        a2_(e1.spill),
+        // Papers 1 and 2 when paper 3 spills nothing: fixed for the row.
+        p1Alone_(ProfitOffered(price1_, e1, a1_, 0.0f)),
+        p2Alone_(ProfitOffered(price2_, e2, a2_, 0.0f)),
+        // Paper 3's offer is fixed for the row; only its leftover varies.
+        offer3_(Paper3Offer(t_, e1, e2)) {}
 
   // Pruning: total <= round((W1 + W2) + W3) with Wk an upper bound of paper
-  // k's profit (PlanTables.cpp): the extended sums and the final rounding are
-  // monotone. A row or chunk whose bound is below the best holds no plan
-  // that could be reported now or later in the row (the best only grows;
-  // ties are kept, the test is strict), and no plan that overflows (pruning
-  // is enabled only where none can). Papers 1 and 2 are bounded with paper
-  // 3's spill over the row or chunk, paper 3 with its offer's class.
-  const float* bound3 = nullptr;
-  if (ctx.prune) {
-    const int offerClass = offered3 ? t.OfferClass3(extra3) : kOfferClasses;
-    const float w1 = ReceiverProfitBound(price1, e1, TOfferRange{a1, a1}, t.spillRange[2]);
-    const float w2 = ReceiverProfitBound(price2, e2, TOfferRange{a2, a2}, t.spillRange[2]);
-    const float rowBound = static_cast<float>(static_cast<long double>(w1) + w2 + t.paper3RowBound[offerClass]);
-    if (rowBound < sink.best) return TUnitEnd::Completed;
-    bound3 = t.paper3Bound.data() + static_cast<std::ptrdiff_t>(offerClass) * t.Chunks3();
+  // k's profit (PlanTables.cpp): the extended sums and the final rounding
+  // are monotone. Papers 1 and 2 are bounded with paper 3's spill over the
+  // row or chunk, paper 3 with its offer's class. Only with `prune`.
+  float RowBound() const {
+    const float w1 = ReceiverProfitBound(price1_, e1_, TOfferRange{a1_, a1_}, t_.spillRange[2]);
+    const float w2 = ReceiverProfitBound(price2_, e2_, TOfferRange{a2_, a2_}, t_.spillRange[2]);
+    return static_cast<float>(static_cast<long double>(w1) + w2 + t_.paper3RowBound[offer3_.offerClass]);
+  }
+  float ChunkBound(std::int64_t chunk) const {
+    const TOfferRange b = t_.chunkSpill3[static_cast<std::size_t>(chunk)];
+    const float w1 = ReceiverProfitBound(price1_, e1_, TOfferRange{a1_, a1_}, b);
+    const float w2 = ReceiverProfitBound(price2_, e2_, TOfferRange{a2_, a2_}, b);
+    const float w3 = t_.paper3Bound[static_cast<std::size_t>(offer3_.offerClass * t_.Chunks3() + chunk)];
+    return static_cast<float>(static_cast<long double>(w1) + w2 + w3);
   }
 
+  // The profits and total of plan (x1, x2, x3), unchecked.
+  float Total(std::int64_t x3, float& p1, float& p2, float& p3) const {
+    const TPaperEntry& e3 = t_.paper[2][static_cast<std::size_t>(x3)];
+    const float b = e3.spill;
+    p1 = p1Alone_;
+    p2 = p2Alone_;
+    if (b != 0.0f) {
+      p1 = ProfitOfferedB(price1_, e1_, a1_, b);
+      p2 = ProfitOfferedB(price2_, e2_, a2_, b);
+    }
+    p3 = e3.unoffered;
+    if (offer3_.offered) p3 = offer3_.amount <= e3.leftover ? FittedProfit(price3_, e3, offer3_.extra) : e3.saturated;
+    return static_cast<float>(static_cast<long double>(p1) + p2 + p3);
+  }
+
+ private:
+  const TPlanTables& t_;
+  const TPaperPrices& price1_;
+  const TPaperPrices& price2_;
+  const TPaperPrices& price3_;
+  const TPaperEntry& e1_;
+  const TPaperEntry& e2_;
+  const float a1_;
+  const float a2_;
+  const float p1Alone_;
+  const float p2Alone_;
+  const TPaper3Offer offer3_;
+};
+
+TPlanResult Plan(std::int64_t x1, std::int64_t x2, std::int64_t x3, float p1, float p2, float p3, float total) {
+  return TPlanResult{{static_cast<std::int32_t>(x1), static_cast<std::int32_t>(x2), static_cast<std::int32_t>(x3)},
+                     {p1, p2, p3},
+                     total};
+}
+
+// Plans (x1, x2, 0 .. fastEnd3 - 1) from the tables, in visiting order. A row
+// or chunk whose bound is below the best holds no plan that could be
+// reported now or later in the row (the best only grows; ties are kept, the
+// test is strict), and no plan that overflows (pruning is enabled only where
+// none can).
+template <class Sink>
+TSearchEnd TableRow(const TSearchContext& ctx, std::int64_t x1, std::int64_t x2, const TPaperEntry& e1,
+                    const TPaperEntry& e2, Sink& sink) {
+  const TRowKernel row(ctx, e1, e2);
+  const std::int64_t end = ctx.tables->fastEnd3;
+  if (ctx.prune && row.RowBound() < sink.best) return TSearchEnd::Completed;
   for (std::int64_t x3 = 0, chunk = 0; x3 < end; ++chunk) {
     const std::int64_t chunkEnd = std::min(end, x3 + kPlanChunk);
-    if (ctx.prune) {
-      const TOfferRange b = t.chunkSpill3[static_cast<std::size_t>(chunk)];
-      const float w1 = ReceiverProfitBound(price1, e1, TOfferRange{a1, a1}, b);
-      const float w2 = ReceiverProfitBound(price2, e2, TOfferRange{a2, a2}, b);
-      if (static_cast<float>(static_cast<long double>(w1) + w2 + bound3[chunk]) < sink.best) {
-        x3 = chunkEnd;
-        continue;
-      }
+    if (ctx.prune && row.ChunkBound(chunk) < sink.best) {
+      x3 = chunkEnd;
+      continue;
     }
     for (; x3 < chunkEnd; ++x3) {
-      const TPaperEntry& e3 = third[x3];
-      const float b = e3.spill;
-      float p1 = p1Alone;
-      float p2 = p2Alone;
-      if (b != 0.0f) {
-        p1 = ProfitOfferedB(price1, e1, a1, b);
-        p2 = ProfitOfferedB(price2, e2, a2, b);
+      float p1, p2, p3;
+      const float total = row.Total(x3, p1, p2, p3);
+      if (__builtin_expect(!(total < sink.best) || std::isinf(total), 0)) {
+        if (std::isfinite(total)) {
+          sink.Report(Plan(x1, x2, x3, p1, p2, p3, total));
+        } else {
+          OfferPlan(ctx, x1, x2, x3, sink);
+        }
       }
-      float p3 = e3.unoffered;
-      if (offered3) p3 = offer3 <= e3.leftover ? FittedProfit(price3, e3, extra3) : e3.saturated;
-      const float total = static_cast<float>(static_cast<long double>(p1) + p2 + p3);
-      if (__builtin_expect(!(total < sink.best) || std::isinf(total), 0)) OfferPlan(ctx, x1, x2, x3, sink);
     }
-    if (ctx.Interrupted()) return TUnitEnd::Stopped;
+    if (sink.Interrupted()) return TSearchEnd::Stopped;
   }
-  return TUnitEnd::Completed;
+  return TSearchEnd::Completed;
+}
+
+// For an observer that needs only the latest report, where pruning is on
+// and no table entry overflows (so no plan raises): keeps only the unit's
+// last kept plan, which is the last plan, in visiting order, whose total is
+// the unit's largest M, if M is not below the best at the start (see above).
+// The unit is walked backwards, and a plan becomes the candidate only when
+// its total is strictly above the candidate's (which comes later in visiting
+// order): so the candidate is always the last plan of the walked part with
+// its largest total. A row or chunk whose bound is not above the
+// candidate's total holds no plan that could replace it, and one whose
+// bound is below the starting best none that is kept: both are skipped,
+// which prunes the ties that the forward walk has to keep.
+// A stop in mid-unit reports nothing: a candidate from the unit's tail need
+// not be a report of the whole unit.
+template <class Sink>
+TSearchEnd LastOfUnit(const TSearchContext& ctx, std::int64_t x1, Sink& sink) {
+  sink.Refresh();
+  const float floor = sink.best;
+  const TPlanTables& t = *ctx.tables;
+  const TPaperEntry& e1 = t.paper[0][static_cast<std::size_t>(x1)];
+  bool found = false;
+  TPlanResult last{};
+  // A plan below the largest total of any one row cannot be the unit's
+  // last best either: the row where the previous unit found its best is
+  // walked first to raise this threshold early.
+  float rowBest = floor;
+  if (sink.hintX2 >= 0 && sink.hintX2 <= ctx.bound) {
+    const TRowKernel row(ctx, e1, t.paper[1][static_cast<std::size_t>(sink.hintX2)]);
+    for (std::int64_t x3 = 0; x3 < t.size; ++x3) {
+      float p1, p2, p3;
+      rowBest = std::max(rowBest, row.Total(x3, p1, p2, p3));
+    }
+  }
+  auto skippable = [&](float bound) { return bound < rowBest || (found && !(bound > last.total)); };
+  for (std::int64_t x2 = ctx.bound; x2 >= 0; --x2) {
+    if (sink.Interrupted()) return TSearchEnd::Stopped;
+    const TRowKernel row(ctx, e1, t.paper[1][static_cast<std::size_t>(x2)]);
+    if (skippable(row.RowBound())) continue;
+    for (std::int64_t chunk = t.Chunks3() - 1; chunk >= 0; --chunk) {
+      if (skippable(row.ChunkBound(chunk))) continue;
+      const std::int64_t from = chunk * kPlanChunk;
+      for (std::int64_t x3 = std::min(t.size, from + kPlanChunk) - 1; x3 >= from; --x3) {
+        float p1, p2, p3;
+        const float total = row.Total(x3, p1, p2, p3);
+        if (__builtin_expect(total >= floor && (!found || total > last.total), 0)) {
+          last = Plan(x1, x2, x3, p1, p2, p3, total);
+          found = true;
+        }
+      }
+    }
+  }
+  if (found) {
+    sink.Report(last);
+    sink.hintX2 = last.x[1];
+  }
+  return TSearchEnd::Completed;
 }
 
 // Every plan with the given x1, in visiting order.
 template <class Sink>
-TUnitEnd SearchUnit(const TSearchContext& ctx, std::int64_t x1, Sink& sink) {
+TSearchEnd SearchUnit(const TSearchContext& ctx, std::int64_t x1, Sink& sink) {
+  if (ctx.lastOfUnit) return LastOfUnit(ctx, x1, sink);
   const TPlanTables* t = ctx.tables;
   const bool tableRows = t != nullptr && !t->paper[0][static_cast<std::size_t>(x1)].overflows;
   for (std::int64_t x2 = 0; x2 <= ctx.bound; ++x2) {
-    if (ctx.Interrupted()) return TUnitEnd::Stopped;
+    if (sink.Interrupted()) return TSearchEnd::Stopped;
     sink.Refresh();
     std::int64_t from = 0;
     if (tableRows && !t->paper[1][static_cast<std::size_t>(x2)].overflows) {
       const TPaperEntry& e1 = t->paper[0][static_cast<std::size_t>(x1)];
       const TPaperEntry& e2 = t->paper[1][static_cast<std::size_t>(x2)];
-      if (TableRow(ctx, x1, x2, e1, e2, sink) == TUnitEnd::Stopped) return TUnitEnd::Stopped;
+      if (TableRow(ctx, x1, x2, e1, e2, sink) == TSearchEnd::Stopped) return TSearchEnd::Stopped;
       from = t->fastEnd3;  // the rest starts with a plan that raises
     }
-    if (from <= ctx.bound && EvaluateRow(ctx, x1, x2, from, sink) == TUnitEnd::Stopped) return TUnitEnd::Stopped;
+    if (from <= ctx.bound && EvaluateRow(ctx, x1, x2, from, sink) == TSearchEnd::Stopped) return TSearchEnd::Stopped;
     sink.Flush();
-  }
-  return TUnitEnd::Completed;
-}
-
-// Reports straight to the observer against the global best.
-class TObserverSink {
- public:
-  explicit TObserverSink(TSearchObserver& observer) : observer_(observer) {}
-  void Report(const TPlanResult& r) {
-    observer_.OnImprovement(r);
-    best = r.total;
-  }
-  void Flush() {}
-  void Refresh() {}
-  float best = 0.0f;
-
- private:
-  TSearchObserver& observer_;
-};
-
-TSearchEnd SearchOnCallerThread(const TSearchContext& ctx, TSearchObserver& observer) {
-  TObserverSink sink(observer);
-  for (std::int64_t x1 = 0; x1 <= ctx.bound; ++x1) {
-    if (StopRequested(ctx.stop)) return TSearchEnd::Stopped;
-    observer.OnProgress(static_cast<std::int32_t>(x1));
-    if (SearchUnit(ctx, x1, sink) == TUnitEnd::Stopped) return TSearchEnd::Stopped;
   }
   return TSearchEnd::Completed;
 }
 
-// Kept plans travel from a worker to the caller in blocks of kBlock; a unit
-// holds at most kQueuedBlocks unreplayed blocks (the worker waits for the
-// caller beyond that), and workers run at most `window` units ahead of the
-// unit being replayed. Memory stays bounded even when every plan ties.
-constexpr std::size_t kBlock = 512;
-constexpr std::size_t kQueuedBlocks = 4;
-
-struct TAbandoned {};  // unwinds a worker whose results are no longer wanted
-
-class TPipeline {
+// Reports against the global best, through the caller's report sender.
+class TCallerSink {
  public:
-  TPipeline(const TSearchContext& ctx, unsigned workers)
-      : ctx_(ctx), window_(2 * static_cast<std::int64_t>(workers) + 2), slots_(static_cast<std::size_t>(window_)) {
-    ctx_.abandon = &abandon_;
-    try {
-      for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
-    } catch (const std::system_error&) {
-      // Fewer threads than asked for; the ones running are enough.
-    }
+  TCallerSink(TReportSender& sender, const TStopFlag* stop) : sender_(sender), stop_(stop) {}
+  void Report(const TPlanResult& r) {
+    sender_.Report(r);
+    best = r.total;
   }
-
-  ~TPipeline() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      abandon_.store(true, std::memory_order_relaxed);
-    }
-    workersCv_.notify_all();
-    for (std::thread& thread : threads_) thread.join();
-  }
-
-  bool Started() const { return !threads_.empty(); }
-
-  TSearchEnd Replay(TSearchObserver& observer) {
-    float best = 0.0f;
-    for (std::int64_t x1 = 0; x1 <= ctx_.bound; ++x1) {
-      if (StopRequested(ctx_.stop)) return TSearchEnd::Stopped;
-      observer.OnProgress(static_cast<std::int32_t>(x1));
-      TSlot& slot = Slot(x1);
-      for (bool finished = false; !finished;) {
-        std::deque<std::vector<TPlanResult>> blocks;
-        {
-          std::unique_lock<std::mutex> lock(mutex_);
-          while (slot.blocks.empty() && !slot.finished) {
-            if (StopRequested(ctx_.stop)) return TSearchEnd::Stopped;
-            callerCv_.wait_for(lock, std::chrono::milliseconds(2));
-          }
-          blocks.swap(slot.blocks);
-          finished = slot.finished;
-        }
-        workersCv_.notify_all();
-        for (const std::vector<TPlanResult>& block : blocks) {
-          for (const TPlanResult& r : block) {
-            if (!(r.total < best)) {
-              observer.OnImprovement(r);
-              best = r.total;
-            }
-          }
-        }
-      }
-      // The worker has let go of the slot.
-      if (slot.error) std::rethrow_exception(slot.error);
-      if (slot.stopped) return TSearchEnd::Stopped;
-      replayedBest_.store(best, std::memory_order_relaxed);
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        slot = TSlot{};
-        replaying_ = x1 + 1;
-      }
-      workersCv_.notify_all();
-    }
-    return TSearchEnd::Completed;
-  }
+  void Flush() { sender_.DeliverIfDue(); }
+  void Refresh() {}
+  bool Interrupted() const { return StopRequested(stop_); }
+  float best = 0.0f;
+  std::int64_t hintX2 = -1;  // where LastOfUnit looks first
 
  private:
-  struct TSlot {
-    std::deque<std::vector<TPlanResult>> blocks;
-    bool finished = false;
-    bool stopped = false;
-    std::exception_ptr error;
-  };
-
-  class TBufferSink {
-   public:
-    explicit TBufferSink(TPipeline& pipeline) : pipeline_(pipeline) { block_.reserve(kBlock); }
-    void StartUnit(std::int64_t unit) { unit_ = unit; }
-    void Report(const TPlanResult& r) {
-      block_.push_back(r);
-      best = r.total;
-      if (block_.size() == kBlock) Flush();
-    }
-    // Raises the running best to the caller's replayed best: that is the
-    // best over plans of earlier units only, so it never exceeds the direct
-    // loop's best within this unit either, and it prunes more.
-    void Refresh() {
-      const float replayed = pipeline_.replayedBest_.load(std::memory_order_relaxed);
-      if (replayed > best) best = replayed;
-    }
-    // Hands the kept plans so far to the caller (at most kBlock at a time).
-    void Flush() {
-      if (block_.empty()) return;
-      pipeline_.Publish(unit_, std::move(block_));
-      block_ = {};
-      block_.reserve(kBlock);
-    }
-    std::vector<TPlanResult>& Block() { return block_; }
-    float best = 0.0f;
-
-   private:
-    TPipeline& pipeline_;
-    std::int64_t unit_ = 0;
-    std::vector<TPlanResult> block_;
-  };
-
-  TSlot& Slot(std::int64_t unit) { return slots_[static_cast<std::size_t>(unit % window_)]; }
-
-  void Publish(std::int64_t unit, std::vector<TPlanResult>&& block) {
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      TSlot& slot = Slot(unit);
-      workersCv_.wait(lock, [&] { return abandon_.load(std::memory_order_relaxed) || slot.blocks.size() < kQueuedBlocks; });
-      if (abandon_.load(std::memory_order_relaxed)) throw TAbandoned{};
-      slot.blocks.push_back(std::move(block));
-    }
-    callerCv_.notify_one();
-  }
-
-  // A worker keeps its running best from one unit to the next: it is the
-  // best of plans that all come before the new unit, so it never exceeds the
-  // direct loop's best there, and the argument above still holds.
-  void Work() {
-    TBufferSink sink(*this);
-    for (;;) {
-      std::int64_t unit = 0;
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        workersCv_.wait(lock, [&] {
-          return abandon_.load(std::memory_order_relaxed) || next_ > ctx_.bound || next_ < replaying_ + window_;
-        });
-        if (abandon_.load(std::memory_order_relaxed) || next_ > ctx_.bound) return;
-        unit = next_++;
-      }
-      sink.StartUnit(unit);
-      TUnitEnd end = TUnitEnd::Completed;
-      std::exception_ptr error;
-      try {
-        end = SearchUnit(ctx_, unit, sink);
-      } catch (const TAbandoned&) {
-        return;
-      } catch (...) {
-        error = std::current_exception();  // EOverflow: the unit ends at this plan
-      }
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (abandon_.load(std::memory_order_relaxed)) return;
-        TSlot& slot = Slot(unit);
-        if (!sink.Block().empty()) {
-          slot.blocks.push_back(std::move(sink.Block()));
-          sink.Block() = {};
-          sink.Block().reserve(kBlock);
-        }
-        slot.finished = true;
-        slot.stopped = end == TUnitEnd::Stopped;
-        slot.error = error;
-      }
-      callerCv_.notify_one();
-    }
-  }
-
-  TSearchContext ctx_;
-  const std::int64_t window_;
-  std::mutex mutex_;
-  std::condition_variable workersCv_;  // a unit may start, or a queue has room
-  std::condition_variable callerCv_;   // a block was published or a unit ended
-  std::vector<TSlot> slots_;           // unit u lives in slot u % window_
-  std::int64_t next_ = 0;              // next unit to hand out
-  std::int64_t replaying_ = 0;         // unit the caller replays
-  std::atomic<bool> abandon_{false};
-  std::atomic<float> replayedBest_{0.0f};  // the caller's best after the units replayed so far
-  std::vector<std::thread> threads_;
+  TReportSender& sender_;
+  const TStopFlag* stop_;
 };
+
+TSearchEnd SearchOnCallerThread(const TSearchContext& ctx, const TStopFlag* stop, TSearchObserver& observer) {
+  TReportSender sender(observer);
+  TCallerSink sink(sender, stop);
+  try {
+    for (std::int64_t x1 = 0; x1 <= ctx.bound; ++x1) {
+      if (StopRequested(stop)) {
+        sender.Deliver();
+        return TSearchEnd::Stopped;
+      }
+      sender.Progress(static_cast<std::int32_t>(x1));
+      if (SearchUnit(ctx, x1, sink) == TSearchEnd::Stopped) {
+        sender.Deliver();
+        return TSearchEnd::Stopped;
+      }
+    }
+  } catch (...) {
+    sender.Deliver();  // the reports made before the failure stand
+    throw;
+  }
+  sender.Deliver();
+  return TSearchEnd::Completed;
+}
 
 unsigned ThreadCount(const TPreparedScenario& scenario, const TSearchOptions& options, const TSearchTuning& tuning,
                      bool finiteInputs) {
@@ -451,17 +368,18 @@ TSearchEnd SearchBestPlanTuned(const TPreparedScenario& scenario, TSearchObserve
 
   TPlanTables tables;
   const bool useTables = tuning.tables && bound <= kTableBoundLimit;
-  if (useTables && BuildPlanTables(scenario, options.stop, tables) == TBuildEnd::Stopped) return TSearchEnd::Stopped;
+  if (useTables && BuildPlanTables(scenario, options.stop, tables) == TSearchEnd::Stopped) return TSearchEnd::Stopped;
 
   const bool finiteInputs = FiniteInputs(scenario);
-  TSearchContext ctx{scenario, bound, useTables ? &tables : nullptr, useTables && tuning.prune && tables.prune,
-                     options.stop, nullptr};
+  const bool prune = useTables && tuning.prune && tables.prune;
+  const TSearchContext ctx{scenario, bound, useTables ? &tables : nullptr, prune,
+                           prune && !tables.anyOverflows && observer.LatestOnly() && tuning.lastOfUnit};
   const unsigned threads = ThreadCount(scenario, options, tuning, finiteInputs);
   if (threads > 1) {
-    TPipeline pipeline(ctx, threads);
-    if (pipeline.Started()) return pipeline.Replay(observer);
+    const TUnitFunction unit = [&ctx](std::int64_t x1, TKeptPlans& kept) { return SearchUnit(ctx, x1, kept); };
+    if (const std::optional<TSearchEnd> end = RunPipeline(bound + 1, threads, options.stop, unit, observer)) return *end;
   }
-  return SearchOnCallerThread(ctx, observer);
+  return SearchOnCallerThread(ctx, options.stop, observer);
 }
 
 TSearchEnd SearchBestPlan(const TPreparedScenario& scenario, TSearchObserver& observer,

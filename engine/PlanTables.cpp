@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/PlanSearchTuning.h"
 #include "numeric/Exceptions.h"
 #include "numeric/FloatStore.h"
 
@@ -90,6 +91,40 @@ bool FiniteInputs(const TPreparedScenario& scenario) {
   return true;
 }
 
+namespace {
+
+// A second bound for rules 1, 3, 5, tight where prod and muk are close (the
+// corner above then counts the copies sold from the leftover twice, once as
+// extra at prod and once as leftover at muk). With extra x in [eLo, eTop]
+// and the new leftover n = round(L - x) = L - x + r:
+//   V = ((S + x) prod + n muk) c + cost
+//     = (S prod + L muk + x (prod - muk) + r muk) c + cost,
+// c the extended 0.01, S sold. |r| is at most half an ulp of |L - x| (plus
+// the extended rounding before it, and 2^-150 when subnormal): rMax below.
+// So V <= W = (S prod + L muk + xW (prod - muk) + rMax |muk|) c + cost with
+// xW the end of [eLo, eTop] that favours prod - muk. The profit is
+// round(F), F the extended evaluation of V: each of its few operations errs
+// by at most 2^-64 of a partial result, so |F - V| < 2^-60 Mag with Mag the
+// sum of the magnitudes below; computing W errs by as little. Hence
+// F <= W + 2^-55 Mag, and rounding to single is monotone.
+float FittedProfitBound(const TPaperPrices& price, const TPaperEntry& e, float eLo, float eTop) {
+  const long double sold = e.sold, leftover = e.leftover, prod = price.prod, muk = price.muk;
+  const long double lo = eLo, hi = eTop;
+  const long double margin = prod - muk;
+  const long double xW = margin >= 0.0L ? hi : lo;
+  const long double span = std::max(std::fabs(leftover - lo), std::fabs(leftover - hi));
+  const long double rMax = span * 0x1.000001p-24L + 0x1p-149L;
+  const long double xAbs = std::max(std::fabs(lo), std::fabs(hi));
+  const long double mag = ((std::fabs(sold) + xAbs) * std::fabs(prod) + (std::fabs(leftover) + xAbs) * std::fabs(muk) +
+                           xAbs * std::fabs(margin) + rMax * std::fabs(muk)) *
+                              kHundredth +
+                          std::fabs(e.cost);
+  const long double w = (sold * prod + leftover * muk + xW * margin + rMax * std::fabs(muk)) * kHundredth + e.cost;
+  return static_cast<float>(w + mag * 0x1p-55L);
+}
+
+}  // namespace
+
 // Why the bounds hold. Write L for the receiver's leftover before
 // allocation. Exactly one allocation rule applies, and for each rule that can
 // apply the bound includes a value at least as large as the profit:
@@ -122,8 +157,9 @@ float ProfitBound(const TPaperPrices& price, const TPaperEntry& e, bool unoffere
     const float eTop = std::min(eHi, leftover);
     const float newLeftoverHi = static_cast<float>(static_cast<long double>(leftover) - eLo);
     const float newLeftoverLo = static_cast<float>(static_cast<long double>(leftover) - eTop);
-    take(UncheckedProfit(price, e.sold, price.prod >= 0.0f ? eTop : eLo,
-                         price.muk >= 0.0f ? newLeftoverHi : newLeftoverLo, e.cost));
+    const float corner = UncheckedProfit(price, e.sold, price.prod >= 0.0f ? eTop : eLo,
+                                         price.muk >= 0.0f ? newLeftoverHi : newLeftoverLo, e.cost);
+    take(std::min(corner, FittedProfitBound(price, e, eLo, eTop)));
   }
   // No rule possible means no plan; stay on the safe side all the same.
   return any ? bound : std::numeric_limits<float>::infinity();
@@ -151,6 +187,22 @@ int TPlanTables::OfferClass3(float extra) const {
   return static_cast<int>(it - offerEdges3.begin()) - 1;
 }
 
+TPaper3Offer Paper3Offer(const TPlanTables& tables, const TPaperEntry& e1, const TPaperEntry& e2) {
+  const float a = e2.spill;
+  const float b = e1.spill;
+  TPaper3Offer offer;
+  offer.offered = !(a == 0.0f && b == 0.0f);
+  if (a != 0.0f && b != 0.0f) {
+    offer.amount = static_cast<long double>(a) + b;  // rules 1, 2
+    offer.extra = static_cast<float>(offer.amount);
+  } else if (offer.offered) {
+    offer.extra = a != 0.0f ? a : b;  // rules 3 to 6
+    offer.amount = offer.extra;
+  }
+  if (offer.offered && tables.prune) offer.offerClass = tables.OfferClass3(offer.extra);
+  return offer;
+}
+
 namespace {
 
 // Paper 3's chunk bounds. A row's offer to paper 3 (a = spill 2, b = spill 1)
@@ -159,9 +211,7 @@ namespace {
 // extra lies in [edge j, edge j+1]: such an offer o can exceed L only if its
 // extra (o itself, or round(o) >= L) reaches L, and can fit only if the
 // extra's lower edge is <= L.
-bool StopRequested(const TStopFlag* stop) { return stop != nullptr && stop->load(std::memory_order_relaxed); }
-
-TBuildEnd BuildPaper3Bounds(const TPreparedScenario& scenario, const TStopFlag* stop, TPlanTables& t) {
+TSearchEnd BuildPaper3Bounds(const TPreparedScenario& scenario, const TStopFlag* stop, TPlanTables& t) {
   const TOfferRange a = t.spillRange[1];
   const TOfferRange b = t.spillRange[0];
   const float eLo = std::min({a.min, b.min, static_cast<float>(static_cast<long double>(a.min) + b.min)});
@@ -180,7 +230,7 @@ TBuildEnd BuildPaper3Bounds(const TPreparedScenario& scenario, const TStopFlag* 
   t.paper3Bound.assign(static_cast<std::size_t>((kOfferClasses + 1) * chunks), 0.0f);
   t.paper3RowBound.assign(kOfferClasses + 1, -std::numeric_limits<float>::infinity());
   for (std::int64_t c = 0; c < chunks; ++c) {
-    if ((c & 0xF) == 0xF && StopRequested(stop)) return TBuildEnd::Stopped;
+    if (StopCheckDue(c, kChunksPerStopCheck) && StopRequested(stop)) return TSearchEnd::Stopped;
     const std::int64_t from = c * kPlanChunk;
     const std::int64_t to = std::min(t.fastEnd3, from + kPlanChunk);
     TOfferRange spill{third[static_cast<std::size_t>(from)].spill, third[static_cast<std::size_t>(from)].spill};
@@ -200,20 +250,23 @@ TBuildEnd BuildPaper3Bounds(const TPreparedScenario& scenario, const TStopFlag* 
     }
     t.chunkSpill3[static_cast<std::size_t>(c)] = spill;
   }
-  return TBuildEnd::Built;
+  return TSearchEnd::Completed;
 }
 
 }  // namespace
 
-TBuildEnd BuildPlanTables(const TPreparedScenario& scenario, const TStopFlag* stop, TPlanTables& tables) {
+TSearchEnd BuildPlanTables(const TPreparedScenario& scenario, const TStopFlag* stop, TPlanTables& tables) {
   const std::int64_t size = static_cast<std::int64_t>(scenario.searchBound) + 1;
   tables.size = size;
   for (int k = 0; k < kPapers; ++k) {
     tables.paper[k].assign(static_cast<std::size_t>(size), TPaperEntry{});
     for (std::int64_t n = 0; n < size; ++n) {
-      if ((n & 0x3FF) == 0x3FF && StopRequested(stop)) return TBuildEnd::Stopped;
+      if (StopCheckDue(n, kEntriesPerStopCheck) && StopRequested(stop)) return TSearchEnd::Stopped;
       FillEntry(scenario, k, n, tables.paper[k][static_cast<std::size_t>(n)]);
     }
+  }
+  for (const std::vector<TPaperEntry>& entries : tables.paper) {
+    for (const TPaperEntry& e : entries) tables.anyOverflows = tables.anyOverflows || e.overflows;
   }
   const std::vector<TPaperEntry>& third = tables.paper[2];
   tables.fastEnd3 = size;
@@ -225,7 +278,7 @@ TBuildEnd BuildPlanTables(const TPreparedScenario& scenario, const TStopFlag* st
   }
 
   tables.prune = FiniteInputs(scenario) && NoPlanCanOverflow(scenario, tables);
-  if (!tables.prune) return TBuildEnd::Built;
+  if (!tables.prune) return TSearchEnd::Completed;
 
   for (int k = 0; k < kPapers; ++k) {
     bool first = true;

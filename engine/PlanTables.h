@@ -80,6 +80,7 @@ struct TPlanTables {
   // Paper 3's quantities 0 .. fastEnd3 - 1 have no overflowing entry; the
   // first plan of each row at or beyond it raises.
   std::int64_t fastEnd3 = 0;
+  bool anyOverflows = false;  // some entry of some paper has `overflows`
 
   // Pruning (only when `prune`): no plan made of entries without
   // `overflows` can overflow, so a skipped plan never hides an exception.
@@ -100,12 +101,20 @@ struct TPlanTables {
   int OfferClass3(float extra) const;
 };
 
+// What paper 3 is offered in a row: a = spill of paper 2 and b = spill of
+// paper 1, both fixed by the row's x1 and x2, as AllocateSpill tests them.
+struct TPaper3Offer {
+  bool offered = false;            // not rule 7
+  long double amount = 0.0L;       // a + b, a or b: compared with the leftover
+  float extra = 0.0f;              // sold when the offer fits (rules 1, 3, 5)
+  int offerClass = kOfferClasses;  // its class in the chunk bounds (pruning only)
+};
+TPaper3Offer Paper3Offer(const TPlanTables& tables, const TPaperEntry& e1, const TPaperEntry& e2);
+
 // True when the share, every price and every weight is finite.
 bool FiniteInputs(const TPreparedScenario& scenario);
 
-enum class TBuildEnd { Built, Stopped };
-
 // Fills `tables` for quantities 0 .. searchBound. Checks `stop` as it goes.
-TBuildEnd BuildPlanTables(const TPreparedScenario& scenario, const TStopFlag* stop, TPlanTables& tables);
+TSearchEnd BuildPlanTables(const TPreparedScenario& scenario, const TStopFlag* stop, TPlanTables& tables);
 
 }  // namespace gazety

@@ -16,9 +16,9 @@
 #include "command/CalculateCommand.h"
 #include "command/ErrorText.h"
 #include "command/RunRecord.h"
-#include "numeric/Exceptions.h"
-#include "command/FieldNames.h"
 #include "command/FieldSet.h"
+#include "command/FieldTable.h"
+#include "numeric/Exceptions.h"
 #include "numeric/FloatStore.h"
 #include "fuzz/Models.h"
 #include "fuzz/PropertySupport.h"
@@ -259,39 +259,45 @@ TExpectation Expect(const TMemoryFieldSet& fields, std::string_view sep) {
     return true;
   };
 
+  // The fields in the command's reading order, each by the rules of its kind.
   TScenario scenario;
-  long double percent = 0;
-  if (!decimal("slu4ij", percent)) return out;
-  try {
-    scenario.share = ShareFromPercent(percent);
-  } catch (const EOverflow&) {
-    out.end = TEnd::Overflow;
-    return out;
-  }
-  if (!ShareInRange(scenario.share)) {
-    out.end = TEnd::ShareMessage;
-    return out;
-  }
-  for (int k = 0; k < kPapers; ++k) {
-    float* prices[] = {&scenario.paper[k].pok, &scenario.paper[k].prod, &scenario.paper[k].muk};
-    const char* words[] = {"pok", "prod", "muk"};
-    for (int j = 0; j < 3; ++j) {
-      long double v = 0;
-      if (!decimal(PriceFieldName(words[j], k + 1), v)) return out;
-      const float stored = static_cast<float>(v);
-      if (std::isinf(stored)) {
-        out.end = TEnd::Overflow;
-        return out;
+  for (const TFieldRow& field : kInputFields) {
+    TPaperInput* const paper = field.paper > 0 ? &scenario.paper[field.paper - 1] : nullptr;
+    switch (field.kind) {
+      case TFieldKind::Share: {
+        long double percent = 0;
+        if (!decimal(field.name, percent)) return out;
+        try {
+          scenario.share = ShareFromPercent(percent);
+        } catch (const EOverflow&) {
+          out.end = TEnd::Overflow;
+          return out;
+        }
+        if (!ShareInRange(scenario.share)) {
+          out.end = TEnd::ShareMessage;
+          return out;
+        }
+        break;
       }
-      *prices[j] = stored;
-    }
-  }
-  for (const char* word : {"shtuk", "dnej"}) {
-    for (int k = 0; k < kPapers; ++k) {
-      for (int i = 0; i < kLevels; ++i) {
-        auto& table = std::string_view(word) == "shtuk" ? scenario.paper[k].shtuk : scenario.paper[k].dnej;
-        if (!whole(LevelFieldName(word, k + 1, i + 1), table[i])) return out;
+      case TFieldKind::Price: {
+        long double v = 0;
+        if (!decimal(field.name, v)) return out;
+        const float stored = static_cast<float>(v);
+        if (std::isinf(stored)) {
+          out.end = TEnd::Overflow;
+          return out;
+        }
+        paper->*field.price = stored;
+        break;
       }
+      case TFieldKind::Level:
+        if (!whole(field.name, paper->shtuk[field.row - 1])) return out;
+        break;
+      case TFieldKind::Days:
+        if (!whole(field.name, paper->dnej[field.row - 1])) return out;
+        break;
+      default:
+        Fail("a result field among the inputs: " + std::string(field.name));
     }
   }
   TPreparedScenario prepared;
@@ -329,12 +335,10 @@ std::string FillCommandFields(const std::uint8_t* data, std::size_t size, TMemor
     at = static_cast<std::size_t>(end - data) + 1;
   }
   // Small demand levels keep one run short: a level above the cap is taken modulo cap + 1.
-  for (int k = 1; k <= kPapers; ++k) {
-    for (int i = 1; i <= kLevels; ++i) {
-      const std::string name = LevelFieldName("shtuk", k, i);
-      const model::TIntegerText level = model::ReadIntegerText(fields.Text(name));
-      if (level.accepted && level.value > kLevelCap) fields.SetText(name, Num(level.value % (kLevelCap + 1)));
-    }
+  for (const TFieldRow& field : kInputFields) {
+    if (field.kind != TFieldKind::Level) continue;
+    const model::TIntegerText level = model::ReadIntegerText(fields.Text(field.name));
+    if (level.accepted && level.value > kLevelCap) fields.SetText(field.name, Num(level.value % (kLevelCap + 1)));
   }
   std::string inputs;
   for (std::string_view name : kInputFieldNames) {
@@ -399,20 +403,23 @@ void CheckCommand(const std::uint8_t* data, std::size_t size) {
   Require(fields.maxima == std::vector<std::int32_t>{expected.bound}, "the progress maximum is not set once to the bound: " + where);
   Require(fields.positions == expected.run.positions, "progress positions differ from the direct search: " + where);
 
-  // Seven writes per report, in field order, matching the direct search's reports.
-  Require(fields.writes.size() == 7 * expected.run.reports.size(),
+  // One write per result field and report, in table order, matching the direct search's reports.
+  const std::size_t perReport = kResultFields.size();
+  Require(fields.writes.size() == perReport * expected.run.reports.size(),
           Num(fields.writes.size()) + " result writes for " + Num(expected.run.reports.size()) + " reports: " + where);
   for (std::size_t n = 0; n < expected.run.reports.size(); ++n) {
     const TPlanResult& r = expected.run.reports[n];
-    for (std::size_t f = 0; f < 7; ++f) {
-      const auto& [name, text] = fields.writes[7 * n + f];
-      Require(name == kResultFieldNames[f], "result fields written out of order: " + where);
-      if (f < 3) {
+    for (std::size_t f = 0; f < perReport; ++f) {
+      const TFieldRow& field = kResultFields[f];
+      const auto& [name, text] = fields.writes[perReport * n + f];
+      Require(name == field.name, "result fields written out of order: " + where);
+      if (field.kind == TFieldKind::Quantity) {
+        const std::int32_t quantity = r.x[field.paper - 1];
         const model::TIntegerText back = model::ReadIntegerText(text);
-        Require(back.accepted && back.value == r.x[f], "report " + Num(n) + ": " + name + "=" + Escaped(text) +
-                                                            ", plan quantity " + Num(r.x[f]) + ": " + where);
+        Require(back.accepted && back.value == quantity, "report " + Num(n) + ": " + name + "=" + Escaped(text) +
+                                                             ", plan quantity " + Num(quantity) + ": " + where);
       } else {
-        const float want = f < 6 ? r.profit[f - 3] : r.total;
+        const float want = field.kind == TFieldKind::Profit ? r.profit[field.paper - 1] : r.total;
         const TReading back = ReadDecimal(text, sep);
         Require(back.accepted, "result text " + Escaped(text) + " does not read back: " + where);
         const float got = static_cast<float>(back.value);

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "cli/ScenarioFile.h"
-#include "command/FieldNames.h"
 #include "command/FieldSet.h"
+#include "command/FieldTable.h"
 #include "fuzz/Properties.h"
 #include "fuzz/PropertySupport.h"
 #include "fuzz/TextModel.h"

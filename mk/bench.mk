@@ -1,5 +1,6 @@
 # make bench: build the search benchmark in its own folder (Release, no Qt)
-# and print plans per second of the direct loop and of SearchBestPlan.
+# and print plans per second of the direct loop and of SearchBestPlan, then
+# the worst cases (tie floods, flat profits, huge prices) side by side.
 BENCH_BUILD ?= build-bench
 
 .PHONY: bench

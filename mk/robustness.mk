@@ -34,7 +34,7 @@ EXTRA_TESTS += sanitize
 .PHONY: sanitize fuzz fuzz-campaign exhaustive
 
 # -O1 -g1: compiles in less than half the time of -O2 -g under the
-# sanitizers, still gives file:line in every report, and keeps asserts.
+# sanitizers and still gives file:line in every report.
 $(ASAN_BUILD)/build.ninja:
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DGAZETY_SANITIZE=ON $(CMAKE_FLAGS)

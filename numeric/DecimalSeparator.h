@@ -11,8 +11,10 @@
 
 namespace gazety {
 
-// The first UTF-8 character of `setting`, or "." when it is empty or not
-// valid UTF-8.
+// The first UTF-8 character of `setting`, or "." when it is empty, starts
+// with a NUL byte or does not start with a well-formed UTF-8 sequence
+// (overlong forms, surrogates, code points above U+10FFFF, stray
+// continuation bytes and cut-off sequences are not).
 std::string FirstCharacter(std::string_view setting);
 
 // The decimal point of the environment's LC_NUMERIC locale (reduced by

@@ -28,7 +28,7 @@ namespace gazety {
 
 inline float StoreSingle(long double value) {
   const float stored = static_cast<float>(value);
-  if (__builtin_expect(std::isinf(stored), 0)) ThrowOverflow();
+  if (std::isinf(stored)) [[unlikely]] ThrowOverflow();
   return stored;
 }
 

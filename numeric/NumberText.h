@@ -3,6 +3,9 @@
 // locale; the decimal separator (one UTF-8 character, e.g. "," or ".") is
 // always passed in.
 //
+// Implemented in DecimalInput.cpp (on the stack-only big integer of
+// BigInteger.h), IntegerText.cpp and DecimalOutput.cpp.
+//
 // The throwing functions raise `EConvertError` with the exact messages
 //   "'<text>' is not a valid floating point value"
 //   "'<text>' is not a valid integer value"
@@ -39,7 +42,7 @@ struct TParseResult {
 //   "0,5" (sep ".")  -> rejected   "1 000"     -> rejected
 //   "E5"             -> rejected   "1e5000"    -> out of range
 TParseResult ParseDecimal(const char* first, const char* last,
-                          std::string_view separator, long double& value);
+                          std::string_view separator, long double& value) noexcept;
 long double DecimalFromText(std::string_view text, std::string_view separator);
 
 // Whole-number input. Grammar: spaces* ( sign? decdigits | hexprefix hexdigits ),
@@ -48,7 +51,7 @@ long double DecimalFromText(std::string_view text, std::string_view separator);
 // and are taken as two's complement. No trailing spaces.
 //   " -12" -> -12       "$FFFFFFFF" -> -1      "0x10" -> 16
 //   "12 "  -> rejected  "-$1"       -> rejected "0x" -> rejected
-TParseResult ParseInteger(const char* first, const char* last, std::int32_t& value);
+TParseResult ParseInteger(const char* first, const char* last, std::int32_t& value) noexcept;
 std::int32_t IntegerFromText(std::string_view text);
 
 // Whole-number output: plain decimal, "-" for negatives.

@@ -5,12 +5,10 @@ set -euo pipefail
 
 PACKAGES=(
   make cmake ninja-build g++ pkg-config
-  libgtest-dev libgmock-dev
-  libbenchmark-dev
+  libgtest-dev
   qt6-base-dev qt6-qpa-plugins libgl-dev
   nlohmann-json3-dev
   clang libclang-rt-14-dev
-  xvfb xauth
   python3
   qt6-svg-dev
   desktop-file-utils appstream groff-base dpkg-dev file

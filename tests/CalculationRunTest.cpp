@@ -9,9 +9,11 @@
 #include <mutex>
 
 #include "command/CalculationRun.h"
-#include "numeric/Exceptions.h"
-#include "command/FieldNames.h"
 #include "command/FieldSet.h"
+#include "command/FieldTable.h"
+#include "engine/PlanSearchTuning.h"
+#include "numeric/Exceptions.h"
+#include "numeric/NumberText.h"
 
 namespace gazety {
 namespace {
@@ -97,8 +99,11 @@ TEST(CalculationRun, ReportsEndInTheHeadlessState) {
 }
 
 TEST(CalculationRun, StopEndsALongRun) {
+  // Above the table limit every plan goes through EvaluatePlan: a run that
+  // no improvement of the search can make short.
+  const std::int32_t longBound = kTableBoundLimit + 1;
   TMemoryFieldSet fields(",");
-  for (const char* name : {"shtuk1_6", "shtuk2_6", "shtuk3_6"}) fields.SetText(name, "20000");
+  for (const char* name : {"shtuk1_6", "shtuk2_6", "shtuk3_6"}) fields.SetText(name, IntegerToText(longBound));
   TCalculationRun run(Inputs(fields), ",", 0, [] {});
   EXPECT_FALSE(run.WaitFinished(50ms));
   run.Stop();
@@ -106,7 +111,7 @@ TEST(CalculationRun, StopEndsALongRun) {
   const TRunReport report = run.TakeReport();
   EXPECT_TRUE(report.finished);
   EXPECT_EQ(report.outcome, TCommandOutcome::Stopped);
-  EXPECT_EQ(report.progressMax, 20000);
+  EXPECT_EQ(report.progressMax, longBound);
 }
 
 TEST(CalculationRun, MessageAndFailureComeWithTheLastReport) {

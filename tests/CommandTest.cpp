@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "command/CalculateCommand.h"
-#include "numeric/Exceptions.h"
-#include "command/FieldNames.h"
 #include "command/FieldSet.h"
+#include "command/FieldTable.h"
+#include "numeric/Exceptions.h"
 
 namespace gazety {
 namespace {
@@ -29,6 +29,24 @@ TMemoryFieldSet Fields(const Assignments& assignments, const std::string& separa
   TMemoryFieldSet f(separator);
   for (const auto& [name, text] : assignments) f.SetText(name, text);
   return f;
+}
+
+// Start-up texts: the decimal separator in force, of one or more bytes,
+// replaces the comma of every decimal default.
+TEST(FieldTable, DefaultTextsTakeTheSeparator) {
+  struct TCase {
+    const char* name;
+    const char* separator;
+    const char* text;
+  };
+  const TCase cases[] = {
+      {"pok1", ",", "0,5"}, {"pok1", ".", "0.5"}, {"prod2", "\xd9\xab", "1\xd9\xab" "2"},
+      {"prod1", ".", "1"}, {"slu4ij", ".", "30"}, {"shtuk3_6", ".", "50"}, {"dnej2_6", ",", "7"},
+      {"NCount2", ".", "0"}, {"total", ",", "0"}, {"nosuch", ",", ""}, {"", ",", ""},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(DefaultFieldText(c.name, c.separator), c.text) << c.name << " with " << c.separator;
+  }
 }
 
 TEST(Command, DefaultsUnderComma) {
@@ -154,8 +172,8 @@ TEST(Command, OverflowInSearchKeepsEarlierReports) {
 TEST(Command, NoPlanReachingZeroKeepsPreviousTexts) {
   TMemoryFieldSet f(",");
   ASSERT_EQ(CalculateCommand(f, {","}), TCommandOutcome::Completed);
-  for (int k = 1; k <= 3; ++k) {
-    for (int i = 1; i <= 6; ++i) f.SetText(LevelFieldName("shtuk", k, i), "-" + std::to_string(i));
+  for (const TFieldRow& field : kInputFields) {
+    if (field.kind == TFieldKind::Level) f.SetText(field.name, std::to_string(-field.row));
   }
   EXPECT_EQ(CalculateCommand(f, {","}), TCommandOutcome::Completed);
   EXPECT_EQ(f.Text("NCount1"), "20");

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "tests/DefaultScenario.h"
+#include "command/DefaultScenario.h"
 #include "numeric/Exceptions.h"
 #include "numeric/FloatStore.h"
 #include "engine/PlanOutcome.h"
@@ -15,8 +15,6 @@
 
 namespace gazety {
 namespace {
-
-using testing::DefaultScenario;
 
 float Single(long double v) { return static_cast<float>(v); }
 

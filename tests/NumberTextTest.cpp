@@ -5,6 +5,7 @@
 
 #include <cfloat>
 #include <climits>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "numeric/Exceptions.h"
 #include "numeric/FloatStore.h"
 #include "numeric/NumberText.h"
+#include "tests/ScratchLocale.h"
 
 // Counts heap allocations while a test asks for it (the parsers must not
 // allocate).
@@ -48,6 +50,12 @@ float FloatFromBits(std::uint32_t bits) {
   float f;
   std::memcpy(&f, &bits, sizeof f);
   return f;
+}
+
+// A text as a failure shows it: long ones cut, with their length.
+std::string Shown(const std::string& text) {
+  if (text.size() <= 80) return "'" + text + "'";
+  return "'" + text.substr(0, 40) + "...' (" + std::to_string(text.size()) + " bytes)";
 }
 
 std::string ConvertErrorOf(auto&& convert) {
@@ -160,8 +168,7 @@ class DecimalAccepted : public ::testing::TestWithParam<DecimalRow> {};
 
 TEST_P(DecimalAccepted, ReadsTheNearestExtended) {
   const DecimalRow& r = GetParam();
-  EXPECT_TRUE(SameExtended(DecimalFromText(r.text, r.separator), r.value))
-      << "text of " << r.text.size() << " bytes starting '" << r.text.substr(0, 40) << "'";
+  EXPECT_TRUE(SameExtended(DecimalFromText(r.text, r.separator), r.value)) << Shown(r.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -181,6 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecimalRow{"NegativeExponent", "-25E-2", ",", -0.25L},
         DecimalRow{"DotSeparator", "2.5", ".", 2.5L},
         DecimalRow{"ArabicSeparator", "3\u066b25", "\u066b", 3.25L},
+        DecimalRow{"TwoByteSeparator", "1\xd9\xab" "5", "\xd9\xab", 1.5L},
         DecimalRow{"MinusZero", "-0", ",", -0.0L},
         DecimalRow{"ZeroWithHugeExponent", "0e99999999999", ",", 0.0L},
         DecimalRow{"HugeNegativeExponentIsZero", "1e-99999999999999999999", ",", 0.0L},
@@ -236,6 +244,21 @@ INSTANTIATE_TEST_SUITE_P(
                    LDBL_MAX}),
     RowName<::testing::TestParamInfo<DecimalRow>>);
 
+// Megabyte texts: every part of the grammar may be that long.
+const std::size_t kMegabyte = 1 << 20;
+
+INSTANTIATE_TEST_SUITE_P(
+    Megabyte, DecimalAccepted,
+    ::testing::Values(
+        DecimalRow{"LeadingSpaces", std::string(kMegabyte, ' ') + "5", ",", 5.0L},
+        DecimalRow{"FarBelowRange", "0," + std::string(kMegabyte, '0') + "1", ",", 0.0L},
+        DecimalRow{"LongMantissaMatchingExponent", "1" + std::string(kMegabyte, '0') + "E-1048576", ",", 1.0L},
+        DecimalRow{"LongFractionMatchingExponent", "0," + std::string(kMegabyte, '0') + "25E1048577", ",", 2.5L},
+        DecimalRow{"NegativeExponentDigits", "1E-" + std::string(kMegabyte, '9'), ",", 0.0L},
+        DecimalRow{"ZeroWithExponentDigits", "0E" + std::string(kMegabyte, '9'), ",", 0.0L},
+        DecimalRow{"LeadingZeros", std::string(kMegabyte, '0') + "7", ",", 7.0L}),
+    RowName<::testing::TestParamInfo<DecimalRow>>);
+
 TEST(DecimalInput, MegabyteTextsAreFastAndExact) {
   const std::string ones(1'000'000, '1');
   // 1,111...e9 with a million digits: the nearest extended to 10^10 / 9.
@@ -264,8 +287,9 @@ class DecimalRejected : public ::testing::TestWithParam<RejectedRow> {};
 
 TEST_P(DecimalRejected, NamesTheTextAsTyped) {
   const RejectedRow& r = GetParam();
-  EXPECT_EQ(ConvertErrorOf([&] { DecimalFromText(r.text, r.separator); }),
-            "'" + r.text + "' is not a valid floating point value");
+  const std::string message = ConvertErrorOf([&] { DecimalFromText(r.text, r.separator); });
+  const std::string expected = "'" + r.text + "' is not a valid floating point value";
+  EXPECT_TRUE(message == expected) << "got " << Shown(message) << "\nwant " << Shown(expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -281,7 +305,11 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedRow{"SpaceInExponent", "1e 5"}, RejectedRow{"TwoExponentSigns", "1e+-5"},
         RejectedRow{"DoubleExponent", "1e5e5"}, RejectedRow{"Tab", "\t1"}, RejectedRow{"Hex", "0x10"},
         RejectedRow{"Letters", "abc"}, RejectedRow{"Infinity", "INF"},
-        RejectedRow{"EmbeddedNul", std::string("1\0", 2)}, RejectedRow{"InvalidUtf8", "1\xff"}),
+        // Found by the input fuzzers: the message stopped at the NUL byte.
+        RejectedRow{"EmbeddedNul", std::string("1\0", 2)}, RejectedRow{"InvalidUtf8", "1\xff"},
+        // A separator of two bytes: only the whole character counts.
+        RejectedRow{"FirstByteOfSeparator", "1\xd9" "5", "\xd9\xab"},
+        RejectedRow{"SecondByteOfSeparator", "1\xab" "5", "\xd9\xab"}),
     RowName<::testing::TestParamInfo<RejectedRow>>);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -291,6 +319,11 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedRow{"JustAboveLargest", "1,18973149535723176508e4932"},
         RejectedRow{"HugeExponentDigits", "1e99999999999999999999"},
         RejectedRow{"OverflowThresholdTie", ExactDecimal(((unsigned __int128)1 << 65) - 1, 16319)}),
+    RowName<::testing::TestParamInfo<RejectedRow>>);
+
+INSTANTIATE_TEST_SUITE_P(
+    Megabyte, DecimalRejected,
+    ::testing::Values(RejectedRow{"ExponentDigits", "1E" + std::string(kMegabyte, '9')}),
     RowName<::testing::TestParamInfo<RejectedRow>>);
 
 TEST(DecimalInput, ParseReportsWhereItStopped) {
@@ -320,7 +353,7 @@ void PrintTo(const IntegerRow& r, std::ostream* os) { *os << r.name; }
 class IntegerAccepted : public ::testing::TestWithParam<IntegerRow> {};
 
 TEST_P(IntegerAccepted, Reads) {
-  EXPECT_EQ(IntegerFromText(GetParam().text), GetParam().value) << "text '" << GetParam().text << "'";
+  EXPECT_EQ(IntegerFromText(GetParam().text), GetParam().value) << Shown(GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -337,11 +370,20 @@ INSTANTIATE_TEST_SUITE_P(
         IntegerRow{"SpacesBeforeHex", "  $10", 16}),
     RowName<::testing::TestParamInfo<IntegerRow>>);
 
+INSTANTIATE_TEST_SUITE_P(
+    Megabyte, IntegerAccepted,
+    ::testing::Values(IntegerRow{"LeadingSpaces", std::string(kMegabyte, ' ') + "-7", -7},
+                      IntegerRow{"LeadingZeros", std::string(kMegabyte, '0') + "7", 7},
+                      IntegerRow{"LeadingHexZeros", "$" + std::string(kMegabyte, '0') + "FFFFFFFF", -1}),
+    RowName<::testing::TestParamInfo<IntegerRow>>);
+
 class IntegerRejected : public ::testing::TestWithParam<RejectedRow> {};
 
 TEST_P(IntegerRejected, NamesTheTextAsTyped) {
   const RejectedRow& r = GetParam();
-  EXPECT_EQ(ConvertErrorOf([&] { IntegerFromText(r.text); }), "'" + r.text + "' is not a valid integer value");
+  const std::string message = ConvertErrorOf([&] { IntegerFromText(r.text); });
+  const std::string expected = "'" + r.text + "' is not a valid integer value";
+  EXPECT_TRUE(message == expected) << "got " << Shown(message) << "\nwant " << Shown(expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -357,8 +399,20 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedRow{"SpaceAfterSign", "- 1"}, RejectedRow{"AboveLargest", "2147483648"},
         RejectedRow{"BelowSmallest", "-2147483649"}, RejectedRow{"ManyDigits", "99999999999999999999"},
         RejectedRow{"NineHexDigits", "$100000000"}, RejectedRow{"FullwidthDigit", "\uff11"},
-        RejectedRow{"EmbeddedNul", std::string("1\0", 2)}),
+        RejectedRow{"EmbeddedNul", std::string("1\0", 2)}, RejectedRow{"NulInside", std::string("1\0" "2", 3)}),
     RowName<::testing::TestParamInfo<RejectedRow>>);
+
+INSTANTIATE_TEST_SUITE_P(
+    Megabyte, IntegerRejected,
+    ::testing::Values(RejectedRow{"HexDigits", "$" + std::string(kMegabyte, 'F')}),
+    RowName<::testing::TestParamInfo<RejectedRow>>);
+
+// The window and the CLI report a copy of the failure: it keeps the whole
+// message, a NUL byte included.
+TEST(ConversionError, CopiesKeepTheWholeMessage) {
+  const EConvertError original(std::string("a\0b", 3));
+  EXPECT_EQ(EConvertError(original).Message(), std::string("a\0b", 3));
+}
 
 TEST(IntegerOutput, PlainDecimal) {
   EXPECT_EQ(IntegerToText(INT32_MIN), "-2147483648");
@@ -450,6 +504,22 @@ TEST(DecimalOutput, RoundTripsThroughInput) {
       ASSERT_EQ(back, f) << text;
     }
   }
+}
+
+// The number texts read no locale: under a process locale whose decimal
+// point is a comma, the separator passed in still decides.
+TEST(NumberText, IgnoresTheProcessLocale) {
+  test_support::TScratchLocales locales;
+  ASSERT_TRUE(locales.Add("comma", ",")) << "localedef could not build the test locale";
+  test_support::TPinnedLocale pinned(locales, "comma");
+  ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+
+  EXPECT_EQ(DecimalFromText("2.5", "."), 2.5L);
+  EXPECT_THROW(DecimalFromText("2,5", "."), EConvertError);
+  EXPECT_EQ(DecimalToText(-12.5f, "."), "-12.5");
+  EXPECT_EQ(DecimalToText(1e-5f, "."), "9.99999974737875E-6");
+  EXPECT_EQ(IntegerFromText("-1234567"), -1234567);
+  EXPECT_EQ(IntegerToText(-1234567), "-1234567");
 }
 
 }  // namespace

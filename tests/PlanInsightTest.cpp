@@ -18,7 +18,7 @@
 #include "engine/PlanSearch.h"
 #include "engine/Scenario.h"
 #include "numeric/Exceptions.h"
-#include "tests/DefaultScenario.h"
+#include "command/DefaultScenario.h"
 #include "tests/RandomScenario.h"
 
 namespace gazety {
@@ -160,7 +160,7 @@ TEST(PlanInsight, ExplanationIsEvaluatePlansAndAddsUp) {
 // The plan of the start-up scenario, worked by hand: offered 2.31 > 2.3 to
 // paper 1 (rule 2), 1.68 <= 1.8 to paper 2 and 2.4 <= 2.4 to paper 3 (rule 1).
 TEST(PlanInsight, StartUpPlan) {
-  const TPreparedScenario p = PrepareDemand(testing::DefaultScenario());
+  const TPreparedScenario p = PrepareDemand(DefaultScenario());
   const TPlanExplanation e = ExplainPlan(p, {20, 15, 20});
   struct Row {
     float demand, sold, extra, leftover, leftoverBefore, shortage, offered;
@@ -219,7 +219,7 @@ TEST(PlanInsight, CurvePointsAreEvaluatePlansTotals) {
 }
 
 TEST(PlanInsight, LongCurvesAreSampledKeepingTheChosenQuantity) {
-  const TPreparedScenario p = PrepareDemand(testing::DefaultScenario());
+  const TPreparedScenario p = PrepareDemand(DefaultScenario());
   struct Case {
     std::int32_t chosen;
     std::size_t limit;
@@ -305,7 +305,7 @@ TEST(PlanInsight, NearOptimalRangesEqualABruteForceScan) {
 }
 
 TEST(PlanInsight, RangeWalkStopsAtItsLimitAndSaysSo) {
-  TScenario s = testing::DefaultScenario();
+  TScenario s = DefaultScenario();
   // Free copies that sell for nothing: every quantity is equally good.
   for (TPaperInput& paper : s.paper) paper.pok = paper.prod = paper.muk = 0.0f;
   const TPreparedScenario p = PrepareDemand(s);

@@ -1,7 +1,8 @@
 // Hostile input through the Calculate command: megabyte texts, the ends of
 // the 32-bit range, a search that would never end, bytes that are not text.
 // These also run in the sanitizer build, where any overflow of a signed
-// integer or out-of-bounds access halts the test.
+// integer or out-of-bounds access halts the test. Texts that only test the
+// conversions themselves are rows of NumberTextTest.cpp.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,15 +11,16 @@
 
 #include "command/CalculateCommand.h"
 #include "numeric/Exceptions.h"
-#include "command/FieldNames.h"
 #include "command/FieldSet.h"
+#include "command/FieldTable.h"
 #include "numeric/NumberText.h"
 
 namespace gazety {
 namespace {
 
 bool IsDecimalField(std::string_view name) {
-  return name == "slu4ij" || name.starts_with("pok") || name.starts_with("prod") || name.starts_with("muk");
+  const TFieldKind kind = FindField(name)->kind;
+  return kind == TFieldKind::Share || kind == TFieldKind::Price;
 }
 
 std::string RejectionOf(std::string_view name, const std::string& text) {
@@ -56,33 +58,6 @@ TEST(HostileInput, MegabyteTextInAnyFieldIsRejectedNamingIt) {
   }
 }
 
-TEST(HostileInput, MegabyteTextsThatAreNumbers) {
-  const std::size_t kMegabyte = 1 << 20;
-  struct Case {
-    std::string text;
-    long double value;
-  };
-  const Case cases[] = {
-      {std::string(kMegabyte, ' ') + "5", 5.0L},
-      {"0," + std::string(kMegabyte, '0') + "1", 0.0L},                    // far below the extended range
-      {"1" + std::string(kMegabyte, '0') + "E-1048576", 1.0L},             // long mantissa, exponent to match
-      {"0," + std::string(kMegabyte, '0') + "25E1048577", 2.5L},
-      {"1E-" + std::string(kMegabyte, '9'), 0.0L},                          // a megabyte of exponent
-      {"0E" + std::string(kMegabyte, '9'), 0.0L},
-      {std::string(kMegabyte, '0') + "7", 7.0L},
-  };
-  for (const Case& c : cases) {
-    long double value = -1;
-    EXPECT_NO_THROW(value = DecimalFromText(c.text, ",")) << c.text.substr(0, 8);
-    EXPECT_EQ(value, c.value) << c.text.substr(0, 8);
-  }
-  EXPECT_THROW(DecimalFromText("1E" + std::string(kMegabyte, '9'), ","), EConvertError);
-  EXPECT_EQ(IntegerFromText(std::string(kMegabyte, ' ') + "-7"), -7);
-  EXPECT_EQ(IntegerFromText(std::string(kMegabyte, '0') + "7"), 7);
-  EXPECT_EQ(IntegerFromText("$" + std::string(kMegabyte, '0') + "FFFFFFFF"), -1);
-  EXPECT_THROW(IntegerFromText("$" + std::string(kMegabyte, 'F')), EConvertError);
-}
-
 TEST(HostileInput, NotTextAtAllGivesTheConversionMessage) {
   using namespace std::string_literals;
   const std::string texts[] = {
@@ -103,31 +78,6 @@ TEST(HostileInput, NotTextAtAllGivesTheConversionMessage) {
       EXPECT_EQ(ConversionMessage(fields, ","), RejectionOf(name, text)) << name;
     }
   }
-  // A separator of two bytes: only the whole character counts.
-  EXPECT_EQ(DecimalFromText("1\xd9\xab" "5", "\xd9\xab"), 1.5L);
-  EXPECT_THROW(DecimalFromText("1\xd9" "5", "\xd9\xab"), EConvertError);
-  EXPECT_THROW(DecimalFromText("1\xab" "5", "\xd9\xab"), EConvertError);
-}
-
-// Found by the decimal and integer input fuzzers (seeds "nul"): the message
-// stopped at the NUL byte, because it was taken from what().
-TEST(Regression, NulByteKeptInConversionMessage) {
-  using namespace std::string_literals;
-  try {
-    DecimalFromText("1\0"s, ",");
-    ADD_FAILURE() << "accepted";
-  } catch (const EConvertError& e) {
-    EXPECT_EQ(e.Message(), "'1\0' is not a valid floating point value"s);
-  }
-  try {
-    IntegerFromText("1\0"s "2");
-    ADD_FAILURE() << "accepted";
-  } catch (const EConvertError& e) {
-    EXPECT_EQ(e.Message(), "'1\0002' is not a valid integer value"s);
-  }
-  // Copies keep it too: the window and the CLI report a copy.
-  const EConvertError copy = EConvertError("a\0b"s);
-  EXPECT_EQ(EConvertError(copy).Message(), "a\0b"s);
 }
 
 TEST(HostileInput, MostNegativeIntegerInIntegerFields) {
@@ -164,7 +114,7 @@ TEST(HostileInput, MostNegativeIntegerInIntegerFields) {
 TEST(HostileInput, DayCountsThatCancelInSinglePrecision) {
   // 2147483647 is held as the single 2^31, so this paper's days add up to 0.
   TMemoryFieldSet fields(",");
-  for (int i = 1; i <= 6; ++i) fields.SetText(LevelFieldName("dnej", 2, i), "0");
+  for (int i = 1; i <= kLevels; ++i) fields.SetText(FieldName(TFieldKind::Days, 2, i), "0");
   fields.SetText("dnej2_1", "2147483647");
   fields.SetText("dnej2_4", "-2147483648");
   EXPECT_THROW(CalculateCommand(fields, {","}), EZeroDivide);

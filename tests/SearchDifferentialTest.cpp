@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <bit>
+#include <algorithm>
 #include <chrono>
+#include <optional>
 #include <cstdint>
 #include <random>
 #include <stdexcept>
@@ -48,9 +50,12 @@ class Recorder : public TSearchObserver {
  public:
   std::vector<Event> events;
   std::size_t failAtReport = 0;  // throw from the n-th OnImprovement (1-based); 0: never
-  std::size_t stopAfterEvents = 0;
+  std::optional<Event> stopAt;  // sets `stop` once this call is made
   TStopFlag* stop = nullptr;
   bool foreignThread = false;
+  bool latestOnly = false;
+
+  bool LatestOnly() const override { return latestOnly; }
 
   void OnProgress(std::int32_t x1) override {
     Check();
@@ -74,7 +79,7 @@ class Recorder : public TSearchObserver {
   }
   void Add(const Event& e) {
     events.push_back(e);
-    if (stop != nullptr && stopAfterEvents != 0 && events.size() >= stopAfterEvents) stop->store(true);
+    if (stop != nullptr && stopAt && e == *stopAt) stop->store(true);
   }
   std::thread::id caller_ = std::this_thread::get_id();
   std::size_t reports_ = 0;
@@ -100,9 +105,10 @@ std::vector<Event> DirectTrace(const TPreparedScenario& p, std::size_t failAtRep
 }
 
 std::vector<Event> FastTrace(const TPreparedScenario& p, unsigned threads, const TSearchTuning& tuning,
-                             std::size_t failAtReport = 0) {
+                             std::size_t failAtReport = 0, bool latestOnly = false) {
   Recorder rec;
   rec.failAtReport = failAtReport;
+  rec.latestOnly = latestOnly;
   TSearchOptions options;
   options.threads = threads;
   RunInto(rec, [&](Recorder& r) { return SearchBestPlanTuned(p, r, options, tuning); });
@@ -120,6 +126,35 @@ std::vector<Event> FastTrace(const TPreparedScenario& p, unsigned threads, const
   }
   if (expected.size() != actual.size()) {
     return ::testing::AssertionFailure() << "direct has " << expected.size() << " events, fast " << actual.size();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// What an observer that shows only the latest report may get instead of
+// every call: every progress step, a subsequence of the direct loop's calls
+// (so every report it gets was made, in the same place), and the same last
+// report and the same end.
+::testing::AssertionResult LatestOnlyTrace(const std::vector<Event>& direct, const std::vector<Event>& latest) {
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < latest.size(); ++i) {
+    while (at < direct.size() && !(direct[at] == latest[i])) {
+      if (direct[at].kind == Event::Progress) {
+        return ::testing::AssertionFailure() << "call " << i << ": " << direct[at] << " left out before " << latest[i];
+      }
+      ++at;
+    }
+    if (at == direct.size()) return ::testing::AssertionFailure() << "call " << i << ": " << latest[i] << " not made";
+    ++at;
+  }
+  auto lastReport = [](const std::vector<Event>& events) {
+    for (auto it = events.rbegin(); it != events.rend(); ++it) {
+      if (it->kind == Event::Improvement) return *it;
+    }
+    return Event{Event::Completed};
+  };
+  if (at != direct.size()) return ::testing::AssertionFailure() << "ends before " << direct[at];
+  if (!(lastReport(direct) == lastReport(latest))) {
+    return ::testing::AssertionFailure() << "last report " << lastReport(latest) << ", direct " << lastReport(direct);
   }
   return ::testing::AssertionSuccess();
 }
@@ -146,6 +181,11 @@ void ExpectSameAsDirect(const TPreparedScenario& p, const std::string& label, st
   const std::vector<Event> direct = DirectTrace(p, failAtReport);
   for (const Variant& v : Variants()) {
     EXPECT_TRUE(SameTrace(direct, FastTrace(p, v.threads, v.tuning, failAtReport))) << label << ", " << v.name;
+  }
+  if (failAtReport != 0) return;  // which report fails depends on which are delivered
+  for (unsigned threads : {1u, 2u, 3u}) {
+    EXPECT_TRUE(LatestOnlyTrace(direct, FastTrace(p, threads, TSearchTuning{}, 0, true)))
+        << label << ", latest only, " << threads << " threads";
   }
 }
 
@@ -211,7 +251,7 @@ TEST(SearchBounds, NeverBelowAnyPlansProfits) {
       continue;
     }
     TPlanTables t;
-    ASSERT_EQ(BuildPlanTables(p, nullptr, t), TBuildEnd::Built);
+    ASSERT_EQ(BuildPlanTables(p, nullptr, t), TSearchEnd::Completed);
     if (!t.prune) continue;
     ++checked;
     const std::int64_t side = p.searchBound + 1;
@@ -220,11 +260,7 @@ TEST(SearchBounds, NeverBelowAnyPlansProfits) {
         const TPaperEntry& e1 = t.paper[0][x1];
         const TPaperEntry& e2 = t.paper[1][x2];
         const TOfferRange a1{e2.spill, e2.spill}, a2{e1.spill, e1.spill};
-        const bool offered3 = !(e2.spill == 0.0f && e1.spill == 0.0f);
-        float extra3 = e2.spill != 0.0f && e1.spill != 0.0f
-                           ? static_cast<float>(static_cast<long double>(e2.spill) + e1.spill)
-                           : (e2.spill != 0.0f ? e2.spill : e1.spill);
-        const int offerClass = offered3 ? t.OfferClass3(extra3) : kOfferClasses;
+        const int offerClass = Paper3Offer(t, e1, e2).offerClass;
         const float rowBound[3] = {ReceiverProfitBound(p.price[0], e1, a1, t.spillRange[2]),
                                    ReceiverProfitBound(p.price[1], e2, a2, t.spillRange[2]),
                                    t.paper3RowBound[offerClass]};
@@ -281,7 +317,12 @@ TEST(SearchDifferential, EveryPlanTies) {
   const TPreparedScenario p = PrepareDemand(s);
   const std::vector<Event> direct = DirectTrace(p);
   ASSERT_EQ(direct.size(), 51u + 51u * 51u * 51u + 1u);
-  for (unsigned threads : {1u, 2u, 3u}) EXPECT_TRUE(SameTrace(direct, FastTrace(p, threads, TSearchTuning{})));
+  for (unsigned threads : {1u, 2u, 3u}) {
+    EXPECT_TRUE(SameTrace(direct, FastTrace(p, threads, TSearchTuning{})));
+    const std::vector<Event> latest = FastTrace(p, threads, TSearchTuning{}, 0, true);
+    EXPECT_TRUE(LatestOnlyTrace(direct, latest)) << threads << " threads";
+    EXPECT_LT(latest.size(), direct.size() / 10) << threads << " threads";
+  }
 }
 
 // An exception from the observer leaves the search at the same call.
@@ -296,7 +337,8 @@ TEST(SearchDifferential, ObserverFailureStopsAtTheSameReport) {
 }
 
 // A search that would never end is stopped from another thread; what it
-// reported is a prefix of the direct loop's reports.
+// reported is a prefix of the direct loop's reports, or with a latest-only
+// observer a subsequence of them ending in the same report.
 TEST(SearchStop, StopsAtAnyBoundWithAPrefix) {
   for (std::int32_t top : {2147483647, 65536}) {
     TScenario s;
@@ -306,30 +348,41 @@ TEST(SearchStop, StopsAtAnyBoundWithAPrefix) {
     s.share = ShareFromPercent(30);
     const TPreparedScenario p = PrepareDemand(s);
     for (unsigned threads : {1u, 2u}) {
-      TStopFlag stop{false};
-      Recorder fast;
-      TSearchOptions options;
-      options.stop = &stop;
-      options.threads = threads;
-      std::thread stopper([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        stop.store(true);
-      });
-      const TSearchEnd end = SearchBestPlan(p, fast, options);
-      stopper.join();
-      EXPECT_EQ(end, TSearchEnd::Stopped) << top;
+      for (bool latestOnly : {false, true}) {
+        const std::string label =
+            std::to_string(top) + ", " + std::to_string(threads) + " threads" + (latestOnly ? ", latest only" : "");
+        TStopFlag stop{false};
+        Recorder fast;
+        fast.latestOnly = latestOnly;
+        TSearchOptions options;
+        options.stop = &stop;
+        options.threads = threads;
+        std::thread stopper([&] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(30));
+          stop.store(true);
+        });
+        const TSearchEnd end = SearchBestPlan(p, fast, options);
+        stopper.join();
+        EXPECT_EQ(end, TSearchEnd::Stopped) << label;
+        if (fast.events.empty()) continue;
 
-      // The direct loop, stopped once it has made as many calls.
-      TStopFlag directStop{false};
-      Recorder direct;
-      direct.stop = &directStop;
-      direct.stopAfterEvents = fast.events.size();
-      TSearchOptions directOptions;
-      directOptions.stop = &directStop;
-      if (!fast.events.empty()) SearchBestPlanDirect(p, direct, directOptions);
-      ASSERT_GE(direct.events.size(), fast.events.size());
-      direct.events.resize(fast.events.size());
-      EXPECT_TRUE(SameTrace(direct.events, fast.events)) << top << ", " << threads << " threads";
+        // The direct loop, stopped once it has made the fast search's last call.
+        TStopFlag directStop{false};
+        Recorder direct;
+        direct.stop = &directStop;
+        direct.stopAt = fast.events.back();
+        TSearchOptions directOptions;
+        directOptions.stop = &directStop;
+        SearchBestPlanDirect(p, direct, directOptions);
+        const auto last = std::find(direct.events.begin(), direct.events.end(), fast.events.back());
+        ASSERT_NE(last, direct.events.end()) << label << ": the last call " << fast.events.back() << " was not made";
+        direct.events.erase(last + 1, direct.events.end());
+        if (latestOnly) {
+          EXPECT_TRUE(LatestOnlyTrace(direct.events, fast.events)) << label;
+        } else {
+          EXPECT_TRUE(SameTrace(direct.events, fast.events)) << label;
+        }
+      }
     }
   }
 }

@@ -21,12 +21,13 @@
 #include <QTimer>
 
 #include "command/CalculateCommand.h"
-#include "tests/DefaultScenario.h"
-#include "window/ErrorBox.h"
-#include "numeric/Exceptions.h"
-#include "command/FieldNames.h"
-#include "numeric/NumberText.h"
+#include "command/DefaultScenario.h"
+#include "command/FieldTable.h"
 #include "engine/PlanOutcome.h"
+#include "engine/PlanSearchTuning.h"
+#include "numeric/Exceptions.h"
+#include "numeric/NumberText.h"
+#include "window/ErrorBox.h"
 #include "window/ProgressBar.h"
 #include "window/Unit1.h"
 
@@ -315,14 +316,19 @@ TEST(WindowBoxes, FailureLeavingAHandlerShowsInTheErrorBox) {
   }
 }
 
-// Every paper asked up to 20000 copies: a search of hours.
-constexpr int kLongBound = 20000;
+// Every paper asked for more copies than the search keeps tables for: every
+// plan goes through EvaluatePlan, a search of days however fast the rest of
+// the search becomes.
+constexpr std::int32_t kLongBound = kTableBoundLimit + 1;
 
 class LongRunTest : public WindowTest {
  protected:
-  void StartLongRun() {
-    for (const char* name : {"shtuk1_6", "shtuk2_6", "shtuk3_6"}) SetText(name, "20000");
-    Click();
+  // By a mouse click on Button2, or with `click()` as a shortcut would,
+  // leaving the focus where it is.
+  void StartLongRun(bool byMouse = true) {
+    for (const char* name : {"shtuk1_6", "shtuk2_6", "shtuk3_6"}) SetText(name, IntegerToText(kLongBound).c_str());
+    if (byMouse) Click();
+    else form->Button2->click();
     ASSERT_TRUE(form->Running());
     // The bar takes the new range and the results climb while it runs.
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->ProgressBar1->Max() == kLongBound && Text("NCount3") != "0"; },
@@ -348,7 +354,7 @@ TEST_F(LongRunTest, EscStopsAndKeepsAReportedPlan) {
 
   // The seven texts are one report, not a mix of two: they are the plan
   // their quantities name.
-  TScenario scenario = testing::DefaultScenario();
+  TScenario scenario = DefaultScenario();
   for (TPaperInput& paper : scenario.paper) paper.shtuk[5] = kLongBound;
   const TPreparedScenario prepared = PrepareDemand(scenario);
   const TPlanResult plan = EvaluatePlan(prepared, IntegerFromText(Text("NCount1")), IntegerFromText(Text("NCount2")),
@@ -380,6 +386,27 @@ TEST_F(LongRunTest, EscStopsARunAtTheLargestDemandLevel) {
   EXPECT_GE(IntegerFromText(Text("NCount3")), 0);
   EXPECT_GE(form->ProgressBar1->Position(), 0);
   EXPECT_TRUE(form->Button2->isEnabled());
+}
+
+// Focus goes back where it was before a long run, and only after that run:
+// a quick run later leaves the focus where the user put it.
+TEST_F(LongRunTest, QuickRunAfterALongOneLeavesTheFocusAlone) {
+  QLineEdit* const before = form->Edit("muk2");
+  before->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == before; }, kWaitMs));
+  ASSERT_NO_FATAL_FAILURE(StartLongRun(false));
+  QTest::keyClick(form.get(), Qt::Key_Escape);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Running(); }, 3000));
+  EXPECT_EQ(QApplication::focusWidget(), before);
+
+  for (const char* name : {"shtuk1_6", "shtuk2_6", "shtuk3_6"}) SetText(name, "50");
+  QLineEdit* const chosen = form->Edit("prod3");
+  chosen->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == chosen; }, kWaitMs));
+  form->Button2->click();
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_EQ(Text("total"), "37,3920021057129");
+  EXPECT_EQ(QApplication::focusWidget(), chosen);
 }
 
 TEST_F(LongRunTest, ClosingStopsTheRunAndCloses) {

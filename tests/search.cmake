@@ -1,6 +1,7 @@
 # The fast plan search against the direct loop (Qt-free).
 add_executable(gazety_search_tests
   SearchDifferentialTest.cpp
+  SearchPipelineTest.cpp
 )
 target_link_libraries(gazety_search_tests PRIVATE gazety_engine GTest::gtest GTest::gtest_main)
 gtest_discover_tests(gazety_search_tests DISCOVERY_TIMEOUT 60)

@@ -1,7 +1,11 @@
 #include "window/Unit1.h"
 
+#include <array>
 #include <chrono>
+#include <cstddef>
 #include <exception>
+#include <stdexcept>
+#include <utility>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,8 +16,8 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include "command/FieldTable.h"
 #include "window/ErrorBox.h"
-#include "command/FieldNames.h"
 #include "window/LocaleSeparator.h"
 #include "window/MessageBox.h"
 #include "window/ProgressBar.h"
@@ -33,117 +37,147 @@ constexpr auto kEdit = TControlKind::Edit;
 constexpr auto kButton = TControlKind::Button;
 constexpr auto kBar = TControlKind::ProgressBar;
 
+// The name of an edit field, from the field table (whose names are string
+// literals, so data() ends in a NUL).
+constexpr const char* Field(TFieldKind kind, int paper = 0, int row = 0) { return FieldName(kind, paper, row).data(); }
+constexpr const char* Field(float TPaperInput::*price, int paper) { return FieldName(price, paper).data(); }
+
+// Positions within a paper's block, from its left edge X, that are not the
+// same for every paper.
+struct TBlockOffsets {
+  int daysLeft = 120;          // the day-count edits
+  int profitCaptionLeft = 64;  // "прибыль <max>"
+  int profitLeft = 80;         // the profit edit
+  int profitWidth = 57;        // the profit edit's width
+};
+
+// Paper 3's block departs from the others here.
+constexpr TBlockOffsets kPaper3Offsets{.daysLeft = 119, .profitCaptionLeft = 60, .profitLeft = 79, .profitWidth = 58};
+
+// One paper's column block at its left edge X.
+struct TPaperBlock {
+  int paper;
+  int left;  // X
+  const char* title;
+  const char* titleCaption;
+  int titleWidth;
+  // Labels: price and demand headings; purchase, copies, days, sale and
+  // return captions; quantity and profit captions.
+  const char* priceHeading;
+  const char* demandHeading;
+  const char* purchaseCaption;
+  const char* copiesCaption;
+  const char* daysCaption;
+  const char* saleCaption;
+  const char* returnCaption;
+  const char* quantityCaption;
+  const char* profitCaption;
+  TBlockOffsets offsets = {};
+};
+
+constexpr TPaperBlock kPaperBlocks[kPapers] = {
+    {1, 8, "gazeta_1", "известия", 84,
+     "Label1", "Label5", "Label2", "Label7", "Label6", "Label3", "Label4", "Label11", "Label28"},
+    {2, 184, "gazeta_2", "правда", 65,
+     "Label8", "Label16", "Label18", "Label22", "Label21", "Label19", "Label20", "Label9", "Label12"},
+    {3, 360, "gazeta_3", "SPID-инфо", 94,
+     "Label15", "Label17", "Label25", "Label24", "Label23", "Label26", "Label27", "Label10", "Label13",
+     kPaper3Offsets},
+};
+
+constexpr int kControlsPerBlock = 15 + 2 * kLevels;
+
 // kind, name, left, top, width, height, caption, font height (0: the form's
 // 11 px), bold. Edit fields have no caption here: their start-up texts come
 // from DefaultFieldText with the decimal separator in force.
-constexpr TControlDescription kControls[] = {
-    // Paper 1.
-    {kLabel, "gazeta_1", 8, 8, 84, 24, "известия", 19},
-    {kLabel, "Label1", 8, 32, 36, 20, "цена", 16},
-    {kLabel, "Label5", 80, 32, 43, 20, "спрос", 16},
-    {kLabel, "Label2", 8, 56, 41, 13, "покупка"},
-    {kLabel, "Label7", 80, 56, 24, 13, "штук"},
-    {kLabel, "Label6", 128, 56, 24, 13, "дней"},
-    {kEdit, "pok1", 8, 72, 49, 19, nullptr},
-    {kLabel, "Label3", 8, 96, 44, 13, "продажа"},
-    {kEdit, "prod1", 8, 112, 49, 19, nullptr},
-    {kLabel, "Label4", 8, 136, 29, 13, "сдача"},
-    {kEdit, "muk1", 8, 152, 49, 19, nullptr},
-    {kEdit, "shtuk1_1", 80, 72, 33, 19, nullptr},
-    {kEdit, "dnej1_1", 128, 72, 33, 19, nullptr},
-    {kEdit, "shtuk1_2", 80, 96, 33, 19, nullptr},
-    {kEdit, "dnej1_2", 128, 96, 33, 19, nullptr},
-    {kEdit, "shtuk1_3", 80, 120, 33, 19, nullptr},
-    {kEdit, "dnej1_3", 128, 120, 33, 19, nullptr},
-    {kEdit, "shtuk1_4", 80, 144, 33, 19, nullptr},
-    {kEdit, "dnej1_4", 128, 144, 33, 19, nullptr},
-    {kEdit, "shtuk1_5", 80, 168, 33, 19, nullptr},
-    {kEdit, "dnej1_5", 128, 168, 33, 19, nullptr},
-    {kEdit, "shtuk1_6", 80, 192, 33, 19, nullptr},
-    {kEdit, "dnej1_6", 128, 192, 33, 19, nullptr},
-    {kLabel, "Label11", 8, 224, 52, 13, "закупок/д"},
-    {kLabel, "Label28", 72, 224, 92, 13, "прибыль <max>", 0, true},
-    {kEdit, "NCount1", 8, 240, 57, 19, nullptr},
-    {kEdit, "MPD1", 88, 240, 57, 19, nullptr},
-    // Paper 2.
-    {kLabel, "gazeta_2", 184, 8, 65, 24, "правда", 19},
-    {kLabel, "Label8", 184, 32, 36, 20, "цена", 16},
-    {kLabel, "Label16", 256, 32, 43, 20, "спрос", 16},
-    {kLabel, "Label18", 184, 56, 41, 13, "покупка"},
-    {kLabel, "Label22", 256, 56, 24, 13, "штук"},
-    {kLabel, "Label21", 304, 56, 24, 13, "дней"},
-    {kEdit, "pok2", 184, 72, 49, 19, nullptr},
-    {kLabel, "Label19", 184, 96, 44, 13, "продажа"},
-    {kEdit, "prod2", 184, 112, 49, 19, nullptr},
-    {kLabel, "Label20", 184, 136, 29, 13, "сдача"},
-    {kEdit, "muk2", 184, 152, 49, 19, nullptr},
-    {kEdit, "shtuk2_1", 256, 72, 33, 19, nullptr},
-    {kEdit, "dnej2_1", 304, 72, 33, 19, nullptr},
-    {kEdit, "shtuk2_2", 256, 96, 33, 19, nullptr},
-    {kEdit, "dnej2_2", 304, 96, 33, 19, nullptr},
-    {kEdit, "shtuk2_3", 256, 120, 33, 19, nullptr},
-    {kEdit, "dnej2_3", 304, 120, 33, 19, nullptr},
-    {kEdit, "shtuk2_4", 256, 144, 33, 19, nullptr},
-    {kEdit, "dnej2_4", 304, 144, 33, 19, nullptr},
-    {kEdit, "shtuk2_5", 256, 168, 33, 19, nullptr},
-    {kEdit, "dnej2_5", 304, 168, 33, 19, nullptr},
-    {kEdit, "shtuk2_6", 256, 192, 33, 19, nullptr},
-    {kEdit, "dnej2_6", 304, 192, 33, 19, nullptr},
-    {kLabel, "Label9", 184, 224, 52, 13, "закупок/д"},
-    {kLabel, "Label12", 248, 224, 92, 13, "прибыль <max>", 0, true},
-    {kEdit, "NCount2", 184, 240, 57, 19, nullptr},
-    {kEdit, "MPD2", 264, 240, 57, 19, nullptr},
-    // Paper 3.
-    {kLabel, "gazeta_3", 360, 8, 94, 24, "SPID-инфо", 19},
-    {kLabel, "Label15", 360, 32, 36, 20, "цена", 16},
-    {kLabel, "Label17", 432, 32, 43, 20, "спрос", 16},
-    {kLabel, "Label25", 360, 56, 41, 13, "покупка"},
-    {kLabel, "Label24", 432, 56, 24, 13, "штук"},
-    {kLabel, "Label23", 480, 56, 24, 13, "дней"},
-    {kEdit, "pok3", 360, 72, 49, 19, nullptr},
-    {kLabel, "Label26", 360, 96, 44, 13, "продажа"},
-    {kEdit, "prod3", 360, 112, 49, 19, nullptr},
-    {kLabel, "Label27", 360, 136, 29, 13, "сдача"},
-    {kEdit, "muk3", 360, 152, 49, 19, nullptr},
-    {kEdit, "shtuk3_1", 432, 72, 33, 19, nullptr},
-    {kEdit, "dnej3_1", 479, 72, 33, 19, nullptr},
-    {kEdit, "shtuk3_2", 432, 96, 33, 19, nullptr},
-    {kEdit, "dnej3_2", 479, 96, 33, 19, nullptr},
-    {kEdit, "shtuk3_3", 432, 120, 33, 19, nullptr},
-    {kEdit, "dnej3_3", 479, 120, 33, 19, nullptr},
-    {kEdit, "shtuk3_4", 432, 144, 33, 19, nullptr},
-    {kEdit, "dnej3_4", 479, 144, 33, 19, nullptr},
-    {kEdit, "shtuk3_5", 432, 168, 33, 19, nullptr},
-    {kEdit, "dnej3_5", 479, 168, 33, 19, nullptr},
-    {kEdit, "shtuk3_6", 432, 192, 33, 19, nullptr},
-    {kEdit, "dnej3_6", 479, 192, 33, 19, nullptr},
-    {kLabel, "Label10", 360, 224, 52, 13, "закупок/д"},
-    {kLabel, "Label13", 420, 224, 92, 13, "прибыль <max>", 0, true},
-    {kEdit, "NCount3", 360, 240, 57, 19, nullptr},
-    {kEdit, "MPD3", 439, 240, 58, 19, nullptr},
-    // Below the paper blocks.
+constexpr std::array<TControlDescription, kControlsPerBlock> PaperControls(const TPaperBlock& b) {
+  const int x = b.left;
+  const int k = b.paper;
+  std::array<TControlDescription, kControlsPerBlock> c{};
+  int n = 0;
+  c[n++] = {kLabel, b.title, x, 8, b.titleWidth, 24, b.titleCaption, 19};
+  c[n++] = {kLabel, b.priceHeading, x, 32, 36, 20, "цена", 16};
+  c[n++] = {kLabel, b.demandHeading, x + 72, 32, 43, 20, "спрос", 16};
+  c[n++] = {kLabel, b.purchaseCaption, x, 56, 41, 13, "покупка"};
+  c[n++] = {kLabel, b.copiesCaption, x + 72, 56, 24, 13, "штук"};
+  c[n++] = {kLabel, b.daysCaption, x + 120, 56, 24, 13, "дней"};
+  c[n++] = {kEdit, Field(&TPaperInput::pok, k), x, 72, 49, 19, nullptr};
+  c[n++] = {kLabel, b.saleCaption, x, 96, 44, 13, "продажа"};
+  c[n++] = {kEdit, Field(&TPaperInput::prod, k), x, 112, 49, 19, nullptr};
+  c[n++] = {kLabel, b.returnCaption, x, 136, 29, 13, "сдача"};
+  c[n++] = {kEdit, Field(&TPaperInput::muk, k), x, 152, 49, 19, nullptr};
+  for (int i = 1; i <= kLevels; ++i) {
+    const int top = 72 + 24 * (i - 1);
+    c[n++] = {kEdit, Field(TFieldKind::Level, k, i), x + 72, top, 33, 19, nullptr};
+    c[n++] = {kEdit, Field(TFieldKind::Days, k, i), x + b.offsets.daysLeft, top, 33, 19, nullptr};
+  }
+  c[n++] = {kLabel, b.quantityCaption, x, 224, 52, 13, "закупок/д"};
+  c[n++] = {kLabel, b.profitCaption, x + b.offsets.profitCaptionLeft, 224, 92, 13, "прибыль <max>", 0, true};
+  c[n++] = {kEdit, Field(TFieldKind::Quantity, k), x, 240, 57, 19, nullptr};
+  c[n++] = {kEdit, Field(TFieldKind::Profit, k), x + b.offsets.profitLeft, 240, b.offsets.profitWidth, 19, nullptr};
+  if (n != kControlsPerBlock) throw std::logic_error("a control left out of the block");
+  return c;
+}
+
+constexpr TControlDescription kBelowBlocks[] = {
     {kLabel, "Label14", 8, 268, 153, 13, "в отсутствии любимой газеты"},
     {kLabel, "Label29", 8, 279, 150, 13, "покупаяют другую с вер-стью"},
-    {kEdit, "slu4ij", 168, 272, 25, 19, nullptr},
+    {kEdit, Field(TFieldKind::Share), 168, 272, 25, 19, nullptr},
     {kLabel, "Label30", 200, 272, 14, 20, "%", 16},
     {kButton, "Button2", 224, 272, 113, 17, "<max> за T", 13},
     {kLabel, "Label31", 360, 264, 57, 24, "итого:", 19},
-    {kEdit, "total", 424, 264, 73, 30, nullptr, 19},
+    {kEdit, Field(TFieldKind::Total), 424, 264, 73, 30, nullptr, 19},
     {kBar, "ProgressBar1", 8, 304, 505, 16, nullptr, 0, false, 50},
 };
 
-constexpr const char* kTabOrder[] = {
-    "pok1", "prod1", "muk1",
-    "shtuk1_1", "dnej1_1", "shtuk1_2", "dnej1_2", "shtuk1_3", "dnej1_3",
-    "shtuk1_4", "dnej1_4", "shtuk1_5", "dnej1_5", "shtuk1_6", "dnej1_6",
-    "Button2", "NCount1",
-    "pok2", "prod2", "muk2", "pok3", "prod3", "muk3",
-    "shtuk2_1", "shtuk2_2", "shtuk2_3", "shtuk2_4", "shtuk2_5", "shtuk2_6",
-    "dnej2_1", "dnej2_2", "dnej2_3", "dnej2_4", "dnej2_5", "dnej2_6",
-    "dnej3_1", "dnej3_2", "dnej3_3", "dnej3_4", "dnej3_5", "dnej3_6",
-    "shtuk3_1", "shtuk3_2", "shtuk3_3", "shtuk3_4", "shtuk3_5", "shtuk3_6",
-    "MPD1", "NCount2", "NCount3", "MPD2", "MPD3", "slu4ij", "ProgressBar1", "total",
-};
+// The three paper blocks, then the controls below them.
+constexpr auto kControls = [] {
+  std::array<TControlDescription, kPapers * kControlsPerBlock + std::size(kBelowBlocks)> all{};
+  std::size_t n = 0;
+  for (const TPaperBlock& block : kPaperBlocks) {
+    for (const TControlDescription& control : PaperControls(block)) all[n++] = control;
+  }
+  for (const TControlDescription& control : kBelowBlocks) all[n++] = control;
+  if (n != all.size()) throw std::logic_error("a control left out");
+  return all;
+}();
+
+// Paper 1 column by column with the button and its first result next,
+// then the prices of papers 2 and 3, their levels and day counts (paper 3's
+// day counts first), the results and the percentage.
+constexpr auto kTabOrder = [] {
+  std::array<const char*, kEditFieldNames.size() + 2> order{};
+  std::size_t n = 0;
+  const auto prices = [&](int k) {
+    for (auto member : {&TPaperInput::pok, &TPaperInput::prod, &TPaperInput::muk}) order[n++] = Field(member, k);
+  };
+  const auto column = [&](TFieldKind kind, int k) {
+    for (int i = 1; i <= kLevels; ++i) order[n++] = Field(kind, k, i);
+  };
+  prices(1);
+  for (int i = 1; i <= kLevels; ++i) {
+    order[n++] = Field(TFieldKind::Level, 1, i);
+    order[n++] = Field(TFieldKind::Days, 1, i);
+  }
+  order[n++] = "Button2";
+  order[n++] = Field(TFieldKind::Quantity, 1);
+  prices(2);
+  prices(3);
+  column(TFieldKind::Level, 2);
+  column(TFieldKind::Days, 2);
+  column(TFieldKind::Days, 3);
+  column(TFieldKind::Level, 3);
+  order[n++] = Field(TFieldKind::Profit, 1);
+  order[n++] = Field(TFieldKind::Quantity, 2);
+  order[n++] = Field(TFieldKind::Quantity, 3);
+  order[n++] = Field(TFieldKind::Profit, 2);
+  order[n++] = Field(TFieldKind::Profit, 3);
+  order[n++] = Field(TFieldKind::Share);
+  order[n++] = "ProgressBar1";
+  order[n++] = Field(TFieldKind::Total);
+  if (n != order.size()) throw std::logic_error("a control left out of the tab order");
+  return order;
+}();
 
 // Caption: 43 spaces, then the letters of the word each followed by a space.
 constexpr TFormDescription kForm1 = {
@@ -168,6 +202,7 @@ TForm1::TForm1(QWidget* parent)
     : TForm(kForm1, parent),
       Button2(Button("Button2")),
       ProgressBar1(ProgressBar("ProgressBar1")),
+      PlanInsight(new TPlanInsightView(*this)),
       separator_(LocaleDecimalSeparator()),
       showMessage_([this](const std::string& text, const std::string& caption) {
         ShowMessageBox(this, text, caption);
@@ -189,6 +224,7 @@ TForm1::~TForm1() { run_.reset(); }
 void TForm1::Button2Click() {
   if (run_) return;
   try {
+    PlanInsight->RunStarted();
     TCalculationRun::TInputs inputs;
     for (std::string_view name : kInputFieldNames) inputs.emplace(name, Edit(name)->text().toStdString());
     run_ = std::make_unique<TCalculationRun>(std::move(inputs), separator_, 0, [this] {
@@ -212,6 +248,7 @@ void TForm1::DeliverReport() {
     if (!report.finished) return;
     run_.reset();
     SetRunning(false);
+    PlanInsight->RunEnded(report, separator_);
     if (report.message) showMessage_(report.message->text, report.message->caption);
     if (report.failure) ReportFailure(report.failure);
   } catch (...) {
@@ -239,9 +276,11 @@ void TForm1::SetRunning(bool running) {
   // The result fields stay readable but are not typed into while written.
   for (std::string_view name : kResultFieldNames) Edit(name)->setReadOnly(running);
   Button2->setEnabled(!running);
-  if (!running && focusBeforeRun_ && focusBeforeRun_->window() == this && isActiveWindow()) {
-    focusBeforeRun_->setFocus(Qt::OtherFocusReason);
-  }
+  if (running) return;
+  // The focus saved by this run goes back once; a quick run, which never
+  // showed the running state, saved none and moves nothing.
+  const QPointer<QWidget> focus = std::exchange(focusBeforeRun_, nullptr);
+  if (focus && focus->window() == this && isActiveWindow()) focus->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::ReportFailure(const std::exception_ptr& failure) {

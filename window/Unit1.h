@@ -10,6 +10,10 @@
 // any visible change of state. The percentage message and failures are
 // shown after the run's last writes, through replaceable functions (the real
 // message and error boxes by default).
+//
+// This folder holds everything that includes Qt: our small platform layer
+// (Application, Form, ProgressBar, MessageBox, ErrorBox, LocaleSeparator)
+// and this window on top of it.
 #pragma once
 
 #include <functional>
@@ -20,6 +24,7 @@
 
 #include "command/CalculationRun.h"
 #include "window/Form.h"
+#include "window/PlanInsightView.h"
 
 class QCloseEvent;
 class QEvent;
@@ -48,6 +53,8 @@ class TForm1 : public TForm {
 
   QPushButton* const Button2;
   TProgressBar* const ProgressBar1;
+  // Tooltips and the details window of the last finished or stopped run.
+  TPlanInsightView* const PlanInsight;
 
  public slots:
   void Button2Click();
@@ -65,7 +72,7 @@ class TForm1 : public TForm {
 
   std::string separator_;
   std::unique_ptr<TCalculationRun> run_;
-  QPointer<QWidget> focusBeforeRun_;
+  QPointer<QWidget> focusBeforeRun_;  // where the focus was when the running state began; given back once
   TMessageFunction showMessage_;
   TErrorFunction showError_;
 };

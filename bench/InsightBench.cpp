@@ -1,0 +1,96 @@
+// Time of the plan insight after a search (explanation, three profit curves,
+// three near-optimal ranges at the default 1 %), and of EvaluatePlan alone,
+// on the start-up scenario with its demand levels scaled to 0, B/5, .., B.
+// The plan explained is the search's answer up to B = 1000 and, beyond,
+// the start-up answer scaled (its ranges are then as wide as the curves
+// allow, the worst case for the range walk).
+//
+//   gazety_insight_bench
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+
+#include "engine/PlanInsight.h"
+#include "engine/PlanOutcome.h"
+#include "engine/PlanSearch.h"
+#include "engine/Scenario.h"
+
+namespace {
+
+using namespace gazety;
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+struct TLast : TSearchObserver {
+  TPlanResult last{};
+  void OnProgress(std::int32_t) override {}
+  void OnImprovement(const TPlanResult& r) override { last = r; }
+};
+
+TScenario ScaledScenario(std::int32_t bound) {
+  TScenario s;
+  const float prices[3][3] = {{0.5f, 1.0f, 0.2f}, {0.7f, 1.2f, 0.3f}, {1.0f, 2.0f, 0.4f}};
+  const std::int32_t days[3][6] = {{3, 17, 37, 29, 12, 2}, {4, 24, 33, 20, 12, 7}, {6, 12, 43, 27, 10, 2}};
+  for (int k = 0; k < 3; ++k) {
+    s.paper[k].pok = prices[k][0];
+    s.paper[k].prod = prices[k][1];
+    s.paper[k].muk = prices[k][2];
+    for (int i = 0; i < 6; ++i) {
+      s.paper[k].shtuk[i] = static_cast<std::int32_t>(static_cast<std::int64_t>(bound) * i / 5);
+      s.paper[k].dnej[i] = days[k][i];
+    }
+  }
+  s.share = ShareFromPercent(30);
+  return s;
+}
+
+}  // namespace
+
+int main() {
+  std::printf("%-7s %-16s %-12s %-12s %-14s %s\n", "B", "plan", "insight ms", "evaluations", "ns/evaluation",
+              "EvaluatePlan ns");
+  for (const std::int32_t bound : {50, 200, 1000, 5000, 20000, 100000}) {
+    const TPreparedScenario p = PrepareDemand(ScaledScenario(bound));
+    TPlanResult plan;
+    if (bound <= 1000) {
+      TLast last;
+      SearchBestPlan(p, last);
+      plan = last.last;
+    } else {
+      plan = EvaluatePlan(p, bound / 50 * 20, bound / 50 * 15, bound / 50 * 20);
+    }
+
+    // Repeat until a quarter of a second has passed; report the mean.
+    int runs = 0;
+    std::size_t evaluations = 0;
+    const auto start = Clock::now();
+    do {
+      const TPlanInsight insight = InsightOf(p, plan, TTolerance{});
+      evaluations = 0;
+      for (int k = 0; k < kPapers; ++k) {
+        evaluations += insight.curve[k].points.size();
+        evaluations += static_cast<std::size_t>(insight.range[k].high - insight.range[k].low);
+      }
+      ++runs;
+    } while (Seconds(start) < 0.25);
+    const double insightSeconds = Seconds(start) / runs;
+
+    // EvaluatePlan alone over the same curve points.
+    const std::int32_t step = std::max<std::int32_t>(1, bound / 2000);
+    std::size_t calls = 0;
+    float sink = 0;
+    const auto evalStart = Clock::now();
+    for (int repeat = 0; repeat < 20; ++repeat) {
+      for (std::int32_t q = 0; q <= bound; q += step, ++calls) sink += EvaluatePlan(p, q, plan.x[1], plan.x[2]).total;
+    }
+    const double evalSeconds = Seconds(evalStart) / static_cast<double>(calls);
+
+    char planText[32];
+    std::snprintf(planText, sizeof planText, "%d,%d,%d", plan.x[0], plan.x[1], plan.x[2]);
+    std::printf("%-7d %-16s %-12.3f %-12zu %-14.1f %.1f%s\n", bound, planText, insightSeconds * 1e3, evaluations,
+                insightSeconds * 1e9 / static_cast<double>(evaluations), evalSeconds * 1e9, sink == 0.5f ? " " : "");
+  }
+  return 0;
+}

@@ -1,0 +1,7 @@
+# make screenshots: the main window after Calculate on the start-up fields and
+# the details window of its plan, rendered offscreen into docs/ for the README.
+.PHONY: screenshots
+
+screenshots: deps build
+	mkdir -p docs
+	QT_QPA_PLATFORM=offscreen $(BUILD)/gazety-screenshots docs

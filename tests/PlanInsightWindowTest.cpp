@@ -1,0 +1,320 @@
+// The plan insight in the window: tooltips after a run ends (completed or
+// stopped) and none before the first run, during a run or after a failed one;
+// the details window from the result fields' and the background's context
+// menu and from the shortcut, following the next run; and the chart's pixels
+// where the data puts the three curves.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include "command/FieldTable.h"
+#include "engine/PlanInsight.h"
+#include "engine/PlanOutcome.h"
+#include "command/DefaultScenario.h"
+#include "window/PlanDetailsWindow.h"
+#include "window/PlanInsightText.h"
+#include "window/PlanInsightView.h"
+#include "window/ProfitChart.h"
+#include "window/Unit1.h"
+
+namespace gazety {
+namespace {
+
+constexpr int kWaitMs = 10000;
+
+class PlanInsightWindowTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    form = std::make_unique<TForm1>();
+    form->SetMessageFunction([this](const std::string&, const std::string&) { ++messages; });
+    form->SetErrorFunction([this](const std::string&) { ++errors; });
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  }
+
+  std::string Text(std::string_view name) const { return form->Edit(name)->text().toStdString(); }
+  std::string Tip(std::string_view name) const { return form->Edit(name)->toolTip().toStdString(); }
+  void SetText(std::string_view name, const char* text) { form->Edit(name)->setText(QString::fromUtf8(text)); }
+  void Click() { QTest::mouseClick(form->Button2, Qt::LeftButton); }
+  bool WaitIdle() { return QTest::qWaitFor([&] { return !form->Running(); }, kWaitMs); }
+  bool NoTooltips() const {
+    for (std::string_view name : kResultFieldNames) {
+      if (!Tip(name).empty()) return false;
+    }
+    return true;
+  }
+  TPlanDetailsWindow* Details() const { return form->PlanInsight->Details(); }
+  bool DetailsShown() const { return Details() != nullptr && Details()->isVisible(); }
+
+  // Sends a context-menu event to `target` and returns the menu it opened.
+  QMenu* OpenContextMenu(QWidget* target) {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), target->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(target, &event);
+    QMenu* menu = nullptr;
+    (void)QTest::qWaitFor(
+        [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }, kWaitMs);
+    return menu;
+  }
+
+  std::unique_ptr<TForm1> form;
+  int messages = 0;
+  int errors = 0;
+};
+
+TEST_F(PlanInsightWindowTest, TooltipsFollowRuns) {
+  EXPECT_TRUE(NoTooltips()) << "before the first run";
+  Click();
+  ASSERT_TRUE(WaitIdle());
+
+  // What the engine says about the plan the fields show.
+  const TPreparedScenario p = PrepareDemand(DefaultScenario());
+  const TPlanInsight insight = InsightOf(p, EvaluatePlan(p, 20, 15, 20), TTolerance{});
+  const char* const names[] = {"известия", "правда", "SPID-инфо"};
+  const char* const rules[] = {"правило распределения: 2", "правило распределения: 1", "правило распределения: 1"};
+  const char* const sellOut[] = {"вероятность распродать всё: 80 %", "вероятность распродать всё: 72 %",
+                                 "вероятность распродать всё: 82 %"};
+  for (int k = 0; k < 3; ++k) {
+    const std::string n = std::to_string(k + 1);
+    const std::string tip = Tip("NCount" + n);
+    SCOPED_TRACE(tip);
+    EXPECT_EQ(tip, Tip("MPD" + n));
+    EXPECT_EQ(tip.rfind(names[k], 0), 0u);
+    EXPECT_NE(tip.find("закупка в день: " + Text("NCount" + n) + " шт."), std::string::npos);
+    EXPECT_NE(tip.find("прибыль: " + Text("MPD" + n)), std::string::npos);
+    EXPECT_NE(tip.find(rules[k]), std::string::npos);
+    EXPECT_NE(tip.find(sellOut[k]), std::string::npos);
+  }
+  const std::string total = Tip("total");
+  EXPECT_EQ(total.rfind("итого: 37,3920021057129\n", 0), 0u) << total;
+  for (int k = 0; k < 3; ++k) {
+    const std::string range = std::string(names[k]) + ": " + std::to_string(insight.range[k].low) + "–" +
+                              std::to_string(insight.range[k].high) + " шт.";
+    EXPECT_NE(total.find(range), std::string::npos) << total << "\nwants " << range;
+  }
+
+  // A long run: no tooltips while it lasts; stopped with Esc, its plan is explained.
+  for (const char* name : {"shtuk1_6", "shtuk2_6", "shtuk3_6"}) SetText(name, "20000");
+  Click();
+  ASSERT_TRUE(form->Running());
+  EXPECT_TRUE(NoTooltips()) << "during a run";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Text("NCount3") != "20"; }, kWaitMs));
+  QTest::keyClick(form.get(), Qt::Key_Escape);
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_NE(Tip("NCount3").find("закупка в день: " + Text("NCount3") + " шт."), std::string::npos) << Tip("NCount3");
+  EXPECT_NE(Tip("total").find("итого: " + Text("total") + "\n"), std::string::npos) << Tip("total");
+}
+
+TEST_F(PlanInsightWindowTest, NoTooltipsAfterAFailureOrThePercentageMessage) {
+  struct Case {
+    const char* field;
+    const char* text;
+    int errors, messages;
+  } const cases[] = {{"pok1", "abc", 1, 0}, {"slu4ij", "101", 0, 1}, {"dnej2_1", "x", 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    SetUp();
+    Click();
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_FALSE(NoTooltips());
+    SetText(c.field, c.text);
+    Click();
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(errors, c.errors);
+    EXPECT_EQ(messages, c.messages);
+    EXPECT_TRUE(NoTooltips());
+    errors = messages = 0;
+  }
+}
+
+TEST_F(PlanInsightWindowTest, DetailsFromAResultFieldsContextMenu) {
+  Click();
+  ASSERT_TRUE(WaitIdle());
+  QMenu* menu = OpenContextMenu(form->Edit("MPD1"));
+  ASSERT_NE(menu, nullptr);
+  // The standard edit menu, with the entry added at its end.
+  QAction* details = menu->findChild<QAction*>("PlanDetailsAction");
+  ASSERT_NE(details, nullptr);
+  EXPECT_GT(menu->actions().size(), 3);
+  EXPECT_EQ(menu->actions().back(), details);
+  EXPECT_TRUE(details->text().startsWith(QString::fromUtf8("Подробнее о плане…")));
+  details->trigger();
+  menu->close();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return DetailsShown(); }, kWaitMs));
+
+  const QTableWidget* table = Details()->Table();
+  ASSERT_EQ(table->columnCount(), 3);
+  EXPECT_EQ(table->horizontalHeaderItem(1)->text(), QString::fromUtf8("правда"));
+  for (int k = 0; k < 3; ++k) {
+    const std::string n = std::to_string(k + 1);
+    EXPECT_EQ(table->item(0, k)->text().toStdString(), Text("NCount" + n));
+    EXPECT_EQ(table->item(table->rowCount() - 1, k)->text().toStdString(), Text("MPD" + n));
+  }
+  EXPECT_EQ(table->verticalHeaderItem(table->rowCount() - 1)->text(), QString::fromUtf8("прибыль"));
+}
+
+TEST_F(PlanInsightWindowTest, DetailsFromTheBackgroundAndFromTheShortcut) {
+  struct Way {
+    const char* name;
+    std::function<void(PlanInsightWindowTest&)> open;
+  };
+  const Way ways[] = {
+      {"background", [](PlanInsightWindowTest& t) {
+         QMenu* menu = t.OpenContextMenu(t.form.get());
+         ASSERT_NE(menu, nullptr);
+         ASSERT_EQ(menu->actions().size(), 1);
+         menu->actions().front()->trigger();
+         menu->close();
+       }},
+      {"caption label", [](PlanInsightWindowTest& t) {
+         QMenu* menu = t.OpenContextMenu(t.form->Label("Label14"));
+         ASSERT_NE(menu, nullptr);
+         QAction* details = menu->findChild<QAction*>("PlanDetailsAction");
+         ASSERT_NE(details, nullptr);
+         details->trigger();
+         menu->close();
+       }},
+      {"Ctrl+I in a field", [](PlanInsightWindowTest& t) {
+         t.form->Edit("pok2")->setFocus();
+         QTest::keyClick(t.form->Edit("pok2"), Qt::Key_I, Qt::ControlModifier);
+       }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    SetUp();
+    way.open(*this);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return DetailsShown(); }, kWaitMs));
+    // Before the first run there is nothing to explain.
+    EXPECT_EQ(Details()->Table()->rowCount(), 0);
+    EXPECT_TRUE(Details()->Summary()->text().contains(QString::fromUtf8("ещё не выполнен")));
+    EXPECT_EQ(Text("pok2"), "0,7") << "the key typed nothing";
+  }
+}
+
+TEST_F(PlanInsightWindowTest, DetailsFollowTheNextRun) {
+  Click();
+  ASSERT_TRUE(WaitIdle());
+  form->PlanInsight->OpenDetails();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return DetailsShown(); }, kWaitMs));
+  const std::string before = Details()->Summary()->text().toStdString();
+  EXPECT_NE(before.find("итого за день 37,3920021057129"), std::string::npos) << before;
+
+  SetText("prod1", "3");
+  Click();
+  ASSERT_TRUE(WaitIdle());
+  ASSERT_NE(Text("NCount1"), "20");
+  EXPECT_EQ(Details()->Table()->item(0, 0)->text().toStdString(), Text("NCount1"));
+  EXPECT_NE(Details()->Summary()->text().toStdString().find("итого за день " + Text("total")), std::string::npos);
+
+  // Closing the main window closes the details too.
+  form->close();
+  EXPECT_FALSE(Details()->isVisible());
+}
+
+// The rows of the plot area in column x whose pixel has exactly `color`.
+std::vector<int> RowsOf(const QImage& image, const QRectF& area, int x, QColor color) {
+  std::vector<int> rows;
+  for (int y = qRound(area.top()); y <= qRound(area.bottom()); ++y) {
+    if (image.pixelColor(x, y) == color) rows.push_back(y);
+  }
+  return rows;
+}
+
+TEST_F(PlanInsightWindowTest, ChartShowsTheCurvesWhereTheDataPutsThem) {
+  Click();
+  ASSERT_TRUE(WaitIdle());
+  form->PlanInsight->OpenDetails();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return DetailsShown(); }, kWaitMs));
+  TProfitChart* chart = Details()->Chart();
+  const QImage image = chart->grab().toImage();
+  ASSERT_EQ(image.size(), chart->size());
+  const std::shared_ptr<const TPlanInsight> insight = form->PlanInsight->Insight();
+  ASSERT_NE(insight, nullptr);
+  const QRectF area = chart->PlotArea();
+
+  // Every point of every curve is drawn in its paper's colour where the
+  // data puts it (within a pixel), unless another curve or a marker covers it.
+  for (int k = 0; k < 3; ++k) {
+    int seen = 0;
+    for (const TCurvePoint& point : insight->curve[k].points) {
+      const QPointF at = chart->PointAt(point.quantity, point.total);
+      bool covered = std::abs(point.quantity - insight->explanation.result.x[k]) <= 1;
+      for (int j = 0; j < 3; ++j) {
+        if (j == k) continue;
+        const TCurvePoint& other = insight->curve[j].points[point.quantity];
+        covered = covered || std::fabs(chart->PointAt(other.quantity, other.total).y() - at.y()) < 4;
+        covered = covered || std::abs(point.quantity - insight->explanation.result.x[j]) <= 1;
+      }
+      if (covered) continue;
+      bool found = false;
+      for (int dx = -1; dx <= 1 && !found; ++dx) {
+        for (int dy = -1; dy <= 1 && !found; ++dy) {
+          found = image.pixelColor(qRound(at.x()) + dx, qRound(at.y()) + dy) == TProfitChart::CurveColor(k);
+        }
+      }
+      EXPECT_TRUE(found) << "paper " << k + 1 << " quantity " << point.quantity << " at " << at.x() << "," << at.y();
+      ++seen;
+    }
+    EXPECT_GT(seen, 20) << "paper " << k + 1;
+  }
+
+  // Order top to bottom as the totals say, independently of the mapping:
+  // at quantity 0, paper 2's total (30) is highest and paper 3's lowest.
+  const int x0 = qRound(area.left()) + 1;
+  std::vector<int> rows[3];
+  for (int k = 0; k < 3; ++k) {
+    rows[k] = RowsOf(image, area, x0, TProfitChart::CurveColor(k));
+    ASSERT_FALSE(rows[k].empty()) << "paper " << k + 1 << " not drawn at quantity 0";
+  }
+  EXPECT_LT(rows[1].front(), rows[0].front());
+  EXPECT_LT(rows[0].front(), rows[2].front());
+  // The right end of the plot is the largest quantity: paper 3's last point.
+  const int xEnd = qRound(area.right()) - 1;
+  const auto lastTotal = [&](int k) { return insight->curve[k].points.back().total; };
+  ASSERT_FALSE(RowsOf(image, area, xEnd, TProfitChart::CurveColor(2)).empty());
+  EXPECT_EQ(lastTotal(0) > lastTotal(2), RowsOf(image, area, xEnd, TProfitChart::CurveColor(0)).front() <
+                                              RowsOf(image, area, xEnd, TProfitChart::CurveColor(2)).front());
+
+  // Shading: paper 2's band alone at quantity 16 is reddish; quantity 5,
+  // outside every band, is white; both near the top, away from the curves.
+  const int top = qRound(area.top()) + 3;
+  const QColor band = image.pixelColor(qRound(chart->PointAt(16, 0).x()), top);
+  EXPECT_GT(band.red(), band.green() + 20) << band.name().toStdString();
+  EXPECT_EQ(image.pixelColor(qRound(chart->PointAt(5, 0).x()), top), QColor(Qt::white));
+}
+
+// Chart ticks are written exactly, digit by digit, never through a binary
+// fraction (0.1 would show as 0,100000001490116).
+TEST(ChartTicks, ExactDecimalTexts) {
+  struct Row {
+    long long mantissa;
+    int exponent;
+    const char* separator;
+    const char* text;
+  } const rows[] = {
+      {25, -1, ",", "2,5"},  {-25, -1, ",", "-2,5"}, {5, -3, ",", "0,005"}, {1, -1, ",", "0,1"},
+      {20, -1, ",", "2"},    {0, -1, ",", "0"},      {3, 2, ",", "300"},    {0, 3, ",", "0"},
+      {-1, 0, ",", "-1"},    {1234, -2, ".", "12.34"}, {-5, -2, ".", "-0.05"}, {15, -1, "٫", "1٫5"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(TickText(row.mantissa, row.exponent, row.separator), row.text)
+        << row.mantissa << "e" << row.exponent;
+  }
+}
+
+}  // namespace
+}  // namespace gazety

@@ -1,0 +1,199 @@
+#include "window/ProfitChart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+
+#include "numeric/NumberText.h"
+#include "window/PlanInsightText.h"
+
+namespace gazety {
+
+namespace {
+
+constexpr double kLeft = 86, kRight = 16, kTop = 40, kBottom = 52;
+
+struct TTick {
+  double value;
+  QString text;
+};
+
+// Ticks at round values (1, 2 or 5 times a power of ten) across [low, high],
+// their texts written exactly in decimal.
+std::vector<TTick> Ticks(double low, double high, double minimumStep, const std::string& sep) {
+  std::vector<TTick> ticks;
+  const double raw = std::max((high - low) / 5.0, minimumStep);
+  if (!(raw > 0) || !std::isfinite(raw)) return ticks;
+  int exponent = static_cast<int>(std::floor(std::log10(raw)));
+  const double base = std::pow(10.0, exponent);
+  long long mantissa = 10;
+  for (long long m : {1LL, 2LL, 5LL, 10LL}) {
+    if (m * base >= raw * (1 - 1e-12)) {
+      mantissa = m;
+      break;
+    }
+  }
+  if (mantissa == 10) {
+    mantissa = 1;
+    ++exponent;
+  }
+  const double step = static_cast<double>(mantissa) * std::pow(10.0, exponent);
+  const double first = std::ceil(low / step - 1e-9);
+  const double last = std::floor(high / step + 1e-9);
+  if (last - first > 50) return ticks;
+  for (double i = first; i <= last; ++i) {
+    const long long index = static_cast<long long>(i);
+    ticks.push_back({i * step, QString::fromStdString(TickText(index * mantissa, exponent, sep))});
+  }
+  return ticks;
+}
+
+}  // namespace
+
+TProfitChart::TProfitChart(QWidget* parent) : QWidget(parent) {
+  setObjectName("ProfitChart");
+  setMinimumSize(sizeHint());
+  setAutoFillBackground(false);
+}
+
+QColor TProfitChart::CurveColor(int paper) {
+  static const QColor colors[kPapers] = {QColor(0, 70, 200), QColor(200, 30, 30), QColor(0, 140, 40)};
+  return colors[paper];
+}
+
+QColor TProfitChart::BandColor(int paper) {
+  QColor color = CurveColor(paper);
+  color.setAlpha(48);
+  return color;
+}
+
+void TProfitChart::SetInsight(std::shared_ptr<const TPlanInsight> insight, std::vector<std::string> paperNames,
+                              std::string separator) {
+  insight_ = std::move(insight);
+  paperNames_ = std::move(paperNames);
+  separator_ = std::move(separator);
+  xMax_ = 1.0;
+  yMin_ = 0.0;
+  yMax_ = 1.0;
+  if (insight_) {
+    double low = std::numeric_limits<double>::infinity();
+    double high = -low;
+    for (const TProfitCurve& curve : insight_->curve) {
+      for (const TCurvePoint& point : curve.points) {
+        xMax_ = std::max(xMax_, static_cast<double>(point.quantity));
+        if (point.overflow) continue;
+        low = std::min(low, static_cast<double>(point.total));
+        high = std::max(high, static_cast<double>(point.total));
+      }
+    }
+    if (low <= high) {
+      const double pad = high > low ? (high - low) * 0.05 : std::max(1.0, std::fabs(high) * 0.05);
+      yMin_ = low - pad;
+      yMax_ = high + pad;
+    }
+  }
+  update();
+}
+
+QRectF TProfitChart::PlotArea() const {
+  return QRectF(kLeft, kTop, std::max(1.0, width() - kLeft - kRight), std::max(1.0, height() - kTop - kBottom));
+}
+
+QPointF TProfitChart::PointAt(double quantity, double total) const {
+  const QRectF area = PlotArea();
+  return QPointF(area.left() + quantity / xMax_ * area.width(),
+                 area.bottom() - (total - yMin_) / (yMax_ - yMin_) * area.height());
+}
+
+void TProfitChart::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), Qt::white);
+  const QRectF area = PlotArea();
+  QFont small = font();
+  small.setPixelSize(11);
+  painter.setFont(small);
+
+  if (!insight_) {
+    painter.setPen(Qt::darkGray);
+    painter.drawText(rect(), Qt::AlignCenter, QString::fromUtf8("Расчёт ещё не выполнен"));
+    return;
+  }
+  const TPlanExplanation& plan = insight_->explanation;
+
+  // Near-optimal bands, each a paper's quantities from low to high.
+  for (int k = 0; k < kPapers; ++k) {
+    const TNearOptimalRange& r = insight_->range[k];
+    const double x0 = std::max(area.left(), PointAt(r.low - 0.5, 0).x());
+    const double x1 = std::min(area.right(), PointAt(r.high + 0.5, 0).x());
+    painter.fillRect(QRectF(x0, area.top(), std::max(2.0, x1 - x0), area.height()), BandColor(k));
+  }
+
+  // Axes with their ticks.
+  painter.setPen(QPen(Qt::black, 1));
+  painter.drawLine(area.bottomLeft(), area.bottomRight());
+  painter.drawLine(area.bottomLeft(), area.topLeft());
+  for (const TTick& tick : Ticks(0, xMax_, 1.0, separator_)) {
+    const double x = PointAt(tick.value, 0).x();
+    painter.drawLine(QPointF(x, area.bottom()), QPointF(x, area.bottom() + 4));
+    painter.drawText(QRectF(x - 40, area.bottom() + 5, 80, 14), Qt::AlignHCenter | Qt::AlignTop, tick.text);
+  }
+  for (const TTick& tick : Ticks(yMin_, yMax_, 0.0, separator_)) {
+    const double y = PointAt(0, tick.value).y();
+    painter.drawLine(QPointF(area.left() - 4, y), QPointF(area.left(), y));
+    painter.drawText(QRectF(0, y - 7, area.left() - 7, 14), Qt::AlignRight | Qt::AlignVCenter, tick.text);
+  }
+  painter.drawText(QRectF(area.left(), height() - 18, area.width(), 16), Qt::AlignHCenter | Qt::AlignBottom,
+                   QString::fromUtf8("закупка газеты, шт. (две другие — как в плане)"));
+  painter.save();
+  painter.translate(12, area.center().y());
+  painter.rotate(-90);
+  painter.drawText(QRectF(-area.height() / 2, -10, area.height(), 16), Qt::AlignCenter,
+                   QString::fromUtf8("итого за день"));
+  painter.restore();
+
+  // The curves, broken where a plan overflows; then the chosen quantities.
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setClipRect(area.adjusted(-1, -1, 1, 1));
+  for (int k = 0; k < kPapers; ++k) {
+    painter.setPen(QPen(CurveColor(k), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPolygonF run;
+    auto flush = [&] {
+      if (run.size() == 1) painter.drawPoint(run.front());
+      if (run.size() > 1) painter.drawPolyline(run);
+      run.clear();
+    };
+    for (const TCurvePoint& point : insight_->curve[k].points) {
+      if (point.overflow) {
+        flush();
+        continue;
+      }
+      run.append(PointAt(point.quantity, point.total));
+    }
+    flush();
+  }
+  for (int k = 0; k < kPapers; ++k) {
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(CurveColor(k));
+    painter.drawEllipse(PointAt(plan.result.x[k], plan.result.total), 4, 4);
+  }
+  painter.setClipping(false);
+
+  // Legend above the plot.
+  double x = area.left();
+  for (int k = 0; k < kPapers; ++k) {
+    const std::string name = k < static_cast<int>(paperNames_.size()) ? paperNames_[k] : IntegerToText(k + 1);
+    const QString label = QString::fromStdString(name + ": " + IntegerToText(plan.result.x[k]) + " шт.");
+    painter.setPen(QPen(CurveColor(k), 2));
+    painter.drawLine(QPointF(x, 18), QPointF(x + 18, 18));
+    painter.setPen(Qt::black);
+    const double textWidth = painter.fontMetrics().horizontalAdvance(label);
+    painter.drawText(QRectF(x + 22, 10, textWidth + 4, 16), Qt::AlignLeft | Qt::AlignVCenter, label);
+    x += 22 + textWidth + 24;
+  }
+}
+
+}  // namespace gazety
