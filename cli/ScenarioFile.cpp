@@ -9,7 +9,7 @@
 #include <cstring>
 #include <map>
 
-#include "command/FieldNames.h"
+#include "command/FieldTable.h"
 
 namespace gazety {
 

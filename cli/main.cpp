@@ -201,6 +201,7 @@ int main(int argc, char** argv) {
     } else if (arg == "--print-fields") {
       printFields = true;
     } else if (arg.substr(0, 11) == "--scenario=") {
+      if (arg.size() == 11) return UsageError("--scenario takes a file name ('-' for standard input)");
       TScenarioParse scenario = ReadScenarioFile(std::string(arg.substr(11)));
       if (!scenario.Ok()) {
         Print(stderr, "gazety-cli: " + scenario.error);

@@ -104,6 +104,8 @@ if [ "$(id -u)" -ne 0 ]; then
   printf 'pok1=1\n' > locked.txt; chmod 000 locked.txt
   bad_file "unreadable file" "locked.txt: cannot open: Permission denied" --scenario=locked.txt
 fi
+err=$("$cli" --scenario= 2>&1 >/dev/null); code=$?
+check "empty file name" "gazety-cli: --scenario takes a file name ('-' for standard input)|2" "$(head -1 <<<"$err")|$code"
 bad_file "text that cannot be printed" "--print-fields: cannot write pok1: it holds a line break" \
   --print-fields "pok1=a
 b"

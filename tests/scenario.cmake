@@ -1,4 +1,9 @@
-# Scenario files of gazety-cli end to end: good and bad files, overrides,
-# standard input, round trips through --print-fields.
+# Scenario files: the reader and writer in memory, and gazety-cli end to end
+# (good and bad files, overrides, standard input, round trips through
+# --print-fields).
+add_executable(gazety_scenario_tests ScenarioFileTest.cpp)
+target_link_libraries(gazety_scenario_tests PRIVATE gazety_scenario_file GTest::gtest GTest::gtest_main)
+gtest_discover_tests(gazety_scenario_tests DISCOVERY_TIMEOUT 60)
+
 add_test(NAME cli_scenario
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/cli_scenario.sh $<TARGET_FILE:gazety-cli>)

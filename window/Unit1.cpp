@@ -17,6 +17,7 @@
 #include <QShortcut>
 
 #include "command/FieldTable.h"
+#include "window/AccessibleNames.h"
 #include "window/ErrorBox.h"
 #include "window/LocaleSeparator.h"
 #include "window/MessageBox.h"
@@ -211,6 +212,7 @@ TForm1::TForm1(QWidget* parent)
   for (std::string_view name : kEditFieldNames) {
     SetFieldText(Edit(name), QString::fromStdString(DefaultFieldText(name, separator_)));
   }
+  ApplyAccessibleNames(*this, kForm1.controls);
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(escape, &QShortcut::activated, this, [this] {
