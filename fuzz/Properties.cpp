@@ -492,6 +492,7 @@ void CheckJsonReport(const std::uint8_t* data, std::size_t size) {
   TCommandOptions options;
   options.separator = sep;
   options.threads = CommandThreads(data[0]);
+  options.latestOnly = true;  // as the CLI asks without --trace, which --json excludes
   TRunRecord record;
   options.record = &record;
   TRunEnd end;
