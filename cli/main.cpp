@@ -2,15 +2,14 @@
 // start-up, applies NAME=TEXT assignments to the edit fields, runs the
 // Calculate command once and prints the resulting state.
 //
-//   gazety-cli [--separator=C] [--trace] [--threads=N] [--explain] [--json]
-//              [--tolerance=X] [--scenario=FILE]... [--print-fields]
-//              [NAME=TEXT]...
+//   gazety-cli [--separator=C] [--trace] [--threads=N] [--scenario=FILE]...
+//              [--print-fields] [--explain] [--json] [--tolerance=X] [NAME=TEXT]...
 //
-// --explain adds the plan's explanation after the usual lines; --json prints
-// one JSON document instead of them (cli/InsightOutput).
 // Scenario files and NAME=TEXT arguments apply in command-line order, so a
 // later one overrides an earlier one. --print-fields writes the input texts
-// as a scenario file instead of running the command.
+// as a scenario file instead of running the command. --explain adds the
+// plan's explanation after the usual lines; --json prints one JSON document
+// instead of them (cli/InsightOutput).
 //
 // Exit codes: 0 the command ran to its end; 1 it showed the percentage
 // message or an error (text on stderr); 2 usage error; 130 stopped by SIGINT.
@@ -18,17 +17,18 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
-#include <cstdio>
 #include <ctime>
 #include <exception>
 #include <optional>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/InsightOutput.h"
-#include "cli/ScenarioFile.h"
 #include "cli/ToleranceText.h"
+#include "cli/ScenarioFile.h"
+#include "cli/ScenarioFile.h"
 #include "command/CalculateCommand.h"
 #include "command/ErrorText.h"
 #include "command/FieldSet.h"
@@ -83,8 +83,8 @@ void Print(std::FILE* stream, const std::string& line) {
 }
 
 const char* const kUsage =
-    "usage: gazety-cli [--separator=C] [--trace] [--threads=N] [--explain] [--json]\n"
-    "                  [--tolerance=X] [--scenario=FILE]... [--print-fields]\n"
+    "usage: gazety-cli [--separator=C] [--trace] [--threads=N] [--scenario=FILE]...\n"
+    "                  [--print-fields] [--explain] [--json] [--tolerance=X]\n"
     "                  [NAME=TEXT]...\n"
     "\n"
     "Runs the Calculate command once on the window's fields and prints the\n"
@@ -94,16 +94,16 @@ const char* const kUsage =
     "                 locale's decimal point (LC_NUMERIC), or '.'\n"
     "  --trace        print every progress and improvement report\n"
     "  --threads=N    search threads (default: all hardware threads)\n"
+    "  --scenario=FILE\n"
+    "                 set edit fields from the NAME=TEXT lines of FILE ('-':\n"
+    "                 standard input); later ones override earlier ones\n"
+    "  --print-fields print the input texts as a scenario file, run nothing\n"
     "  --explain      after the usual lines, explain the plan: per paper what\n"
     "                 it sells, hands back and earns, and the near-optimal\n"
     "                 quantities\n"
     "  --json         print one JSON document instead of the usual lines\n"
     "  --tolerance=X  near-optimal means within X of the best total: a\n"
     "                 percentage of it (1%, the default) or an amount\n"
-    "  --scenario=FILE\n"
-    "                 set edit fields from the NAME=TEXT lines of FILE ('-':\n"
-    "                 standard input); later ones override earlier ones\n"
-    "  --print-fields print the input texts as a scenario file, run nothing\n"
     "  --help         print this text\n"
     "  NAME=TEXT      set the text of an edit field, e.g. pok1=0,5 shtuk2_6=60\n"
     "\n"
@@ -192,12 +192,6 @@ int main(int argc, char** argv) {
     }
     if (arg == "--trace") {
       trace = true;
-    } else if (arg == "--explain") {
-      insight.explain = true;
-    } else if (arg == "--json") {
-      insight.json = true;
-    } else if (arg.substr(0, 12) == "--tolerance=") {
-      toleranceText = std::string(arg.substr(12));
     } else if (arg == "--print-fields") {
       printFields = true;
     } else if (arg.substr(0, 11) == "--scenario=") {
@@ -210,6 +204,12 @@ int main(int argc, char** argv) {
       for (auto& assignment : scenario.assignments) {
         assignments.emplace_back(std::move(assignment.name), std::move(assignment.text));
       }
+    } else if (arg == "--explain") {
+      insight.explain = true;
+    } else if (arg == "--json") {
+      insight.json = true;
+    } else if (arg.substr(0, 12) == "--tolerance=") {
+      toleranceText = std::string(arg.substr(12));
     } else if (arg.substr(0, 12) == "--separator=") {
       const std::string_view value = arg.substr(12);
       if (value.empty() || FirstCharacter(value) != value) return UsageError("--separator takes one character");

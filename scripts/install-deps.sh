@@ -9,9 +9,9 @@ PACKAGES=(
   qt6-base-dev qt6-qpa-plugins libgl-dev
   nlohmann-json3-dev
   clang libclang-rt-14-dev
-  python3
   qt6-svg-dev
   desktop-file-utils appstream groff-base dpkg-dev file
+  python3
 )
 
 missing=()
