@@ -42,7 +42,7 @@ std::vector<TPreparedScenario> Scenarios(int count, int maxBound, std::uint64_t 
   for (std::uint64_t seed = 1; static_cast<int>(out.size()) < count; ++seed) {
     std::mt19937_64 rng(seed * salt);
     try {
-      out.push_back(PrepareDemand(testing::RandomScenario(rng, maxBound)));
+      out.push_back(PrepareDemand(test_support::RandomScenario(rng, maxBound)));
     } catch (const EZeroDivide&) {
     }
   }

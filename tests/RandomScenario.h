@@ -7,7 +7,7 @@
 
 #include "engine/Scenario.h"
 
-namespace gazety::testing {
+namespace gazety::test_support {
 
 inline TScenario RandomScenario(std::mt19937_64& rng, int maxBound) {
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
@@ -39,4 +39,4 @@ inline TScenario RandomScenario(std::mt19937_64& rng, int maxBound) {
   return s;
 }
 
-}  // namespace gazety::testing
+}  // namespace gazety::test_support

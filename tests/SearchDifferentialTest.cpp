@@ -22,6 +22,7 @@
 #include "engine/PlanSearchTuning.h"
 #include "engine/PlanTables.h"
 #include "engine/Scenario.h"
+#include "tests/RandomScenario.h"
 
 namespace gazety {
 namespace {
@@ -189,43 +190,11 @@ void ExpectSameAsDirect(const TPreparedScenario& p, const std::string& label, st
   }
 }
 
-// A random scenario. Prices are mostly small multiples of 0.25 so that
-// totals tie often; some scenarios use negative or huge values.
-TScenario RandomScenario(std::mt19937_64& rng, int maxBound) {
-  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-  auto chance = [&](int percent) { return pick(0, 99) < percent; };
-  TScenario s;
-  const int top = pick(0, maxBound);
-  const bool negativeLevels = chance(15);
-  const bool negativeDays = chance(15);
-  const bool hugePrices = chance(12);
-  for (TPaperInput& paper : s.paper) {
-    for (int i = 0; i < 6; ++i) {
-      paper.shtuk[i] = pick(negativeLevels ? -top - 3 : 0, top);
-      paper.dnej[i] = chance(20) ? 0 : pick(negativeDays ? -20 : 0, 40);
-    }
-    if (chance(30)) paper.shtuk[pick(0, 5)] = top;  // reach the bound more often
-    float* prices[3] = {&paper.pok, &paper.prod, &paper.muk};
-    for (float* price : prices) {
-      if (hugePrices && chance(40)) {
-        *price = static_cast<float>(pick(-3, 3)) * 1e38f;
-      } else if (chance(15)) {
-        *price = std::uniform_real_distribution<float>(-3.0f, 3.0f)(rng);
-      } else {
-        *price = 0.25f * static_cast<float>(pick(-4, 12));
-      }
-    }
-  }
-  const int shareKind = pick(0, 3);
-  s.share = shareKind == 0 ? 0.0f : shareKind == 1 ? 1.0f : ShareFromPercent(pick(0, 100));
-  return s;
-}
-
 TEST(SearchDifferential, RandomScenarios) {
   int tried = 0;
   for (std::uint64_t seed = 1; tried < 400; ++seed) {
     std::mt19937_64 rng(seed);
-    const TScenario s = RandomScenario(rng, seed % 10 == 0 ? 30 : 14);
+    const TScenario s = test_support::RandomScenario(rng, seed % 10 == 0 ? 30 : 14);
     TPreparedScenario p;
     try {
       p = PrepareDemand(s);
@@ -246,7 +215,7 @@ TEST(SearchBounds, NeverBelowAnyPlansProfits) {
     std::mt19937_64 rng(seed * 7919);
     TPreparedScenario p;
     try {
-      p = PrepareDemand(RandomScenario(rng, seed % 4 == 0 ? 90 : 20));
+      p = PrepareDemand(test_support::RandomScenario(rng, seed % 4 == 0 ? 90 : 20));
     } catch (const EZeroDivide&) {
       continue;
     }
