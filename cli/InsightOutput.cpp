@@ -60,7 +60,9 @@ void PrintInsight(std::FILE* stream, const TMemoryFieldSet& fields, const TRunRe
     } else if (end.outcome == TCommandOutcome::ShareRejected) {
       run.error = TJsonError{"percentage", fields.MessageText(), fields.MessageText()};
     }
-    Write(stream, JsonReport(fields, run).dump(1) + "\n");
+    // Field texts (and the messages quoting them) are bytes as typed and may
+    // not be UTF-8; a JSON string must be, so ill-formed bytes go out as U+FFFD.
+    Write(stream, JsonReport(fields, run).dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n");
     return;
   }
   if (insight) Write(stream, ExplanationText(*insight, separator));

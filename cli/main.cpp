@@ -13,7 +13,11 @@
 //
 // Exit codes: 0 the command ran to its end; 1 it showed the percentage
 // message or an error (text on stderr); 2 usage error; 130 stopped by SIGINT.
+#include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstdint>
+#include <ctime>
 #include <exception>
 #include <optional>
 #include <cstdio>
@@ -23,6 +27,7 @@
 
 #include "cli/InsightOutput.h"
 #include "cli/ToleranceText.h"
+#include "cli/ScenarioFile.h"
 #include "cli/ScenarioFile.h"
 #include "command/CalculateCommand.h"
 #include "command/ErrorText.h"
@@ -36,12 +41,40 @@ namespace {
 
 using namespace gazety;
 
+// Ctrl-C. The first SIGINT asks the search to stop; the state is then
+// printed as after a finished run. A SIGINT within a second of the first
+// belongs to the same request (`timeout -s INT` sends one to the program and
+// one more to its process group) and is ignored; a later one is a deliberate
+// second Ctrl-C and ends the program at once, killed by SIGINT.
+// Only async-signal-safe calls and lock-free atomics in the handler.
 TStopFlag g_stop{false};
 static_assert(TStopFlag::is_always_lock_free, "the stop flag is set from a signal handler");
 
+constexpr std::int64_t kInterruptGraceNs = 1'000'000'000;
+std::atomic<std::int64_t> g_firstInterruptNs{0};  // 0 until the first SIGINT
+static_assert(std::atomic<std::int64_t>::is_always_lock_free, "set from a signal handler");
+
+std::int64_t MonotonicNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+}
+
 extern "C" void OnInterrupt(int) {
-  g_stop.store(true, std::memory_order_relaxed);
-  std::signal(SIGINT, SIG_DFL);  // a second Ctrl-C ends the program at once
+  const int savedErrno = errno;
+  const std::int64_t now = MonotonicNs() | 1;  // never 0
+  std::int64_t first = 0;
+  // Two threads may take SIGINTs at once; exactly one of them is the first.
+  if (g_firstInterruptNs.compare_exchange_strong(first, now)) {
+    g_stop.store(true, std::memory_order_relaxed);
+  } else if (now - first >= kInterruptGraceNs) {
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(SIGINT, &fallback, nullptr);
+    raise(SIGINT);  // blocked in this handler; ends the program when it returns
+  }
+  errno = savedErrno;
 }
 
 void Print(std::FILE* stream, const std::string& line) {
@@ -209,6 +242,9 @@ int main(int argc, char** argv) {
   struct sigaction action {};
   action.sa_handler = OnInterrupt;
   sigemptyset(&action.sa_mask);
+  // A write blocked on a full pipe or terminal resumes after the handler
+  // instead of failing with EINTR, so the state print stays whole.
+  action.sa_flags = SA_RESTART;
   sigaction(SIGINT, &action, nullptr);
 
   TCommandOptions options;

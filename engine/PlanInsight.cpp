@@ -122,7 +122,7 @@ TNearOptimalRange NearOptimalRange(const TPreparedScenario& scenario, const TPla
   for (std::int32_t steps = 0;; ++steps) {
     if (range.low <= 0) break;
     if (steps == walkLimit) {
-      range.lowOpen = true;
+      range.lowOpen = near(range.low - 1);  // open only where the run goes on
       break;
     }
     if (!near(range.low - 1)) break;
@@ -132,7 +132,7 @@ TNearOptimalRange NearOptimalRange(const TPreparedScenario& scenario, const TPla
   for (std::int32_t steps = 0;; ++steps) {
     if (range.high >= scenario.searchBound) break;
     if (steps == walkLimit) {
-      range.highOpen = true;
+      range.highOpen = near(range.high + 1);  // open only where the run goes on
       break;
     }
     if (!near(range.high + 1)) break;

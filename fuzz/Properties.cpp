@@ -6,17 +6,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cli/InsightOutput.h"
 #include "command/CalculateCommand.h"
+#include "command/ErrorText.h"
+#include "command/RunRecord.h"
 #include "command/FieldSet.h"
 #include "command/FieldTable.h"
 #include "numeric/Exceptions.h"
 #include "numeric/FloatStore.h"
 #include "fuzz/Models.h"
+#include "fuzz/PropertySupport.h"
+#include "fuzz/TextModel.h"
 #include "numeric/NumberText.h"
 #include "engine/PlanSearch.h"
 #include "engine/Scenario.h"
@@ -24,42 +30,6 @@
 namespace gazety::fuzz {
 
 namespace {
-
-std::string Num(std::int64_t v) {
-  char buffer[24];
-  const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
-  return std::string(buffer, r.ptr);
-}
-
-// Printable form of arbitrary bytes for failure reports.
-std::string Escaped(std::string_view text) {
-  constexpr std::size_t kShown = 300;
-  std::string out = "\"";
-  const char* hex = "0123456789abcdef";
-  for (std::size_t i = 0; i < text.size() && i < kShown; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
-      out.push_back(static_cast<char>(c));
-    } else {
-      out += "\\x";
-      out.push_back(hex[c >> 4]);
-      out.push_back(hex[c & 15]);
-    }
-  }
-  out += "\"";
-  if (text.size() > kShown) out += "... (" + Num(text.size()) + " bytes)";
-  return out;
-}
-
-[[noreturn]] void Fail(const std::string& what) {
-  std::fputs(("PROPERTY FAILED: " + what + "\n").c_str(), stderr);
-  std::fflush(stderr);
-  std::abort();
-}
-
-void Require(bool ok, const std::string& what) {
-  if (!ok) Fail(what);
-}
 
 std::string LongDoubleBits(long double v) {
   unsigned char bytes[10];
@@ -73,32 +43,26 @@ std::string LongDoubleBits(long double v) {
   return out;
 }
 
-std::string FloatBits(float v) {
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(v);
-  std::string out = "0x";
-  const char* hex = "0123456789abcdef";
-  for (int shift = 28; shift >= 0; shift -= 4) out.push_back(hex[(bits >> shift) & 15]);
-  return out;
-}
-
 bool SameExtended(long double a, long double b) {
   return std::memcmp(&a, &b, 10) == 0;
 }
 
-std::string FloatMessage(std::string_view text) {
-  return std::string("'").append(text).append("' is not a valid floating point value");
+// The conversion messages, built by appending (g++ 12 warns falsely about
+// "literal" + std::string).
+std::string Rejection(std::string_view text, std::string_view what) {
+  std::string message(1, '\'');
+  message += text;
+  message += "' is not a valid ";
+  message += what;
+  message += " value";
+  return message;
 }
-std::string IntegerMessage(std::string_view text) {
-  return std::string("'").append(text).append("' is not a valid integer value");
-}
+std::string FloatMessage(std::string_view text) { return Rejection(text, "floating point"); }
+std::string IntegerMessage(std::string_view text) { return Rejection(text, "integer"); }
 
 std::string_view SeparatorChoice(std::uint8_t byte) {
   static constexpr std::string_view kChoices[] = {",", ".", "\xd9\xab"};  // comma, point, Arabic decimal separator
   return kChoices[byte % 3];
-}
-
-std::string_view AsText(const std::uint8_t* data, std::size_t size) {
-  return {reinterpret_cast<const char*>(data), size};
 }
 
 // The library's reading of a decimal text: the value, or the message.
@@ -354,15 +318,14 @@ TExpectation Expect(const TMemoryFieldSet& fields, std::string_view sep) {
   return out;
 }
 
-}  // namespace
+// The command layout: [options] ( [field index] text '\n' )... Option bit 0
+// picks the separator, bit 1 the thread count.
+std::string CommandSeparator(std::uint8_t options) { return options & 1 ? "." : ","; }
+unsigned CommandThreads(std::uint8_t options) { return 1 + ((options >> 1) & 1); }
 
-void CheckCommand(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return;
-  const std::string sep(data[0] & 1 ? "." : ",");
-  const unsigned threads = 1 + ((data[0] >> 1) & 1);
-
-  TLoggingFields fields(sep);
-  std::string inputs;  // for the failure report
+// Sets the fields the bytes after the option byte name; returns the
+// description of the case for failure reports.
+std::string FillCommandFields(const std::uint8_t* data, std::size_t size, TMemoryFieldSet& fields) {
   for (std::size_t at = 1; at < size;) {
     const std::string_view name = kInputFieldNames[data[at] % kInputFieldNames.size()];
     const std::uint8_t* begin = data + at + 1;
@@ -377,9 +340,26 @@ void CheckCommand(const std::uint8_t* data, std::size_t size) {
     const model::TIntegerText level = model::ReadIntegerText(fields.Text(field.name));
     if (level.accepted && level.value > kLevelCap) fields.SetText(field.name, Num(level.value % (kLevelCap + 1)));
   }
-  for (std::string_view name : kInputFieldNames) inputs.append(" ").append(name).append("=").append(Escaped(fields.Text(name)));
-  const std::string where = "the command with separator " + Escaped(sep) + ", " + Num(threads) +
-                            " thread(s) and fields" + inputs;
+  std::string inputs;
+  for (std::string_view name : kInputFieldNames) {
+    inputs += ' ';
+    inputs += name;
+    inputs += '=';
+    inputs += Escaped(fields.Text(name));
+  }
+  return "the command with separator " + Escaped(CommandSeparator(data[0])) + ", " + Num(CommandThreads(data[0])) +
+         " thread(s) and fields" + inputs;
+}
+
+}  // namespace
+
+void CheckCommand(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return;
+  const std::string sep = CommandSeparator(data[0]);
+  const unsigned threads = CommandThreads(data[0]);
+
+  TLoggingFields fields(sep);
+  const std::string where = FillCommandFields(data, size, fields);
   fields.writes.clear();
   fields.maxima.clear();
   fields.positions.clear();
@@ -448,6 +428,168 @@ void CheckCommand(const std::uint8_t* data, std::size_t size) {
                     ", the direct search found " + FloatBits(want) + ": " + where);
       }
     }
+  }
+}
+
+namespace {
+
+// What --json prints for a run that ended like this.
+std::string CaptureJson(const TMemoryFieldSet& fields, const TRunRecord& record, const TRunEnd& end,
+                        const std::string& sep) {
+  char* buffer = nullptr;
+  std::size_t length = 0;
+  std::FILE* stream = open_memstream(&buffer, &length);
+  if (stream == nullptr) Fail("open_memstream failed");
+  TInsightRequest request;
+  request.json = true;
+  PrintInsight(stream, fields, record, end, sep, request);
+  std::fclose(stream);
+  std::string document(buffer, length);
+  std::free(buffer);
+  return document;
+}
+
+const model::TJson& Member(const model::TJson& object, std::string_view key, model::TJson::Kind kind,
+                           const std::string& where) {
+  Require(object.kind == model::TJson::Kind::Object, "not an object where '" + std::string(key) + "' belongs: " + where);
+  const model::TJson* value = object.Find(key);
+  Require(value != nullptr, "no '" + std::string(key) + "' in the document: " + where);
+  Require(value->kind == kind, "'" + std::string(key) + "' has the wrong type: " + where);
+  return *value;
+}
+
+bool IsNull(const model::TJson& object, std::string_view key) {
+  const model::TJson* value = object.Find(key);
+  return value != nullptr && value->kind == model::TJson::Kind::Null;
+}
+
+// A JSON string that stands for `text`: the same bytes, or, where `text` is
+// not valid UTF-8, the same with its ill-formed bytes replaced by U+FFFD.
+bool StandsFor(const model::TJson& value, std::string_view text) {
+  if (value.kind != model::TJson::Kind::String) return false;
+  return model::IsUtf8(text) ? value.text == text : model::ReplacedView(value.text) == model::ReplacedView(text);
+}
+
+double NumberOf(const model::TJson& value) {
+  double d = 0;
+  const auto r = std::from_chars(value.text.data(), value.text.data() + value.text.size(), d);
+  Require(r.ec == std::errc() && r.ptr == value.text.data() + value.text.size(), "unreadable number " + value.text);
+  return d;
+}
+
+}  // namespace
+
+void CheckJsonReport(const std::uint8_t* data, std::size_t size) {
+  using K = model::TJson::Kind;
+  if (size == 0) return;
+  const std::string sep = CommandSeparator(data[0]);
+  TMemoryFieldSet fields(sep);
+  const std::string where = "--json of " + FillCommandFields(data, size, fields);
+  const TMemoryFieldSet before = fields;
+  const TExpectation expected = Expect(fields, sep);
+
+  // The CLI's run, then its --json document.
+  TCommandOptions options;
+  options.separator = sep;
+  options.threads = CommandThreads(data[0]);
+  options.latestOnly = true;  // as the CLI asks without --trace, which --json excludes
+  TRunRecord record;
+  options.record = &record;
+  TRunEnd end;
+  try {
+    end.outcome = CalculateCommand(fields, options);
+  } catch (const Exception&) {
+    end.failure = std::current_exception();
+  }
+  const std::string document = CaptureJson(fields, record, end, sep);
+
+  std::string problem;
+  const std::optional<model::TJson> read = model::ReadJson(document, problem);
+  Require(read.has_value(), "the document is not JSON (" + problem + "): " + Escaped(document) + " from " + where);
+  const model::TJson& root = *read;
+  Require(Member(root, "separator", K::String, where).text == sep, "the separator is wrong: " + where);
+
+  const model::TJson& inputs = Member(root, "inputs", K::Object, where);
+  Require(inputs.keys.size() == kInputFieldNames.size(), "not 46 inputs: " + where);
+  for (std::size_t n = 0; n < kInputFieldNames.size(); ++n) {
+    Require(inputs.keys[n] == kInputFieldNames[n] && StandsFor(inputs.items[n], fields.Text(kInputFieldNames[n])),
+            "input " + std::string(kInputFieldNames[n]) + " is not its text: " + where);
+  }
+
+  // The progress bar and the result texts are those of the plain output.
+  const model::TJson& progress = Member(root, "progress", K::Object, where);
+  Require(Member(progress, "maximum", K::Number, where).text == Num(fields.ProgressMax()) &&
+              Member(progress, "position", K::Number, where).text == Num(fields.ProgressPosition()),
+          "the progress bar differs from the plain output: " + where);
+  if (expected.searched) {
+    Require(fields.ProgressMax() == expected.bound, "the progress maximum is not the bound: " + where);
+    if (!expected.run.positions.empty()) {
+      Require(fields.ProgressPosition() == expected.run.positions.back(), "the progress position is not the last one: " + where);
+    }
+  }
+  const std::vector<TPlanResult>& reports = expected.run.reports;
+  const model::TJson& results = Member(root, "results", K::Object, where);
+  Require(results.keys.size() == kResultFieldNames.size(), "not 7 results: " + where);
+  for (std::size_t f = 0; f < kResultFieldNames.size(); ++f) {
+    const std::string name(kResultFieldNames[f]);
+    const model::TJson& result = Member(results, name, K::Object, where);
+    std::string want = before.Text(name);  // no report: the texts stay
+    if (!reports.empty()) {
+      const TPlanResult& r = reports.back();
+      want = f < 3 ? Num(r.x[f]) : model::DecimalTextOf(f < 6 ? r.profit[f - 3] : r.total, sep);
+    }
+    Require(fields.Text(name) == want, "the plain output shows " + name + "=" + Escaped(fields.Text(name)) +
+                                           ", not " + Escaped(want) + ": " + where);
+    Require(Member(result, "text", K::String, where).text == want, "the document's " + name + " text differs: " + where);
+    if (reports.empty()) {
+      Require(IsNull(result, "value"), "a value for " + name + " without a plan: " + where);
+    } else {
+      const TPlanResult& r = reports.back();
+      const model::TJson& value = Member(result, "value", K::Number, where);
+      if (f < 3) {
+        Require(value.text == Num(r.x[f]), "the value of " + name + " is " + value.text + ": " + where);
+      } else {
+        const float single = f < 6 ? r.profit[f - 3] : r.total;
+        Require(NumberOf(value) == static_cast<double>(single),
+                "the value of " + name + " is " + value.text + ", not " + FloatBits(single) + ": " + where);
+      }
+    }
+  }
+
+  // The outcome, and an error object with the exact message.
+  static constexpr const char* kOutcome[] = {"completed", "percentage_message", "error", "error", "error"};
+  Require(Member(root, "outcome", K::String, where).text == kOutcome[static_cast<int>(expected.end)],
+          "the outcome is " + Member(root, "outcome", K::String, where).text + " for " + EndName(expected.end) + ": " + where);
+  if (expected.end == TEnd::Done) {
+    Require(IsNull(root, "error"), "an error object for a completed run: " + where);
+  } else {
+    const model::TJson& error = Member(root, "error", K::Object, where);
+    std::string kind, message;
+    switch (expected.end) {
+      case TEnd::ShareMessage: kind = "percentage", message = InvalidShareMessage; break;
+      case TEnd::Conversion: kind = "conversion", message = expected.message; break;
+      case TEnd::ZeroDivide: kind = "division_by_zero", message = "Floating point division by zero"; break;
+      case TEnd::Overflow: kind = "overflow", message = "Floating point overflow"; break;
+      case TEnd::Done: break;
+    }
+    const std::string shown = expected.end == TEnd::ShareMessage ? message : message + ".";
+    Require(Member(error, "kind", K::String, where).text == kind, "the error kind is not " + kind + ": " + where);
+    Require(StandsFor(Member(error, "message", K::String, where), message),
+            "the error message " + Escaped(Member(error, "message", K::String, where).text) + " is not " + Escaped(message) + ": " + where);
+    Require(StandsFor(Member(error, "shown", K::String, where), shown), "the error's shown text is not " + Escaped(shown) + ": " + where);
+  }
+
+  // A completed run with a plan explains that plan.
+  if (expected.end == TEnd::Done && !reports.empty()) {
+    const model::TJson& plan = Member(root, "plan", K::Object, where);
+    Require(Member(plan, "total_text", K::String, where).text == fields.Text("total"), "the plan's total text differs: " + where);
+    const model::TJson& quantities = Member(plan, "quantities", K::Array, where);
+    Require(quantities.items.size() == 3, "not three quantities: " + where);
+    for (int k = 0; k < kPapers; ++k) {
+      Require(quantities.items[k].text == Num(reports.back().x[k]), "the plan's quantities differ: " + where);
+    }
+  } else {
+    Require(IsNull(root, "plan"), "a plan where there is nothing to explain: " + where);
   }
 }
 

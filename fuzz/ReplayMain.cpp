@@ -3,7 +3,8 @@
 // by a seeded generator, so that a run is repeatable and needs no clang.
 //
 //   gazety_fuzz_replay TARGET [--mutations=N] [--seed=S] PATH...
-//   TARGET: decimal_input | integer_input | decimal_output | command
+//   TARGET: decimal_input | integer_input | decimal_output | command |
+//           json_report | scenario_file | plan_insight
 //
 // A failed property aborts; the input that failed is printed in hex first.
 // Files that libFuzzer writes as reproducers replay the same way.
@@ -148,7 +149,8 @@ bool ParseCount(std::string_view text, std::uint64_t& value) {
 }
 
 int Usage() {
-  std::fputs("usage: gazety_fuzz_replay decimal_input|integer_input|decimal_output|command "
+  std::fputs("usage: gazety_fuzz_replay decimal_input|integer_input|decimal_output|command|"
+             "json_report|scenario_file|plan_insight "
              "[--mutations=N] [--seed=S] PATH...\n",
              stderr);
   return 2;
@@ -164,6 +166,9 @@ int main(int argc, char** argv) {
   if (target == "integer_input") check = gazety::fuzz::CheckIntegerInput;
   if (target == "decimal_output") check = gazety::fuzz::CheckDecimalOutput;
   if (target == "command") check = gazety::fuzz::CheckCommand;
+  if (target == "json_report") check = gazety::fuzz::CheckJsonReport;
+  if (target == "scenario_file") check = gazety::fuzz::CheckScenarioFile;
+  if (target == "plan_insight") check = gazety::fuzz::CheckPlanInsight;
   if (check == nullptr) return Usage();
 
   std::uint64_t mutations = 0;

@@ -5,14 +5,22 @@
 #   make sanitize     build the suite with ASan + UBSan in build-asan, run it
 #   make fuzz         build the fuzz targets with clang in build-fuzz and run
 #                     each for FUZZ_SECONDS (default 60); any finding fails
+#   make fuzz-campaign  every target at once for CAMPAIGN_SECONDS (default
+#                     3600) at the lowest priority, in a UBSan-only build for
+#                     speed; the grown corpora and findings are then replayed
+#                     under ASan + UBSan, and a table of executions, coverage
+#                     and findings per target is printed
 #   make exhaustive   all 2^32 single bit patterns through decimal output and
 #                     back, under "," and "." (not part of `make test`)
 
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 ROBUST_BUILD ?= build-robust
+CAMPAIGN_BUILD ?= build-fuzz-campaign
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := decimal_input_fuzzer integer_input_fuzzer decimal_output_fuzzer command_fuzzer
+CAMPAIGN_SECONDS ?= 3600
+FUZZ_TARGETS := decimal_input_fuzzer integer_input_fuzzer decimal_output_fuzzer command_fuzzer \
+  json_report_fuzzer scenario_file_fuzzer plan_insight_fuzzer
 
 # Halt on the first report of either sanitizer. Leak checking stays on for
 # every test, the window tests under Qt's offscreen platform included (they
@@ -23,7 +31,7 @@ SANITIZER_ENV := \
 
 EXTRA_TESTS += sanitize
 
-.PHONY: sanitize fuzz exhaustive
+.PHONY: sanitize fuzz fuzz-campaign exhaustive
 
 # -O1 -g1: compiles in less than half the time of -O2 -g under the
 # sanitizers and still gives file:line in every report.
@@ -37,7 +45,7 @@ sanitize: deps $(ASAN_BUILD)/build.ninja
 
 $(FUZZ_BUILD)/build.ninja:
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DGAZETY_WITH_FUZZ=ON -DGAZETY_SANITIZE=ON -DGAZETY_WITH_QT=OFF
+	  -DGAZETY_WITH_FUZZ=ON -DGAZETY_SANITIZE=ON -DGAZETY_WITH_QT=OFF -DGAZETY_WERROR=ON $(CMAKE_FLAGS)
 
 # Each target runs on a scratch copy of its seed corpus (the committed seeds
 # stay small); a crash, a failed property, a leak or a timeout stops the run
@@ -52,6 +60,18 @@ fuzz: deps $(FUZZ_BUILD)/build.ninja
 	    -dict=fuzz/number_texts.dict $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t \
 	    || { echo "fuzz: $$t found a fault; reproducer in $(FUZZ_BUILD)/findings/$$t/"; exit 1; }; \
 	done
+
+$(CAMPAIGN_BUILD)/build.ninja:
+	CC=clang CXX=clang++ cmake -S . -B $(CAMPAIGN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DGAZETY_WITH_FUZZ=ON -DGAZETY_WITH_QT=OFF -DGAZETY_WERROR=ON $(CMAKE_FLAGS) \
+	  "-DCMAKE_CXX_FLAGS=-fsanitize=undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
+	  -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=undefined
+
+fuzz-campaign: deps $(CAMPAIGN_BUILD)/build.ninja $(FUZZ_BUILD)/build.ninja
+	cmake --build $(CAMPAIGN_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target gazety_fuzz_replay
+	env $(SANITIZER_ENV) bash fuzz/campaign.sh $(CAMPAIGN_BUILD) $(FUZZ_BUILD)/gazety_fuzz_replay \
+	  $(CAMPAIGN_SECONDS) $(FUZZ_TARGETS)
 
 $(ROBUST_BUILD)/build.ninja:
 	cmake -S . -B $(ROBUST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DGAZETY_WITH_QT=OFF $(CMAKE_FLAGS)

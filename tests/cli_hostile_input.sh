@@ -4,33 +4,9 @@
 # that are not text.
 set -u
 cli="$1"
-fails=0
-passes=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-
-check() {  # name expected actual
-  if [ "$2" == "$3" ]; then passes=$((passes + 1)); else
-    fails=$((fails + 1)); printf 'FAIL %s\n--- expected\n%s\n--- got\n%s\n' "$1" "$2" "$3"
-  fi
-}
-
-# True once process $1 has a handler for SIGINT (bit 1 of SigCgt).
-catches_sigint() {
-  local mask
-  mask=$(awk '/^SigCgt:/ {print $2}' "/proc/$1/status" 2>/dev/null) || return 1
-  [ -n "$mask" ] && (( (16#$mask >> 1) & 1 ))
-}
-
-# Waits up to $2 seconds for process $1 to end; kills it if it does not.
-wait_for() {
-  local pid=$1 deadline=$((SECONDS + $2))
-  while kill -0 "$pid" 2>/dev/null; do
-    if [ $SECONDS -ge $deadline ]; then kill -KILL "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; return 124; fi
-    sleep 0.05
-  done
-  wait "$pid"
-}
+source "$(dirname "$0")/cli_script_helpers.sh"
 
 interrupted_run() {  # name, then the CLI's arguments
   local name=$1; shift
@@ -65,10 +41,16 @@ err=$("$cli" --separator=, $'muk2=0,5\xff' 2>&1 >/dev/null); code=$?
 check "invalid UTF-8: exit" 1 "$code"
 check "invalid UTF-8: message" $'\'0,5\xff\' is not a valid floating point value.' "$err"
 
+# --json with a text that is not UTF-8: still one valid JSON document, the
+# bad byte written as U+FFFD.
+out=$("$cli" --separator=, --json $'muk2=0,5\xff' 2>/dev/null); code=$?
+check "invalid UTF-8, --json: exit" 1 "$code"
+check "invalid UTF-8, --json: message" "'0,5\ufffd' is not a valid floating point value" \
+  "$(printf '%s' "$out" | python3 -c 'import json, sys; print(ascii(json.load(sys.stdin)["error"]["message"])[1:-1])')"
+
 long=$(head -c 100000 /dev/zero | tr '\0' '7')
 err=$("$cli" --separator=, "dnej1_1=$long" 2>&1 >/dev/null); code=$?
 check "100 kB level: exit" 1 "$code"
 check "100 kB level: message" "'$long' is not a valid integer value." "$err"
 
-echo "cli hostile input: $passes passed, $fails failed"
-[ "$fails" -eq 0 ]
+finish "cli hostile input"

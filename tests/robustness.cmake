@@ -1,18 +1,11 @@
 # Robustness: the fuzz targets' properties replayed from their seed corpora
-# plus seeded mutants (the same code libFuzzer runs in `make fuzz`, here
-# built with the suite's own compiler), hostile input end to end, and the
-# opt-in exhaustive round trip of every single value.
-set(GAZETY_FUZZ_DIR ${CMAKE_CURRENT_SOURCE_DIR}/../fuzz)
-
-add_library(gazety_replay_properties STATIC ${GAZETY_FUZZ_DIR}/Models.cpp ${GAZETY_FUZZ_DIR}/Properties.cpp)
-target_include_directories(gazety_replay_properties PUBLIC ${GAZETY_FUZZ_DIR})
-target_link_libraries(gazety_replay_properties PUBLIC gazety_command)
-
-add_executable(gazety_fuzz_replay ${GAZETY_FUZZ_DIR}/ReplayMain.cpp)
-target_link_libraries(gazety_fuzz_replay PRIVATE gazety_replay_properties)
+# plus seeded mutants (the same code libFuzzer runs in `make fuzz`; the
+# replay program is defined in fuzz/), and hostile input end to end.
+set(GAZETY_FUZZ_DIR ${PROJECT_SOURCE_DIR}/fuzz)
 
 # Mutant counts sized for a few seconds each in the sanitizer build.
-foreach(entry decimal_input:20000 integer_input:20000 decimal_output:20000 command:400)
+foreach(entry decimal_input:20000 integer_input:20000 decimal_output:20000 command:400
+              json_report:400 scenario_file:20000 plan_insight:500)
   string(REPLACE ":" ";" parts ${entry})
   list(GET parts 0 target)
   list(GET parts 1 mutants)
@@ -29,6 +22,6 @@ add_test(NAME cli_hostile_input
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/cli_hostile_input.sh $<TARGET_FILE:gazety-cli>)
 set_tests_properties(cli_hostile_input PROPERTIES TIMEOUT 300)
 
-# `make exhaustive`; not part of the default build.
-add_executable(gazety_exhaustive_round_trip EXCLUDE_FROM_ALL ${GAZETY_FUZZ_DIR}/ExhaustiveRoundTrip.cpp)
-target_link_libraries(gazety_exhaustive_round_trip PRIVATE gazety_numeric Threads::Threads)
+add_test(NAME cli_interrupt
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/cli_interrupt.sh $<TARGET_FILE:gazety-cli>)
+set_tests_properties(cli_interrupt PROPERTIES TIMEOUT 180)

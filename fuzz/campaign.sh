@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# A long fuzz campaign: every target given runs for SECONDS at the lowest
+# priority, all at once, each on its own growing corpus (started from the
+# committed seeds). The campaign build has UBSan only (about twice the speed
+# of ASan); afterwards every corpus input and every finding is replayed
+# through REPLAY (the replay program of the ASan + UBSan build), so a fault
+# that only ASan sees still shows. Prints one line per target: executions,
+# coverage (libFuzzer's cov: and ft:), corpus size, findings.
+#
+#   fuzz/campaign.sh CAMPAIGN_BUILD REPLAY SECONDS TARGET...
+set -u
+build=$1 replay=$2 seconds=$3; shift 3
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+mkdir -p "$build/logs"
+
+for t in "$@"; do
+  mkdir -p "$build/corpus/$t" "$build/findings/$t"
+  # Decimal output checks every 4 bytes on their own: short inputs give the
+  # same singles per second in many more executions.
+  max_len=4096
+  [ "$t" = decimal_output_fuzzer ] && max_len=64
+  # A finding stops libFuzzer; keep fuzzing until the time is up.
+  (
+    end=$((SECONDS + seconds)) round=0
+    while [ $SECONDS -lt $end ]; do
+      round=$((round + 1))
+      nice -n 19 "$build/$t" -max_total_time=$((end - SECONDS)) -timeout=30 -rss_limit_mb=2048 \
+        -max_len=$max_len -print_final_stats=1 -artifact_prefix="$build/findings/$t/" \
+        -dict=fuzz/number_texts.dict "$build/corpus/$t" "fuzz/corpus/$t" >"$build/logs/$t.$round.log" 2>&1
+    done
+  ) &
+done
+wait
+
+status=0
+printf '%-24s %14s %7s %8s %8s %9s\n' target executions cov ft corpus findings
+for t in "$@"; do
+  runs=0 cov=- ft=-
+  for log in "$build/logs/$t".*.log; do
+    n=$(awk '/^stat::number_of_executed_units:/ {print $NF}' "$log")
+    runs=$((runs + ${n:-0}))
+    last=$(grep -E '^#[0-9]+' "$log" | tail -1)
+    [[ $last =~ cov:\ ([0-9]+)\ ft:\ ([0-9]+) ]] && cov=${BASH_REMATCH[1]} ft=${BASH_REMATCH[2]}
+  done
+  corpus=$(find "$build/corpus/$t" -type f | wc -l)
+  findings=$(find "$build/findings/$t" -type f | wc -l)
+  printf '%-24s %14s %7s %8s %8s %9s\n' "$t" "$runs" "$cov" "$ft" "$corpus" "$findings"
+  # The replay under ASan + UBSan: the whole grown corpus, then each finding.
+  "$replay" "${t%_fuzzer}" "$build/corpus/$t" >/dev/null || status=1
+  for f in "$build/findings/$t"/*; do
+    [ -f "$f" ] || continue
+    echo "finding: $f"
+    "$replay" "${t%_fuzzer}" "$f" || status=1
+  done
+done
+exit $status

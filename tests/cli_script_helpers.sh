@@ -1,0 +1,51 @@
+# Shared by the gazety-cli test scripts (sourced): a result table, and
+# bounded waits on a process instead of fixed sleeps.
+fails=0
+passes=0
+
+check() {  # name expected actual
+  if [ "$2" == "$3" ]; then passes=$((passes + 1)); else
+    fails=$((fails + 1)); printf 'FAIL %s\n--- expected\n%s\n--- got\n%s\n' "$1" "$2" "$3"
+  fi
+}
+
+# Prints the summary line and gives the script's exit status.
+finish() {  # title
+  echo "$1: $passes passed, $fails failed"
+  [ "$fails" -eq 0 ]
+}
+
+# True once process $1 has a handler for SIGINT (bit 1 of SigCgt).
+catches_sigint() {
+  local mask
+  mask=$(awk '/^SigCgt:/ {print $2}' "/proc/$1/status" 2>/dev/null) || return 1
+  [ -n "$mask" ] && (( (16#$mask >> 1) & 1 ))
+}
+
+# True while a SIGINT sent to process $1 has not been taken by any of its
+# threads yet (bit 1 of the process-wide pending set).
+sigint_pending() {
+  local mask
+  mask=$(awk '/^ShdPnd:/ {print $2}' "/proc/$1/status" 2>/dev/null) || return 1
+  [ -n "$mask" ] && (( (16#$mask >> 1) & 1 ))
+}
+
+# Polls `$2...` (a command) every 20 ms until it succeeds or $1 seconds pass.
+wait_until() {
+  local deadline=$((SECONDS + $1)); shift
+  until "$@"; do
+    [ $SECONDS -ge $deadline ] && return 1
+    sleep 0.02
+  done
+}
+
+# Waits up to $2 seconds for process $1 to end; kills it if it does not.
+# Gives the process's exit status, or 124 when it had to be killed.
+wait_for() {
+  local pid=$1 deadline=$((SECONDS + $2))
+  while kill -0 "$pid" 2>/dev/null; do
+    if [ $SECONDS -ge $deadline ]; then kill -KILL "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; return 124; fi
+    sleep 0.05
+  done
+  wait "$pid"
+}
