@@ -2,26 +2,11 @@
 # gazety-cli end to end: the default scenario, a usage error, an error exit.
 set -u
 cli="$1"
-fails=0
-passes=0
-
-check() {  # name expected actual
-  if [ "$2" == "$3" ]; then passes=$((passes + 1)); else
-    fails=$((fails + 1)); printf 'FAIL %s\n--- expected\n%s\n--- got\n%s\n' "$1" "$2" "$3"
-  fi
-}
+source "$(dirname "$0")/cli_script_helpers.sh"
 
 out=$("$cli" --separator=, 2>&1); code=$?
 check "defaults exit" 0 "$code"
-check "defaults state" "ProgressBar1.Max=50
-ProgressBar1.Position=50
-NCount1=20
-NCount2=15
-NCount3=20
-MPD1=10
-MPD2=7,39200067520142
-MPD3=20
-total=37,3920021057129" "$out"
+check "defaults state" "$DEFAULTS_STATE" "$out"
 
 out=$("$cli" --separator=, --trace 2>&1 | head -4)
 check "trace starts" "progress 0
@@ -51,5 +36,4 @@ check "percentage message" "Неверное значение для
 out=$("$cli" --separator=, "pok1=0,5 " shtuk1_6=60 2>/dev/null | head -1)
 check "assignments apply" "ProgressBar1.Max=60" "$out"
 
-echo "cli: $passes passed, $fails failed"
-[ "$fails" -eq 0 ]
+finish "cli"

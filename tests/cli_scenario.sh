@@ -5,17 +5,10 @@
 # exact message and nothing on standard output).
 set -u
 cli="$1"
-fails=0
-passes=0
+source "$(dirname "$0")/cli_script_helpers.sh"
 work=$(mktemp -d)
 trap 'chmod -R u+rwx "$work"; rm -rf "$work"' EXIT
 cd "$work" || exit 1
-
-check() {  # name expected actual
-  if [ "$2" == "$3" ]; then passes=$((passes + 1)); else
-    fails=$((fails + 1)); printf 'FAIL %s\n--- expected\n%s\n--- got\n%s\n' "$1" "$2" "$3"
-  fi
-}
 
 # The text of one field as --print-fields shows it after the given arguments.
 field() {  # name args...
@@ -110,5 +103,4 @@ bad_file "text that cannot be printed" "--print-fields: cannot write pok1: it ho
   --print-fields "pok1=a
 b"
 
-echo "cli scenario: $passes passed, $fails failed"
-[ "$fails" -eq 0 ]
+finish "cli scenario"

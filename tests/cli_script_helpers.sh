@@ -3,6 +3,17 @@
 fails=0
 passes=0
 
+# gazety-cli's state after the default scenario under ",".
+DEFAULTS_STATE="ProgressBar1.Max=50
+ProgressBar1.Position=50
+NCount1=20
+NCount2=15
+NCount3=20
+MPD1=10
+MPD2=7,39200067520142
+MPD3=20
+total=37,3920021057129"
+
 check() {  # name expected actual
   if [ "$2" == "$3" ]; then passes=$((passes + 1)); else
     fails=$((fails + 1)); printf 'FAIL %s\n--- expected\n%s\n--- got\n%s\n' "$1" "$2" "$3"

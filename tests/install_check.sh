@@ -14,16 +14,9 @@
 # the packaged gazety-cli.
 set -u
 mode="$1" build="$2" app_id="$3" with_qt="$4"
-fails=0
-passes=0
+source "$(dirname "$0")/cli_script_helpers.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-
-check() {  # name expected actual
-  if [ "$2" == "$3" ]; then passes=$((passes + 1)); else
-    fails=$((fails + 1)); printf 'FAIL %s\n--- expected\n%s\n--- got\n%s\n' "$1" "$2" "$3"
-  fi
-}
 
 # The files of the installed tree, relative to the prefix /usr.
 expected_files="bin/gazety-cli
@@ -38,21 +31,11 @@ share/metainfo/$app_id.metainfo.xml"
 fi
 expected_files=$(sort <<<"$expected_files")
 
-defaults_state="ProgressBar1.Max=50
-ProgressBar1.Position=50
-NCount1=20
-NCount2=15
-NCount3=20
-MPD1=10
-MPD2=7,39200067520142
-MPD3=20
-total=37,3920021057129"
-
 check_tree() {  # root: the folder that holds usr/
   local usr="$1/usr"
   check "installed files" "$expected_files" "$(cd "$usr" && find . -type f | sed 's|^\./||' | sort)"
   check "programs executable" "" "$(for f in "$usr"/bin/*; do [ -x "$f" ] || echo "$f"; done)"
-  check "installed gazety-cli on the defaults" "$defaults_state|0" \
+  check "installed gazety-cli on the defaults" "$DEFAULTS_STATE|0" \
     "$("$usr/bin/gazety-cli" --separator=, 2>&1)|$?"
   for page in "$usr"/share/man/man1/*.1; do
     check "groff $(basename "$page")" "|0" "$(groff -ww -man -Tutf8 -z "$page" 2>&1)|$?"
@@ -108,11 +91,10 @@ case "$mode" in
 md5sums" "$(ls "$work/control" | sort)"
     mkdir "$work/root"
     dpkg-deb --extract "$deb" "$work/root"
-    check "packaged gazety-cli on the defaults" "$defaults_state|0" \
+    check "packaged gazety-cli on the defaults" "$DEFAULTS_STATE|0" \
       "$("$work/root/usr/bin/gazety-cli" --separator=, 2>&1)|$?"
     ;;
   *) echo "unknown mode $mode"; exit 2 ;;
 esac
 
-echo "install $mode: $passes passed, $fails failed"
-[ "$fails" -eq 0 ]
+finish "install $mode"
