@@ -11,6 +11,12 @@
 // shown after the run's last writes, through replaceable functions (the real
 // message and error boxes by default).
 //
+// Beyond Calculate, without a visible control of its own, the window keeps
+// scenario documents (ScenarioDocument), hands the order to the clipboard
+// and the printer (OrderSheet) and offers these through shortcuts and
+// context menus (WindowActions); closing with unsaved changes to a document
+// asks first.
+//
 // This folder holds everything that includes Qt: our small platform layer
 // (Application, Form, ProgressBar, MessageBox, ErrorBox, LocaleSeparator)
 // and this window on top of it.
@@ -25,6 +31,8 @@
 #include "command/CalculationRun.h"
 #include "window/Form.h"
 #include "window/PlanInsightView.h"
+#include "window/ScenarioDocument.h"
+#include "window/WindowActions.h"
 
 class QCloseEvent;
 class QEvent;
@@ -55,6 +63,10 @@ class TForm1 : public TForm {
   TProgressBar* const ProgressBar1;
   // Tooltips and the details window of the last finished or stopped run.
   TPlanInsightView* const PlanInsight;
+  // Open, save, new and recent scenarios; the caption.
+  TScenarioDocument* const Document;
+  // Shortcuts and context menus; copying and printing the order.
+  TWindowActions* const Actions;
 
  public slots:
   void Button2Click();
