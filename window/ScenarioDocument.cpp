@@ -135,10 +135,16 @@ bool TScenarioDocument::SaveTo(const QString& path) {
   const std::string bytes = WriteScenarioText(fields);
 
   // Written beside the old file and renamed over it only when complete.
+  // Unbuffered, and every write checked: a buffered QSaveFile commits a
+  // file cut short by a full disk or a file size limit as if whole.
   QSaveFile file(path);
-  const bool written = file.open(QIODevice::WriteOnly) &&
-                       file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
-                       file.commit();
+  bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+  for (std::size_t done = 0; written && done < bytes.size();) {
+    const qint64 count = file.write(bytes.data() + done, static_cast<qint64>(bytes.size() - done));
+    written = count > 0;
+    if (written) done += static_cast<std::size_t>(count);
+  }
+  written = written && file.commit();
   if (!written) {
     const QString reason = file.errorString();
     file.cancelWriting();
