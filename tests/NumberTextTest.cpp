@@ -19,7 +19,7 @@
 #include "numeric/Exceptions.h"
 #include "numeric/FloatStore.h"
 #include "numeric/NumberText.h"
-#include "tests/ScratchLocale.h"
+#include "testsupport/ScratchLocale.h"
 
 // Counts heap allocations while a test asks for it (the parsers must not
 // allocate).

@@ -4,9 +4,8 @@ add_executable(gazety_number_tests
   NumberTextTest.cpp
   FloatStoreTest.cpp
   DecimalSeparatorTest.cpp
-  ScratchLocale.cpp
 )
-target_link_libraries(gazety_number_tests PRIVATE gazety_numeric GTest::gtest GTest::gtest_main)
+target_link_libraries(gazety_number_tests PRIVATE gazety_numeric gazety_test_support GTest::gtest GTest::gtest_main)
 # The time limit stands in for a hang or a scan quadratic in the text length.
 # The suppressions cover glibc's cache of loaded locales (read only by the
 # sanitizer build's leak checker).

@@ -3,5 +3,5 @@ add_executable(gazety_search_tests
   SearchDifferentialTest.cpp
   SearchPipelineTest.cpp
 )
-target_link_libraries(gazety_search_tests PRIVATE gazety_engine GTest::gtest GTest::gtest_main)
+target_link_libraries(gazety_search_tests PRIVATE gazety_test_support GTest::gtest GTest::gtest_main)
 gtest_discover_tests(gazety_search_tests DISCOVERY_TIMEOUT 60)
