@@ -5,7 +5,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLocale>
-#include <QPagedPaintDevice>
+#include <QPaintDevice>
 #include <QPainter>
 
 #include "window/PlanInsightText.h"
@@ -54,7 +54,7 @@ std::string OrderText(const TOrder& order) {
   return text;
 }
 
-void PaintOrderPage(QPagedPaintDevice& device, const TOrder& order) {
+void PaintOrderPage(QPaintDevice& device, const TOrder& order) {
   QPainter painter(&device);
   const double scale = device.width() / kLogicalWidth;
   painter.scale(scale, scale);
@@ -90,7 +90,7 @@ void PaintOrderPage(QPagedPaintDevice& device, const TOrder& order) {
 
   // The explanation: one row per fact, one column per paper.
   SetFont(painter, 11, true);
-  const std::vector<double> tableColumns = {kMargin, 430, 560, 690};
+  const std::vector<double> tableColumns = {kMargin, 330, 480, 630};
   std::vector<QString> header = {QString::fromUtf8("за день")};
   for (int k = 0; k < kPapers; ++k) header.push_back(Q(PaperName(order.paperNames, k)));
   y = Row(painter, y, tableColumns, right, header);

@@ -19,7 +19,7 @@
 #include "engine/PlanInsight.h"
 
 class QPainter;
-class QPagedPaintDevice;
+class QPaintDevice;
 
 namespace gazety {
 
@@ -36,7 +36,8 @@ struct TOrder {
 //   "известия: 20 шт., прибыль 10\n" ... "итого: 37,3920021057129\n"
 std::string OrderText(const TOrder& order);
 
-// Paints the order on one page of `device` (a printer or a PDF writer).
-void PaintOrderPage(QPagedPaintDevice& device, const TOrder& order);
+// Paints the order on one page of `device` (a printer, a PDF writer, or an
+// image of a page's proportions).
+void PaintOrderPage(QPaintDevice& device, const TOrder& order);
 
 }  // namespace gazety
