@@ -3,6 +3,7 @@
 # every single value through its decimal text.
 #
 #   make sanitize     build the suite with ASan + UBSan in build-asan, run it
+#                     (all but the tests labelled install)
 #   make fuzz         build the fuzz targets with clang in build-fuzz and run
 #                     each for FUZZ_SECONDS (default 60); any finding fails
 #   make fuzz-campaign  every target at once for CAMPAIGN_SECONDS (default
@@ -23,6 +24,10 @@ CAMPAIGN_SECONDS ?= 3600
 FUZZ_ROWS := $(shell sed -n 's/^ *{"\([a-z_]*\)", Check[A-Za-z]*, "\([a-z_]*\)", [0-9]*},.*/\1:\2/p' fuzz/FuzzTargets.h)
 FUZZ_TARGETS := $(foreach row,$(FUZZ_ROWS),$(firstword $(subst :, ,$(row)))_fuzzer)
 
+# The sanitizers watch this project's code: every test but the `install`
+# ones, which exercise CPack, the desktop validators and groff.
+SANITIZE_CTEST := --label-exclude install
+
 # Halt on the first report of either sanitizer. Leak checking stays on for
 # every test, the window tests under Qt's offscreen platform included (they
 # run clean, so no suppressions are needed).
@@ -42,7 +47,7 @@ $(ASAN_BUILD)/build.ninja:
 
 sanitize: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && env $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_BUILD) && env $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) $(SANITIZE_CTEST)
 
 $(FUZZ_BUILD)/build.ninja:
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -32,7 +32,7 @@ namespace {
 struct Event {
   enum Kind { Progress, Improvement, Completed, Stopped, Overflow, ObserverFailure } kind;
   std::int32_t x1 = 0;
-  std::array<std::int32_t, 3> x{};
+  TPlanQuantities x{};
   std::array<std::uint32_t, 3> profit{};
   std::uint32_t total = 0;
   bool operator==(const Event&) const = default;

@@ -6,6 +6,7 @@ if(GAZETY_WITH_QT)
   add_executable(gazety_document_tests WindowTestMain.cpp DocumentWindowTest.cpp)
   target_link_libraries(gazety_document_tests PRIVATE gazety_window Qt6::Test Qt6::PrintSupport GTest::gtest)
   gtest_discover_tests(gazety_document_tests DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/document-tests-config"
+    PROPERTIES LABELS window
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/document-tests-config"
     TIMEOUT 120)
 endif()

@@ -16,10 +16,6 @@
 // and the printer (OrderSheet) and offers these through shortcuts and
 // context menus (WindowActions); closing with unsaved changes to a document
 // asks first.
-//
-// This folder holds everything that includes Qt: our small platform layer
-// (Application, Form, ProgressBar, MessageBox, ErrorBox, LocaleSeparator)
-// and this window on top of it.
 #pragma once
 
 #include <functional>
