@@ -45,6 +45,11 @@ namespace gazety {
 namespace {
 
 constexpr int kWaitMs = 10000;
+
+// The recent list of each test process goes to a settings folder of its
+// own, never the user's, and never one a test running beside it writes.
+QTemporaryDir g_settingsHome;
+const bool g_settingsHomeSet = qputenv("XDG_CONFIG_HOME", g_settingsHome.path().toLocal8Bit());
 const QString kCaption = QString::fromUtf8("                                           г а з е т ы ");
 
 std::string ReadAll(const QString& path) {
