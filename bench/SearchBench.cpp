@@ -69,7 +69,6 @@ struct TCounter : TSearchObserver {
 // Formats the seven result texts of each report, as the Calculate command
 // does, and keeps them.
 struct TFormatter : TSearchObserver {
-  explicit TFormatter(bool latestOnly) : latestOnly_(latestOnly) {}
   std::uint64_t reports = 0;
   TPlanResult last{};
   std::string texts[7];
@@ -83,10 +82,6 @@ struct TFormatter : TSearchObserver {
     }
     texts[6] = DecimalToText(r.total, ",");
   }
-  bool LatestOnly() const override { return latestOnly_; }
-
- private:
-  bool latestOnly_;
 };
 
 TPreparedScenario Tail(std::int32_t bound) {
@@ -164,7 +159,7 @@ std::vector<std::int64_t> Slice(std::int64_t bound, int count) {
 // plans per second.
 double DirectFormattedRate(const TPreparedScenario& p, const std::vector<std::int64_t>& slice) {
   const std::int64_t bound = p.searchBound;
-  TFormatter formatter(false);
+  TFormatter formatter;
   float best = 0.0f;
   const Clock::time_point start = Clock::now();
   for (std::int64_t x1 : slice) {
@@ -186,9 +181,11 @@ double DirectFormattedRate(const TPreparedScenario& p, const std::vector<std::in
 
 // One whole search with a formatting observer; seconds.
 double FormattedSearch(const TPreparedScenario& p, bool latestOnly, TPlanResult& last) {
-  TFormatter formatter(latestOnly);
+  TFormatter formatter;
+  TSearchOptions options;
+  options.reports = latestOnly ? TReportMode::LatestOnly : TReportMode::Every;
   const Clock::time_point start = Clock::now();
-  SearchBestPlan(p, formatter);
+  SearchBestPlan(p, formatter, options);
   last = formatter.last;
   return Seconds(start);
 }

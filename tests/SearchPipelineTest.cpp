@@ -31,7 +31,6 @@ std::ostream& operator<<(std::ostream& os, const Call& c) {
 
 class Recorder : public TSearchObserver {
  public:
-  explicit Recorder(bool latestOnly = false) : latestOnly_(latestOnly) {}
   std::vector<Call> calls;
   bool foreignThread = false;
   std::function<void()> onReport;
@@ -45,13 +44,11 @@ class Recorder : public TSearchObserver {
     calls.push_back({r.x[0], r.x[1]});
     if (onReport) onReport();
   }
-  bool LatestOnly() const override { return latestOnly_; }
 
  private:
   void Check() {
     if (std::this_thread::get_id() != caller_) foreignThread = true;
   }
-  bool latestOnly_;
   std::thread::id caller_ = std::this_thread::get_id();
 };
 
@@ -110,8 +107,10 @@ TEST_P(PipelineReplay, GivesTheSingleLoopsReports) {
   const auto& [c, workers] = GetParam();
   constexpr std::int32_t kUnits = 9, kPerUnit = 5000;
   for (bool latestOnly : {false, true}) {
-    Recorder rec(latestOnly);
-    const std::optional<TSearchEnd> end = RunPipeline(kUnits, workers, nullptr, FakeUnit(kPerUnit, c.totals), rec);
+    Recorder rec;
+    TSearchOptions options;
+    options.reports = latestOnly ? TReportMode::LatestOnly : TReportMode::Every;
+    const std::optional<TSearchEnd> end = RunPipeline(kUnits, workers, options, FakeUnit(kPerUnit, c.totals), rec);
     ASSERT_TRUE(end.has_value());
     EXPECT_EQ(*end, TSearchEnd::Completed);
     EXPECT_FALSE(rec.foreignThread);
@@ -145,7 +144,7 @@ TEST(Pipeline, ThrowAtUnitKEndsAfterItsEarlierReports) {
     const TUnitFunction unit = FakeUnit(kPerUnit, tie, [](std::int32_t u, std::int32_t i) {
       if (u == kThrowUnit && i == kThrowAt) throw std::runtime_error("unit failed");
     });
-    EXPECT_THROW(RunPipeline(kUnits, workers, nullptr, unit, rec), std::runtime_error);
+    EXPECT_THROW(RunPipeline(kUnits, workers, TSearchOptions{}, unit, rec), std::runtime_error);
     std::vector<Call> expected = Expected(kThrowUnit + 1, kPerUnit, tie);
     expected.resize(expected.size() - (kPerUnit - kThrowAt));
     EXPECT_EQ(rec.calls, expected) << workers << " workers";
@@ -167,7 +166,7 @@ TEST(Pipeline, StopInMidUnitGivesAPrefix) {
         if (uu == kStopUnit && i == kStopAt) stop.store(true);
       })(u, kept);
     };
-    const std::optional<TSearchEnd> end = RunPipeline(kUnits, workers, &stop, unit, rec);
+    const std::optional<TSearchEnd> end = RunPipeline(kUnits, workers, TSearchOptions{&stop}, unit, rec);
     ASSERT_TRUE(end.has_value());
     EXPECT_EQ(*end, TSearchEnd::Stopped);
     std::vector<Call> full = Expected(kStopUnit, 4000, tie);
@@ -195,7 +194,7 @@ TEST(Pipeline, BackPressureBoundsUnreplayedPlans) {
       std::this_thread::yield();
     };
     const TUnitFunction unit = FakeUnit(kPerUnit, tie, [&](std::int32_t, std::int32_t) { ++kept; });
-    ASSERT_EQ(RunPipeline(kUnits, workers, nullptr, unit, rec), TSearchEnd::Completed);
+    ASSERT_EQ(RunPipeline(kUnits, workers, TSearchOptions{}, unit, rec), TSearchEnd::Completed);
     EXPECT_EQ(replayed, std::int64_t{kUnits} * kPerUnit);
     // Per unit in flight: the queued blocks, the block being handed over,
     // the block being filled, and the blocks the caller took to replay.
