@@ -33,6 +33,7 @@ TRegionSummary EntrySummary(const TPaperPrices& price, const TPaperEntry& e) {
   const long double sold = e.sold, leftover = e.leftover, prod = price.prod, muk = price.muk;
   s.baseMax = (sold * prod + leftover * muk) * kHundredth + e.cost;
   s.baseMag = (Abs(sold) * Abs(prod) + Abs(leftover) * Abs(muk)) * kHundredth + s.costAbs;
+  s.baseAbs = Abs(s.baseMax);
   return s;
 }
 
@@ -54,6 +55,7 @@ TRegionSummary Merge(const TRegionSummary& a, const TRegionSummary& b) {
   s.costMax = Max(a.costMax, b.costMax);
   s.baseMax = Max(a.baseMax, b.baseMax);
   s.baseMag = Max(a.baseMag, b.baseMag);
+  s.baseAbs = Max(a.baseAbs, b.baseAbs);
   s.fixedAbs = Max(a.fixedAbs, b.fixedAbs);
   s.costAbs = Max(a.costAbs, b.costAbs);
   return s;
@@ -114,6 +116,10 @@ void TRegionTree::Build(const TPaperPrices& price, const std::vector<TPaperEntry
 //    magnitude of its operands (below baseMag + the x and r terms), and
 //    computing the bound errs by as little again: adding 2^-54 Mag covers
 //    all of it with room to spare. Rounding to single is monotone.
+//    Where prod >= muk, x <= L also gives V = [(S + L) prod c + C] -
+//    (L - x)(prod - muk) c + r muk c <= [(S + L) prod c + C] + r muk c, and
+//    the bracket is what `saturated` rounds (a third bound, tight where
+//    the corner and `base` take x and S from different quantities).
 // Needs finite values in every summary (the callers skip regions only where
 // RegionMayOverflow is false, which implies it).
 float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TOfferRange a, TOfferRange b) {
@@ -125,7 +131,19 @@ float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TO
     any = true;
   };
   if (offer.unoffered) take(r.unofferedMax);
-  if (offer.offHi > r.leftoverMin) take(r.saturatedMax);
+  const long double prod = price.prod, muk = price.muk;
+  const long double margin = prod - muk;
+  if (offer.offHi > r.leftoverMin) {
+    // Only entries with L < offHi saturate: `saturated` = [(S prod + L muk) c
+    // + C] + L (prod - muk) c before its rounding, so it is at most baseMax
+    // + L* (prod - muk) c with L* = min(offHi, leftoverMax) where prod >=
+    // muk and leftoverMin otherwise, plus the roundings as below.
+    const long double lStar = margin >= 0.0L ? (offer.offHi < r.leftoverMax ? offer.offHi : r.leftoverMax)
+                                             : static_cast<long double>(r.leftoverMin);
+    const long double mag = r.baseMag + Abs(lStar) * (Abs(prod) + Abs(muk) + Abs(margin)) * kHundredth;
+    const long double w = r.baseMax + lStar * margin * kHundredth + mag * 0x1p-54L;
+    take(MinF(r.saturatedMax, static_cast<float>(w)));
+  }
   const float eLo = offer.extraLo;
   if (offer.offLo <= r.leftoverMax && eLo <= r.leftoverMax) {
     const float eTop = MinF(offer.extraHi, r.leftoverMax);
@@ -135,9 +153,8 @@ float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TO
     const float corner = UncheckedProfit(price, prodUp ? r.soldMax : r.soldMin, prodUp ? eTop : eLo,
                                          price.muk >= 0.0f ? newLeftoverHi : newLeftoverLo, r.costMax);
 
-    const long double prod = price.prod, muk = price.muk, lo = eLo, hi = eTop;
+    const long double lo = eLo, hi = eTop;
     const long double lMin = r.leftoverMin, lMax = r.leftoverMax;
-    const long double margin = prod - muk;
     const long double xW = margin >= 0.0L ? hi : lo;
     const long double span = Max(Max(Abs(lMax - lo), Abs(lMax - hi)), Max(Abs(lMin - lo), Abs(lMin - hi)));
     const long double rMax = span * 0x1.000001p-24L + 0x1p-149L;
@@ -145,7 +162,16 @@ float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TO
     const long double mag =
         r.baseMag + (xAbs * (Abs(prod) + Abs(muk) + Abs(margin)) + rMax * Abs(muk)) * kHundredth;
     const long double w = r.baseMax + (xW * margin + rMax * Abs(muk)) * kHundredth + mag * 0x1p-54L;
-    take(MinF(corner, static_cast<float>(w)));
+    float fitted = MinF(corner, static_cast<float>(w));
+    if (margin >= 0.0L) {
+      // x <= L: V <= [(S + L) prod c + C] + r muk c, and the bracket is the
+      // entry's `saturated` before its rounding, at most half an ulp above it
+      // (|saturated| 2^-24) plus the extended roundings.
+      const long double sat = r.saturatedMax;
+      const long double ws = sat + Abs(sat) * 0x1p-24L + rMax * Abs(muk) * kHundredth + mag * 0x1p-54L;
+      fitted = MinF(fitted, static_cast<float>(ws));
+    }
+    take(fitted);
   }
   // No rule possible means no plan; stay on the safe side all the same.
   return any ? bound : std::numeric_limits<float>::infinity();
@@ -174,11 +200,14 @@ float RegionBound(const TPreparedScenario& scenario, const TRegionTrees& trees, 
 // With finite inputs and no entry of the box overflowing on its own, what
 // a plan of the box stores beyond its entries' values is: the extra x of
 // each receiver (a, b, round(a + b) or L: |x| <= |a| + |b| or |L|), the new
-// leftover (|.| <= |L| + |x|), the three profits (a fitted one at most
-// ((|S| + |x|) |prod| + |N| |muk|) 0.01 + |C|, the others in `fixedAbs`) and
-// the total (at most the sum). Bounded from the summaries with 1 % for every
-// rounding, all of these must stay below 1e38 (the single range ends near
-// 3.4e38).
+// leftover N (|N| <= |L| + |x|), the three profits and the total (at most
+// their sum). A profit is `saturated` or `unoffered` (in `fixedAbs`) or a
+// fitted one, bounded two ways: by the magnitudes of its operands,
+// ((|S| + |x|) |prod| + |N| |muk|) 0.01 + |C|, and, where purchase and sale
+// cancel, as in the `base` bound above: |V| <= |base| + (|x| |prod - muk| +
+// |r| |muk|) 0.01 with |r| <= 2^-23 |N|, plus 2^-54 of the magnitudes for the
+// roundings. With 1 % for every rounding, all of these must stay below 1e38
+// (the single range ends near 3.4e38).
 bool RegionMayOverflow(const TPreparedScenario& scenario, const TRegionTrees& trees, const TRegion& box) {
   const TRegionSummary* s[kPapers];
   for (int k = 0; k < kPapers; ++k) {
@@ -195,13 +224,19 @@ bool RegionMayOverflow(const TPreparedScenario& scenario, const TRegionTrees& tr
     const long double leftover = Max(Abs(r.leftoverMin), Abs(r.leftoverMax));
     const long double extra = Max(offered, leftover);
     const long double newLeftover = (leftover + extra) * kMargin;
+    if (!(extra < kLimit && newLeftover < kLimit)) return true;
     const long double sold = Max(Abs(r.soldMin), Abs(r.soldMax));
     const TPaperPrices& price = scenario.price[k];
-    const long double fitted = ((sold + extra) * Abs(price.prod) + newLeftover * Abs(price.muk)) * kHundredth *
-                                   kMargin +
-                               r.costAbs;
+    const long double prod = Abs(price.prod), muk = Abs(price.muk);
+    const long double operands = ((sold + extra) * prod + newLeftover * muk) * kHundredth * kMargin + r.costAbs;
+    const long double margin = Abs(static_cast<long double>(price.prod) - price.muk);
+    const long double cancelled =
+        (r.baseAbs + (extra * margin + newLeftover * 0x1p-23L * muk) * kHundredth +
+         (r.baseMag + extra * (prod + muk + margin) * kHundredth) * 0x1p-54L) *
+        kMargin;
+    const long double fitted = operands < cancelled ? operands : cancelled;
     const long double profit = Max(fitted, r.fixedAbs) * kMargin;
-    if (!(extra < kLimit && newLeftover < kLimit && profit < kLimit)) return true;
+    if (!(profit < kLimit)) return true;
     total += profit;
   }
   return !(total * kMargin < kLimit);

@@ -38,6 +38,7 @@ struct TRegionSummary {
   // (the magnitude its rounding errors are measured against).
   long double baseMax = 0.0L;
   long double baseMag = 0.0L;
+  long double baseAbs = 0.0L;  // largest |.| of the same computed value
   long double fixedAbs = 0.0L;  // largest |saturated|, |unoffered| (inf when not finite)
   long double costAbs = 0.0L;
   bool overflows = false;  // some entry overflows on its own

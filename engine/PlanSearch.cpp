@@ -231,21 +231,33 @@ class TOrderedWalk {
   }
 
  private:
-  TSearchEnd Visit(const TRegion& box) {
+  // `safe`: an enclosing region cannot overflow, so neither can this one.
+  TSearchEnd Visit(const TRegion& box, bool safe = false) {
     if (StopCheckDue(++visits_, kRegionsPerStopCheck) && sink_.Interrupted()) return TSearchEnd::Stopped;
     const TRegionTrees& trees = *ctx_.trees;
-    if (ctx_.prune && !RegionMayOverflow(ctx_.scenario, trees, box) &&
-        RegionBound(ctx_.scenario, trees, box) < sink_.best) {
-      return TSearchEnd::Completed;
-    }
     // Outermost quantity first, so that the halves come in visiting order.
     int k = 0;
     while (k < kPapers - 1 && box.node[k].level == 0) ++k;
-    if (k == kPapers - 1 && box.node[k].level <= kPlanChunkLevel) return Row(box);
+    const bool row = k == kPapers - 1 && box.node[k].level <= kPlanChunkLevel;
+    if (ctx_.prune && Bounded(box, k, row)) {
+      safe = safe || !RegionMayOverflow(ctx_.scenario, trees, box);
+      if (safe && RegionBound(ctx_.scenario, trees, box) < sink_.best) return TSearchEnd::Completed;
+    }
+    if (row) return Row(box);
     TRegion lower = box, upper = box;
     const bool both = Halves(trees.paper[k], box.node[k], lower.node[k], upper.node[k]);
-    if (Visit(lower) == TSearchEnd::Stopped) return TSearchEnd::Stopped;
-    return both ? Visit(upper) : TSearchEnd::Completed;
+    if (Visit(lower, safe) == TSearchEnd::Stopped) return TSearchEnd::Stopped;
+    return both ? Visit(upper, safe) : TSearchEnd::Completed;
+  }
+
+  // Which regions are worth a bound: the halves of a half rarely fare
+  // better than it did, so only every third level of a quantity's tree is
+  // bounded, besides whole rows and the chunks of a row.
+  bool Bounded(const TRegion& box, int k, bool row) const {
+    const TRegionNode node = box.node[k];
+    if (row) return true;
+    if (k == kPapers - 1 && node.level == ctx_.trees->paper[k].RootLevel()) return true;
+    return node.level % 3 == 0;
   }
 
   TSearchEnd Row(const TRegion& box) {

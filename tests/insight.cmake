@@ -4,7 +4,7 @@
 add_executable(gazety_insight_tests
   PlanInsightTest.cpp
 )
-target_link_libraries(gazety_insight_tests PRIVATE gazety_engine GTest::gtest GTest::gtest_main)
+target_link_libraries(gazety_insight_tests PRIVATE gazety_command GTest::gtest GTest::gtest_main)
 gtest_discover_tests(gazety_insight_tests DISCOVERY_TIMEOUT 60)
 
 # --json through Python's own parser, against the plain output of the same run.
