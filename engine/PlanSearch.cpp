@@ -324,11 +324,14 @@ class TBestFirst {
   void Visit(const TRegion& box) {
     if (StopCheckDue(++visits_, kRegionsPerStopCheck) && StopRequested(stop_)) stopped_ = true;
     if (stopped_) return;
-    int k = 0;  // the paper with the widest node
-    for (int j = 1; j < kPapers; ++j) {
-      if (box.node[j].level > box.node[k].level) k = j;
+    // Split the widest node that is still to be split: papers 1 and 2 down
+    // to single quantities, paper 3 down to a chunk of a row.
+    int k = -1, widest = 0;
+    for (int j = 0; j < kPapers; ++j) {
+      const int level = box.node[j].level;
+      if (level > (j == kPapers - 1 ? kPlanChunkLevel : 0) && level > widest) k = j, widest = level;
     }
-    if (box.node[0].level == 0 && box.node[1].level == 0 && box.node[2].level <= kPlanChunkLevel) {
+    if (k < 0) {
       Row(box);
       return;
     }
