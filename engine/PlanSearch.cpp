@@ -324,18 +324,14 @@ class TBestFirst {
   void Visit(const TRegion& box) {
     if (StopCheckDue(++visits_, kRegionsPerStopCheck) && StopRequested(stop_)) stopped_ = true;
     if (stopped_) return;
-    // A chunk of one row is searched plan by plan. Otherwise the widest node
-    // is split: papers 1 and 2 down to single quantities, paper 3 down to
-    // 16 quantities (narrow ranges of paper 3's spill tighten the other two
-    // papers' bounds; narrower ones cost more bounds than they save where
-    // the landscape is flat).
-    constexpr int kNarrowest3 = 4;
-    int k = 0, widest = 0;
+    // Split the widest node that is still to be split: papers 1 and 2 down
+    // to single quantities, paper 3 down to a chunk of a row.
+    int k = -1, widest = 0;
     for (int j = 0; j < kPapers; ++j) {
       const int level = box.node[j].level;
-      if (level > (j == kPapers - 1 ? kNarrowest3 : 0) && level > widest) k = j, widest = level;
+      if (level > (j == kPapers - 1 ? kPlanChunkLevel : 0) && level > widest) k = j, widest = level;
     }
-    if (box.node[0].level == 0 && box.node[1].level == 0 && box.node[2].level <= kPlanChunkLevel) {
+    if (k < 0) {
       Row(box);
       return;
     }
