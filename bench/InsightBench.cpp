@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "bench/ScaledScenario.h"
 #include "engine/PlanInsight.h"
 #include "engine/PlanOutcome.h"
 #include "engine/PlanSearch.h"
@@ -29,23 +30,6 @@ struct TLast : TSearchObserver {
   void OnImprovement(const TPlanResult& r) override { last = r; }
 };
 
-TScenario ScaledScenario(std::int32_t bound) {
-  TScenario s;
-  const float prices[3][3] = {{0.5f, 1.0f, 0.2f}, {0.7f, 1.2f, 0.3f}, {1.0f, 2.0f, 0.4f}};
-  const std::int32_t days[3][6] = {{3, 17, 37, 29, 12, 2}, {4, 24, 33, 20, 12, 7}, {6, 12, 43, 27, 10, 2}};
-  for (int k = 0; k < 3; ++k) {
-    s.paper[k].pok = prices[k][0];
-    s.paper[k].prod = prices[k][1];
-    s.paper[k].muk = prices[k][2];
-    for (int i = 0; i < 6; ++i) {
-      s.paper[k].shtuk[i] = static_cast<std::int32_t>(static_cast<std::int64_t>(bound) * i / 5);
-      s.paper[k].dnej[i] = days[k][i];
-    }
-  }
-  s.share = ShareFromPercent(30);
-  return s;
-}
-
 }  // namespace
 
 int main() {
@@ -56,7 +40,9 @@ int main() {
     TPlanResult plan;
     if (bound <= 1000) {
       TLast last;
-      SearchBestPlan(p, last);
+      TSearchOptions options;
+      options.reports = TReportMode::LatestOnly;
+      SearchBestPlan(p, last, options);
       plan = last.last;
     } else {
       plan = EvaluatePlan(p, bound / 50 * 20, bound / 50 * 15, bound / 50 * 20);

@@ -1,7 +1,8 @@
 // Plans per second of the direct loop (EvaluatePlan for every plan) and of
 // SearchBestPlan, measured side by side in one run on the same scenarios.
 //
-//   gazety_search_bench [--quick] [--worst]   (--worst: the second table only)
+//   gazety_search_bench [--quick] [--worst | --growth]
+//     --worst   the worst-case table only; --growth the growth table only
 //
 // Scenarios, for each bound B:
 //   tail    the start-up scenario (levels 0, 10, .., 40) with every paper's
@@ -11,30 +12,37 @@
 // Columns:
 //   direct  the direct loop; at large B timed on a slice of x1 values spread
 //           over 0..B (each x1 is the same amount of work) and scaled.
-//   fast    SearchBestPlan as the program calls it (all hardware threads for
-//           large searches), the whole search.
+//   fast    SearchBestPlan for an observer that needs every report (all
+//           hardware threads for large searches), the whole search.
 //   fast1   the same on one thread.
 //   nopr    the same without pruning (tables and threads only), the whole
 //           search (skipped with --quick at B = 1000).
 //
 // A second table holds the worst cases, each at B = 300 and 1000 (levels
 // 0, B/5, .., B on every paper), and the scaled scenario at B = 1000 and
-// 2000 for the growth with B:
+// 2000:
 //   zero      every price 0: every plan ties and is reported.
 //   margin0   paper 1 sold at its purchase price, nothing back for unsold
 //             copies: ties along paper 1's axis.
 //   flat      pok = prod = muk on every paper: profits near zero.
+//   flat100   the same with 100 % of buyers switching papers.
 //   same      three identical papers with even day counts.
-//   huge      prices near 1e34: pruning is off (no plan may be skipped where
-//             one could overflow).
+//   huge      prices near 1e34 on every paper.
+//   onehuge   paper 1's prices times 1e35 (profits near 1e37), the others
+//             as at start-up.
 // Both sides call an observer that formats the seven result texts of every
 // report it gets, as the program does:
 //   direct  the direct loop, every report (a spread-out slice of x1, scaled).
 //   latest  SearchBestPlan for an observer that shows only the latest
 //           report (the window, the CLI without --trace), the whole search.
 //   every   SearchBestPlan for one that needs every report (--trace); only
-//           where it finishes within minutes.
+//           where it finishes within seconds.
+//
+// The third table is the growth with B of the scaled scenario, B = 500 ..
+// 5000, as in the second table, with the exponent of a least-squares fit of
+// log(latest wall) against log(B) from B = 1000 to 5000.
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -42,6 +50,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/ScaledScenario.h"
 #include "command/DefaultScenario.h"
 #include "engine/PlanOutcome.h"
 #include "engine/PlanSearch.h"
@@ -69,7 +78,6 @@ struct TCounter : TSearchObserver {
 // Formats the seven result texts of each report, as the Calculate command
 // does, and keeps them.
 struct TFormatter : TSearchObserver {
-  explicit TFormatter(bool latestOnly) : latestOnly_(latestOnly) {}
   std::uint64_t reports = 0;
   TPlanResult last{};
   std::string texts[7];
@@ -83,10 +91,6 @@ struct TFormatter : TSearchObserver {
     }
     texts[6] = DecimalToText(r.total, ",");
   }
-  bool LatestOnly() const override { return latestOnly_; }
-
- private:
-  bool latestOnly_;
 };
 
 TPreparedScenario Tail(std::int32_t bound) {
@@ -95,13 +99,7 @@ TPreparedScenario Tail(std::int32_t bound) {
   return PrepareDemand(s);
 }
 
-TPreparedScenario Scaled(std::int32_t bound) {
-  TScenario s = DefaultScenario();
-  for (TPaperInput& paper : s.paper) {
-    for (int i = 0; i < 6; ++i) paper.shtuk[i] = static_cast<std::int32_t>(static_cast<std::int64_t>(bound) * i / 5);
-  }
-  return PrepareDemand(s);
-}
+TPreparedScenario Scaled(std::int32_t bound) { return PrepareDemand(ScaledScenario(bound)); }
 
 // The direct loop's body for the given x1 values; plans per second.
 double DirectRate(const TPreparedScenario& p, const std::vector<std::int64_t>& slice) {
@@ -135,9 +133,11 @@ struct TFastRun {
 };
 
 // A whole search, repeated until at least `minSeconds` have passed.
-TFastRun FastRate(const TPreparedScenario& p, const TSearchTuning& tuning, double minSeconds, unsigned threads = 0) {
+TFastRun FastRate(const TPreparedScenario& p, const TSearchTuning& tuning, double minSeconds, unsigned threads = 0,
+                  TReportMode reports = TReportMode::Every) {
   TSearchOptions options;
   options.threads = threads;
+  options.reports = reports;
   const double plans = static_cast<double>(p.searchBound + 1) * (p.searchBound + 1) * (p.searchBound + 1);
   TFastRun run;
   int repeats = 0;
@@ -164,7 +164,7 @@ std::vector<std::int64_t> Slice(std::int64_t bound, int count) {
 // plans per second.
 double DirectFormattedRate(const TPreparedScenario& p, const std::vector<std::int64_t>& slice) {
   const std::int64_t bound = p.searchBound;
-  TFormatter formatter(false);
+  TFormatter formatter;
   float best = 0.0f;
   const Clock::time_point start = Clock::now();
   for (std::int64_t x1 : slice) {
@@ -186,9 +186,11 @@ double DirectFormattedRate(const TPreparedScenario& p, const std::vector<std::in
 
 // One whole search with a formatting observer; seconds.
 double FormattedSearch(const TPreparedScenario& p, bool latestOnly, TPlanResult& last) {
-  TFormatter formatter(latestOnly);
+  TFormatter formatter;
+  TSearchOptions options;
+  options.reports = latestOnly ? TReportMode::LatestOnly : TReportMode::Every;
   const Clock::time_point start = Clock::now();
-  SearchBestPlan(p, formatter);
+  SearchBestPlan(p, formatter, options);
   last = formatter.last;
   return Seconds(start);
 }
@@ -196,10 +198,7 @@ double FormattedSearch(const TPreparedScenario& p, bool latestOnly, TPlanResult&
 // Levels 0, B/5, .., B on every paper of the start-up scenario, then `shape`.
 template <class Shape>
 TPreparedScenario Worst(std::int32_t bound, Shape shape) {
-  TScenario s = DefaultScenario();
-  for (TPaperInput& paper : s.paper) {
-    for (int i = 0; i < 6; ++i) paper.shtuk[i] = static_cast<std::int32_t>(static_cast<std::int64_t>(bound) * i / 5);
-  }
+  TScenario s = ScaledScenario(bound);
   shape(s);
   return PrepareDemand(s);
 }
@@ -214,6 +213,12 @@ const TWorstFamily kWorstFamilies[] = {
     {"zero", [](TScenario& s) { for (TPaperInput& p : s.paper) p.pok = p.prod = p.muk = 0.0f; }, false},
     {"margin0", [](TScenario& s) { s.paper[0].prod = s.paper[0].pok, s.paper[0].muk = 0.0f; }, false},
     {"flat", [](TScenario& s) { for (TPaperInput& p : s.paper) p.prod = p.muk = p.pok; }, true},
+    {"flat100",
+     [](TScenario& s) {
+       for (TPaperInput& p : s.paper) p.prod = p.muk = p.pok;
+       s.share = ShareFromPercent(100);
+     },
+     true},
     {"same",
      [](TScenario& s) {
        for (TPaperInput& p : s.paper) p = s.paper[0], p.dnej = {10, 20, 20, 20, 20, 10};
@@ -223,6 +228,8 @@ const TWorstFamily kWorstFamilies[] = {
      [](TScenario& s) {
        for (TPaperInput& p : s.paper) p.pok *= 1e34f, p.prod *= 1e34f, p.muk *= 1e34f;
      },
+     true},
+    {"onehuge", [](TScenario& s) { s.paper[0].pok *= 1e35f, s.paper[0].prod *= 1e35f, s.paper[0].muk *= 1e35f; },
      true},
     {"scaled", [](TScenario&) {}, true},
 };
@@ -258,19 +265,53 @@ void WorstCaseTable(bool quick) {
   }
 }
 
+void GrowthTable() {
+  std::printf("\n%-7s %5s %13s %11s %11s %9s %11s %9s  %s\n", "family", "B", "direct plan/s", "direct wall",
+              "latest wall", "latest/dir", "every wall", "every/dir", "answer");
+  double sx = 0.0, sy = 0.0, sxx = 0.0, sxy = 0.0;
+  int n = 0;
+  for (std::int32_t bound : {500, 1000, 2000, 3000, 5000}) {
+    const TPreparedScenario p = Scaled(bound);
+    const double side = static_cast<double>(bound) + 1;
+    const double direct = DirectFormattedRate(p, Slice(bound, 2));
+    const double directWall = side * side * side / direct;
+    TPlanResult last{};
+    const double latest = FormattedSearch(p, true, last);
+    const bool runEvery = bound <= 2000;
+    TPlanResult lastEvery{};
+    const double every = runEvery ? FormattedSearch(p, false, lastEvery) : 0.0;
+    char answer[96];
+    std::snprintf(answer, sizeof answer, "(%d, %d, %d) %.7g", last.x[0], last.x[1], last.x[2],
+                  static_cast<double>(last.total));
+    if (runEvery) {
+      std::printf("%-7s %5d %13.4g %10.1fs %10.3fs %8.0fx %10.3fs %8.0fx  %s\n", "scaled", bound, direct, directWall,
+                  latest, directWall / latest, every, directWall / every, answer);
+    } else {
+      std::printf("%-7s %5d %13.4g %10.1fs %10.3fs %8.0fx %11s %9s  %s\n", "scaled", bound, direct, directWall, latest,
+                  directWall / latest, "-", "-", answer);
+    }
+    std::fflush(stdout);
+    if (bound >= 1000) {
+      const double x = std::log(static_cast<double>(bound)), y = std::log(latest);
+      sx += x, sy += y, sxx += x * x, sxy += x * y, ++n;
+    }
+  }
+  std::printf("latest wall ~ B^%.2f from B = 1000 to 5000 (least squares)\n", (n * sxy - sx * sy) / (n * sxx - sx * sx));
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const bool quick = argc > 1 && std::string(argv[1]) == "--quick";
   const bool worstOnly = argc > 1 && std::string(argv[argc - 1]) == "--worst";
+  const bool growthOnly = argc > 1 && std::string(argv[argc - 1]) == "--growth";
   std::printf("hardware threads: %u\n", std::thread::hardware_concurrency());
   std::printf("%-7s %5s %13s %13s %9s %10s %13s %9s %13s %9s %10s  %s\n", "family", "B", "direct plan/s",
               "fast plan/s", "fast/dir", "fast wall", "fast1 plan/s", "fast1/dir", "nopr plan/s", "nopr/dir",
               "nopr wall", "answer");
   const std::int32_t bounds[] = {50, 200, 400, 1000};
   for (const char* family : {"tail", "scaled"}) {
-    if (worstOnly) break;
+    if (worstOnly || growthOnly) break;
     for (std::int32_t bound : bounds) {
       const TPreparedScenario p = family[0] == 't' ? Tail(bound) : Scaled(bound);
       const int sliceSize = bound <= 50 ? 51 : bound <= 200 ? 12 : bound <= 400 ? 4 : 2;
@@ -298,6 +339,7 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
     }
   }
-  WorstCaseTable(quick);
+  if (!growthOnly) WorstCaseTable(quick);
+  if (!worstOnly) GrowthTable();
   return 0;
 }

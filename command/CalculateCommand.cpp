@@ -1,6 +1,7 @@
 #include "command/CalculateCommand.h"
 
 #include "command/FieldTable.h"
+#include "engine/PlanSearch.h"
 #include "engine/Scenario.h"
 
 namespace gazety {
@@ -15,10 +16,8 @@ namespace {
 // moves the bar.
 class TFieldWriter : public TSearchObserver {
  public:
-  TFieldWriter(TFieldSet& fields, const std::string& separator, bool latestOnly, TRunRecord* record)
-      : fields_(fields), separator_(separator), latestOnly_(latestOnly), record_(record) {}
-
-  bool LatestOnly() const override { return latestOnly_; }
+  TFieldWriter(TFieldSet& fields, const std::string& separator, TRunRecord* record)
+      : fields_(fields), separator_(separator), record_(record) {}
 
   void OnProgress(std::int32_t x1) override { fields_.SetProgressPosition(x1); }
 
@@ -30,7 +29,6 @@ class TFieldWriter : public TSearchObserver {
  private:
   TFieldSet& fields_;
   const std::string& separator_;
-  const bool latestOnly_;
   TRunRecord* record_;
 };
 
@@ -54,10 +52,11 @@ TCommandOutcome CalculateCommand(TFieldSet& fields, const TCommandOptions& optio
   if (options.record != nullptr) options.record->scenario = prepared;
   fields.SetProgressMax(prepared.searchBound);
 
-  TFieldWriter writer(fields, sep, options.latestOnly, options.record);
+  TFieldWriter writer(fields, sep, options.record);
   TSearchOptions searchOptions;
   searchOptions.stop = options.stop;
   searchOptions.threads = options.threads;
+  searchOptions.reports = options.latestOnly ? TReportMode::LatestOnly : TReportMode::Every;
   const TSearchEnd end = SearchBestPlan(prepared, writer, searchOptions);
   return end == TSearchEnd::Completed ? TCommandOutcome::Completed : TCommandOutcome::Stopped;
 }

@@ -15,7 +15,7 @@
 
 #include "command/FieldSet.h"
 #include "command/RunRecord.h"
-#include "engine/PlanSearch.h"
+#include "engine/SearchTypes.h"
 
 namespace gazety {
 
@@ -27,7 +27,7 @@ struct TCommandOptions {
   const TStopFlag* stop = nullptr;  // a stop request ends the search early
   unsigned threads = 0;             // search threads; 0 = all hardware threads
   bool latestOnly = false;          // only the latest result is shown: the search
-                                    // may leave out reports (TSearchObserver)
+                                    // may leave out reports (TReportMode::LatestOnly)
   TRunRecord* record = nullptr;     // when set, receives the scenario and the last plan
 };
 

@@ -1,6 +1,6 @@
 // The scenario the window holds at start-up: every input field's start-up
 // text read as the Calculate command reads it. For the tests and the
-// benchmark; header-only, so that it needs nothing beyond the engine.
+// benchmarks (they link the command layer).
 //
 //   DefaultScenario().paper[1].pok  -> 0.699999988079071044921875f (the single of 0.7)
 //   DefaultScenario().share         -> ShareFromPercent(30)

@@ -22,4 +22,23 @@ std::string ResultFieldText(const TPlanResult& plan, const TFieldRow& field, std
   }
 }
 
+void StoreFieldText(TScenario& scenario, const TFieldRow& field, std::string_view text, std::string_view separator) {
+  switch (field.kind) {
+    case TFieldKind::Share:
+      scenario.share = ShareFromPercent(DecimalFromText(text, separator));
+      return;
+    case TFieldKind::Price:
+      scenario.paper[field.paper - 1].*field.price = StoreSingle(DecimalFromText(text, separator));
+      return;
+    case TFieldKind::Level:
+      scenario.paper[field.paper - 1].shtuk[field.row - 1] = IntegerFromText(text);
+      return;
+    case TFieldKind::Days:
+      scenario.paper[field.paper - 1].dnej[field.row - 1] = IntegerFromText(text);
+      return;
+    default:
+      throw std::logic_error("StoreFieldText: not an input field");
+  }
+}
+
 }  // namespace gazety

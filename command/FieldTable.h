@@ -211,27 +211,8 @@ std::string DefaultFieldText(std::string_view name, std::string_view separator);
 
 // Reads an input field's text into the member its row names, as the
 // Calculate command does: conversion failures raise EConvertError, a value
-// beyond the single range EOverflow. Inline so that the scenario of the
-// start-up texts (command/DefaultScenario.h) needs no library of this layer.
-inline void StoreFieldText(TScenario& scenario, const TFieldRow& field, std::string_view text,
-                           std::string_view separator) {
-  switch (field.kind) {
-    case TFieldKind::Share:
-      scenario.share = ShareFromPercent(DecimalFromText(text, separator));
-      return;
-    case TFieldKind::Price:
-      scenario.paper[field.paper - 1].*field.price = StoreSingle(DecimalFromText(text, separator));
-      return;
-    case TFieldKind::Level:
-      scenario.paper[field.paper - 1].shtuk[field.row - 1] = IntegerFromText(text);
-      return;
-    case TFieldKind::Days:
-      scenario.paper[field.paper - 1].dnej[field.row - 1] = IntegerFromText(text);
-      return;
-    default:
-      throw std::logic_error("StoreFieldText: not an input field");
-  }
-}
+// beyond the single range EOverflow.
+void StoreFieldText(TScenario& scenario, const TFieldRow& field, std::string_view text, std::string_view separator);
 
 // The text a result field receives from a reported plan.
 std::string ResultFieldText(const TPlanResult& plan, const TFieldRow& field, std::string_view separator);

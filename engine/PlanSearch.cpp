@@ -4,8 +4,11 @@
 #include <cmath>
 #include <thread>
 
+#include "engine/PlanRegions.h"
 #include "engine/PlanSearchTuning.h"
+#include "engine/PlanSink.h"
 #include "engine/PlanTables.h"
+#include "engine/SearchLimits.h"
 #include "engine/SearchPipeline.h"
 #include "engine/SearchReports.h"
 
@@ -38,38 +41,58 @@ TSearchEnd SearchBestPlanDirect(const TPreparedScenario& scenario, TSearchObserv
 // ---------------------------------------------------------------------------
 // The fast search.
 //
-// Work is cut into units, one per x1, in visiting order. A unit is searched
-// against a running best of its own that starts at 0.0, like the direct
-// loop's, and keeps every plan whose total is not below it. The direct
-// loop's best when it reaches any plan of the unit is at least the unit's own
-// best at that plan (it is the same maximum taken over more plans), so every
-// plan the direct loop reports is among the kept ones, and a plan that is not
-// kept can neither be reported nor change the best. Replaying the kept plans
-// of each unit in visiting order against one global best, with the same test,
-// therefore gives exactly the direct loop's reports (SearchPipeline.h). A
-// worker's best may also start above 0.0: it carries over from the worker's
-// earlier units and is raised to the caller's replayed best, and both are
-// maxima over plans before the unit, so never above the direct loop's best
-// there, and the argument holds. With one thread the unit is searched
-// against the global best directly.
-//
-// For an observer that needs only the latest report, a unit may keep fewer
-// plans. Kept plans have non-decreasing totals, each at least every earlier
-// total of the unit, so a kept plan is a direct-loop report exactly when its
-// total is not below the best G before the unit; and the last kept plan
-// holds the unit's largest total. So any subsequence of the kept plans that
-// ends with the last one replays into a subsequence of the direct loop's
-// reports ending in the unit's last report (none when that total is below G).
-//
 // A plan's result comes from the tables when its total is finite, and from
 // EvaluatePlan (the definition) otherwise, which then raises where it must.
 // The tables hold ExpectPaper's and SpillOf's stored values per quantity
-// (PlanTables.h); the row applies AllocateSpill's tests in AllocateSpill's
+// (PlanTables.h); a row applies AllocateSpill's tests in AllocateSpill's
 // order to them and evaluates each profit with PaperProfit's expression from
 // the stored operands, so every profit and the total are bit-identical to
 // EvaluatePlan's whenever that does not raise. When it raises, the fast total
 // is non-finite: an overflowing stored value is +-inf, and every later step
 // (sums, products with finite prices) keeps the total non-finite.
+//
+// Regions (PlanRegions.h) are boxes of plans with an upper bound of their
+// totals; a region is skipped only where RegionMayOverflow is false, so a
+// skipped region never holds the plan where the direct loop raises.
+//
+// Two walks use them.
+//
+// In visiting order (every observer; latest-only ones where some plan may
+// overflow). Work is cut into units, one per x1. A unit is searched against
+// a running best of its own that starts at 0.0, like the direct loop's, and
+// keeps every plan whose total is not below it. The direct loop's best when
+// it reaches any plan of the unit is at least the unit's own best at that
+// plan (it is the same maximum taken over more plans), so every plan the
+// direct loop reports is among the kept ones, and a plan that is not kept can
+// neither be reported nor change the best. Replaying the kept plans of each
+// unit in visiting order against one global best, with the same test,
+// therefore gives exactly the direct loop's reports (SearchPipeline.h). A
+// worker's best may also start above 0.0: it carries over from the worker's
+// earlier units and is raised to the caller's replayed best, and both are
+// maxima over plans before the unit, so never above the direct loop's best
+// there, and the argument holds. With one thread the unit is searched
+// against the global best directly. Within a unit the regions are split
+// outermost quantity first, so their plans come in visiting order, and a
+// region whose bound is below the running best is skipped: the best only
+// grows, so none of its plans could be kept now or later (ties are kept, the
+// test is strict). Where a plan raises, every plan before it in visiting
+// order was kept or skipped exactly as in the direct loop, so the reports
+// before the exception are the same.
+//
+// Best first (latest-only observers, where no plan of the cube can
+// overflow). The direct loop's last report is the last plan, in visiting
+// order, of the largest total M, when M is not below 0.0 (ties go to the
+// later plan, so no later plan reaches M), and no report at all otherwise.
+// One depth-first search over the whole cube finds it: the incumbent is a
+// (total, position) pair that starts at (0.0, before the first plan), a
+// plan replaces it when its total is higher or equal and its position later,
+// and a region is skipped when its bound is below the incumbent's total, or
+// equal to it and its last plan not after the incumbent's. Of the two halves
+// of a region the one with the higher bound is searched first (the later one
+// on a tie), so a good incumbent is found early. Then every progress step is
+// made in order, with that one report right after the step of its x1: a
+// subsequence of the direct loop's calls that ends in its last report. A
+// stop before the search has ended reports nothing.
 // ---------------------------------------------------------------------------
 
 namespace {
@@ -78,8 +101,8 @@ struct TSearchContext {
   const TPreparedScenario& scenario;
   std::int64_t bound;
   const TPlanTables* tables;  // null: every plan through EvaluatePlan
-  bool prune;
-  bool lastOfUnit;  // LastOfUnit instead of the forward walk
+  const TRegionTrees* trees;  // with the tables
+  bool prune;                 // regions may be skipped by their bounds
 };
 
 // Profit of a receiving paper with entry e, offered a and b (b != 0, or NaN),
@@ -99,17 +122,18 @@ inline float ProfitOffered(const TPaperPrices& price, const TPaperEntry& e, floa
   return a <= e.leftover ? FittedProfit(price, e, a) : e.saturated;  // rules 5, 6
 }
 
-template <class Sink>
+template <PlanSink Sink>
 inline void OfferPlan(const TSearchContext& ctx, std::int64_t x1, std::int64_t x2, std::int64_t x3, Sink& sink) {
   const TPlanResult r = EvaluatePlan(ctx.scenario, static_cast<std::int32_t>(x1), static_cast<std::int32_t>(x2),
                                      static_cast<std::int32_t>(x3));
   if (!(r.total < sink.best)) sink.Report(r);
 }
 
-// Plans (x1, x2, from .. bound) one by one through EvaluatePlan.
-template <class Sink>
-TSearchEnd EvaluateRow(const TSearchContext& ctx, std::int64_t x1, std::int64_t x2, std::int64_t from, Sink& sink) {
-  for (std::int64_t x3 = from; x3 <= ctx.bound; ++x3) {
+// Plans (x1, x2, from .. to) one by one through EvaluatePlan.
+template <PlanSink Sink>
+TSearchEnd EvaluateRow(const TSearchContext& ctx, std::int64_t x1, std::int64_t x2, std::int64_t from, std::int64_t to,
+                       Sink& sink) {
+  for (std::int64_t x3 = from; x3 <= to; ++x3) {
     if (StopCheckDue(x3, kPlansPerStopCheck)) {
       if (sink.Interrupted()) return TSearchEnd::Stopped;
       sink.Flush();  // a row may take hours: let the caller see its reports
@@ -119,7 +143,7 @@ TSearchEnd EvaluateRow(const TSearchContext& ctx, std::int64_t x1, std::int64_t 
   return TSearchEnd::Completed;
 }
 
-// One row (x1, x2) over the tables: e1 and e2 do not overflow, x3 runs over
+// One row (x1, x2) over the tables: e1 and e2 do not overflow, x3 runs within
 // 0 .. fastEnd3 - 1.
 class TRowKernel {
  public:
@@ -138,24 +162,7 @@ class TRowKernel {
         p1Alone_(ProfitOffered(price1_, e1, a1_, 0.0f)),
         p2Alone_(ProfitOffered(price2_, e2, a2_, 0.0f)),
         // Paper 3's offer is fixed for the row; only its leftover varies.
-        offer3_(Paper3Offer(t_, e1, e2)) {}
-
-  // Pruning: total <= round((W1 + W2) + W3) with Wk an upper bound of paper
-  // k's profit (PlanTables.cpp): the extended sums and the final rounding
-  // are monotone. Papers 1 and 2 are bounded with paper 3's spill over the
-  // row or chunk, paper 3 with its offer's class. Only with `prune`.
-  float RowBound() const {
-    const float w1 = ReceiverProfitBound(price1_, e1_, TOfferRange{a1_, a1_}, t_.spillRange[2]);
-    const float w2 = ReceiverProfitBound(price2_, e2_, TOfferRange{a2_, a2_}, t_.spillRange[2]);
-    return static_cast<float>(static_cast<long double>(w1) + w2 + t_.paper3RowBound[offer3_.offerClass]);
-  }
-  float ChunkBound(std::int64_t chunk) const {
-    const TOfferRange b = t_.chunkSpill3[static_cast<std::size_t>(chunk)];
-    const float w1 = ReceiverProfitBound(price1_, e1_, TOfferRange{a1_, a1_}, b);
-    const float w2 = ReceiverProfitBound(price2_, e2_, TOfferRange{a2_, a2_}, b);
-    const float w3 = t_.paper3Bound[static_cast<std::size_t>(offer3_.offerClass * t_.Chunks3() + chunk)];
-    return static_cast<float>(static_cast<long double>(w1) + w2 + w3);
-  }
+        offer3_(Paper3Offer(e1, e2)) {}
 
   // The profits and total of plan (x1, x2, x3), unchecked.
   float Total(std::int64_t x3, float& p1, float& p2, float& p3) const {
@@ -192,114 +199,194 @@ TPlanResult Plan(std::int64_t x1, std::int64_t x2, std::int64_t x3, float p1, fl
                      total};
 }
 
-// Plans (x1, x2, 0 .. fastEnd3 - 1) from the tables, in visiting order. A row
-// or chunk whose bound is below the best holds no plan that could be
-// reported now or later in the row (the best only grows; ties are kept, the
-// test is strict), and no plan that overflows (pruning is enabled only where
-// none can).
-template <class Sink>
-TSearchEnd TableRow(const TSearchContext& ctx, std::int64_t x1, std::int64_t x2, const TPaperEntry& e1,
-                    const TPaperEntry& e2, Sink& sink) {
-  const TRowKernel row(ctx, e1, e2);
-  const std::int64_t end = ctx.tables->fastEnd3;
-  if (ctx.prune && row.RowBound() < sink.best) return TSearchEnd::Completed;
-  for (std::int64_t x3 = 0, chunk = 0; x3 < end; ++chunk) {
-    const std::int64_t chunkEnd = std::min(end, x3 + kPlanChunk);
-    if (ctx.prune && row.ChunkBound(chunk) < sink.best) {
-      x3 = chunkEnd;
-      continue;
-    }
-    for (; x3 < chunkEnd; ++x3) {
-      float p1, p2, p3;
-      const float total = row.Total(x3, p1, p2, p3);
-      if (__builtin_expect(!(total < sink.best) || std::isinf(total), 0)) {
-        if (std::isfinite(total)) {
-          sink.Report(Plan(x1, x2, x3, p1, p2, p3, total));
-        } else {
-          OfferPlan(ctx, x1, x2, x3, sink);
-        }
-      }
-    }
-    if (sink.Interrupted()) return TSearchEnd::Stopped;
-  }
-  return TSearchEnd::Completed;
+const TPaperEntry& Entry(const TSearchContext& ctx, int k, std::int64_t n) {
+  return ctx.tables->paper[k][static_cast<std::size_t>(n)];
 }
 
-// For an observer that needs only the latest report, where pruning is on
-// and no table entry overflows (so no plan raises): keeps only the unit's
-// last kept plan, which is the last plan, in visiting order, whose total is
-// the unit's largest M, if M is not below the best at the start (see above).
-// The unit is walked backwards, and a plan becomes the candidate only when
-// its total is strictly above the candidate's (which comes later in visiting
-// order): so the candidate is always the last plan of the walked part with
-// its largest total. A row or chunk whose bound is not above the
-// candidate's total holds no plan that could replace it, and one whose
-// bound is below the starting best none that is kept: both are skipped,
-// which prunes the ties that the forward walk has to keep.
-// A stop in mid-unit reports nothing: a candidate from the unit's tail need
-// not be a report of the whole unit.
-template <class Sink>
-TSearchEnd LastOfUnit(const TSearchContext& ctx, std::int64_t x1, Sink& sink) {
-  sink.Refresh();
-  const float floor = sink.best;
-  const TPlanTables& t = *ctx.tables;
-  const TPaperEntry& e1 = t.paper[0][static_cast<std::size_t>(x1)];
-  bool found = false;
-  TPlanResult last{};
-  // A plan below the largest total of any one row cannot be the unit's
-  // last best either: the row where the previous unit found its best is
-  // walked first to raise this threshold early.
-  float rowBest = floor;
-  if (sink.hintX2 >= 0 && sink.hintX2 <= ctx.bound) {
-    const TRowKernel row(ctx, e1, t.paper[1][static_cast<std::size_t>(sink.hintX2)]);
-    for (std::int64_t x3 = 0; x3 < t.size; ++x3) {
-      float p1, p2, p3;
-      rowBest = std::max(rowBest, row.Total(x3, p1, p2, p3));
+// The two halves of a region's node of paper k (the second may not exist).
+bool Halves(const TRegionTree& tree, TRegionNode node, TRegionNode& lower, TRegionNode& upper) {
+  lower = TRegionNode{node.level - 1, node.index * 2};
+  upper = TRegionNode{node.level - 1, node.index * 2 + 1};
+  return tree.Exists(upper);
+}
+
+// The visiting-order walk of one unit (one x1) into a sink.
+template <PlanSink Sink>
+class TOrderedWalk {
+ public:
+  TOrderedWalk(const TSearchContext& ctx, Sink& sink) : ctx_(ctx), sink_(sink) {}
+
+  TSearchEnd Unit(std::int64_t x1) {
+    if (ctx_.tables == nullptr) {
+      for (std::int64_t x2 = 0; x2 <= ctx_.bound; ++x2) {
+        if (sink_.Interrupted()) return TSearchEnd::Stopped;
+        sink_.Refresh();
+        if (EvaluateRow(ctx_, x1, x2, 0, ctx_.bound, sink_) == TSearchEnd::Stopped) return TSearchEnd::Stopped;
+        sink_.Flush();
+      }
+      return TSearchEnd::Completed;
     }
+    const TRegionTrees& trees = *ctx_.trees;
+    return Visit(TRegion{{TRegionNode{0, x1}, trees.paper[1].Root(), trees.paper[2].Root()}});
   }
-  auto skippable = [&](float bound) { return bound < rowBest || (found && !(bound > last.total)); };
-  for (std::int64_t x2 = ctx.bound; x2 >= 0; --x2) {
-    if (sink.Interrupted()) return TSearchEnd::Stopped;
-    const TRowKernel row(ctx, e1, t.paper[1][static_cast<std::size_t>(x2)]);
-    if (skippable(row.RowBound())) continue;
-    for (std::int64_t chunk = t.Chunks3() - 1; chunk >= 0; --chunk) {
-      if (skippable(row.ChunkBound(chunk))) continue;
-      const std::int64_t from = chunk * kPlanChunk;
-      for (std::int64_t x3 = std::min(t.size, from + kPlanChunk) - 1; x3 >= from; --x3) {
+
+ private:
+  // `safe`: an enclosing region cannot overflow, so neither can this one.
+  TSearchEnd Visit(const TRegion& box, bool safe = false) {
+    if (StopCheckDue(++visits_, kRegionsPerStopCheck) && sink_.Interrupted()) return TSearchEnd::Stopped;
+    const TRegionTrees& trees = *ctx_.trees;
+    // Outermost quantity first, so that the halves come in visiting order.
+    int k = 0;
+    while (k < kPapers - 1 && box.node[k].level == 0) ++k;
+    const bool row = k == kPapers - 1 && box.node[k].level <= kPlanChunkLevel;
+    if (ctx_.prune && Bounded(box, k, row)) {
+      safe = safe || !RegionMayOverflow(ctx_.scenario, trees, box);
+      if (safe && RegionBound(ctx_.scenario, trees, box) < sink_.best) return TSearchEnd::Completed;
+    }
+    if (row) return Row(box);
+    TRegion lower = box, upper = box;
+    const bool both = Halves(trees.paper[k], box.node[k], lower.node[k], upper.node[k]);
+    if (Visit(lower, safe) == TSearchEnd::Stopped) return TSearchEnd::Stopped;
+    return both ? Visit(upper, safe) : TSearchEnd::Completed;
+  }
+
+  // Which regions are worth a bound: the halves of a half rarely fare
+  // better than it did, so only every third level of a quantity's tree is
+  // bounded, besides whole rows and the chunks of a row.
+  bool Bounded(const TRegion& box, int k, bool row) const {
+    const TRegionNode node = box.node[k];
+    if (row) return true;
+    if (k == kPapers - 1 && node.level == ctx_.trees->paper[k].RootLevel()) return true;
+    return node.level % 3 == 0;
+  }
+
+  TSearchEnd Row(const TRegion& box) {
+    const TRegionTree& third = ctx_.trees->paper[2];
+    const std::int64_t x1 = box.node[0].index, x2 = box.node[1].index;
+    const std::int64_t from = third.First(box.node[2]), to = third.Last(box.node[2]);
+    sink_.Refresh();
+    const TPaperEntry& e1 = Entry(ctx_, 0, x1);
+    const TPaperEntry& e2 = Entry(ctx_, 1, x2);
+    std::int64_t rest = from;  // plans from here on go through EvaluatePlan
+    if (!e1.overflows && !e2.overflows) {
+      const TRowKernel row(ctx_, e1, e2);
+      const std::int64_t end = std::min(to + 1, ctx_.tables->fastEnd3);
+      for (std::int64_t x3 = from; x3 < end; ++x3) {
         float p1, p2, p3;
         const float total = row.Total(x3, p1, p2, p3);
-        if (__builtin_expect(total >= floor && (!found || total > last.total), 0)) {
-          last = Plan(x1, x2, x3, p1, p2, p3, total);
+        if (__builtin_expect(!(total < sink_.best) || std::isinf(total), 0)) {
+          if (std::isfinite(total)) {
+            sink_.Report(Plan(x1, x2, x3, p1, p2, p3, total));
+          } else {
+            OfferPlan(ctx_, x1, x2, x3, sink_);
+          }
+        }
+      }
+      rest = std::max(from, end);
+    }
+    if (rest <= to && EvaluateRow(ctx_, x1, x2, rest, to, sink_) == TSearchEnd::Stopped) return TSearchEnd::Stopped;
+    if (to == ctx_.bound) sink_.Flush();
+    return TSearchEnd::Completed;
+  }
+
+  const TSearchContext& ctx_;
+  Sink& sink_;
+  std::int64_t visits_ = 0;
+};
+
+// The best-first search of the whole cube (see above); only where no plan
+// can overflow, so every table total is exact and finite.
+class TBestFirst {
+ public:
+  TBestFirst(const TSearchContext& ctx, const TStopFlag* stop)
+      : ctx_(ctx), trees_(*ctx.trees), stop_(stop), side_(ctx.bound + 1) {}
+
+  TSearchEnd Run() {
+    const TRegion root{{trees_.paper[0].Root(), trees_.paper[1].Root(), trees_.paper[2].Root()}};
+    if (!Skippable(RegionBound(ctx_.scenario, trees_, root), LastPosition(root))) Visit(root);
+    return stopped_ ? TSearchEnd::Stopped : TSearchEnd::Completed;
+  }
+  bool found = false;
+  TPlanResult plan{};
+
+ private:
+  std::int64_t Position(std::int64_t x1, std::int64_t x2, std::int64_t x3) const {
+    return (x1 * side_ + x2) * side_ + x3;
+  }
+  std::int64_t LastPosition(const TRegion& box) const {
+    return Position(trees_.paper[0].Last(box.node[0]), trees_.paper[1].Last(box.node[1]),
+                    trees_.paper[2].Last(box.node[2]));
+  }
+  bool Skippable(float bound, std::int64_t lastPosition) const {
+    return bound < total_ || (bound == total_ && lastPosition <= position_);
+  }
+
+  void Visit(const TRegion& box) {
+    if (StopCheckDue(++visits_, kRegionsPerStopCheck) && StopRequested(stop_)) stopped_ = true;
+    if (stopped_) return;
+    // Split the widest node that is still to be split: papers 1 and 2 down
+    // to single quantities, paper 3 down to a chunk of a row.
+    int k = -1, widest = 0;
+    for (int j = 0; j < kPapers; ++j) {
+      const int level = box.node[j].level;
+      if (level > (j == kPapers - 1 ? kPlanChunkLevel : 0) && level > widest) k = j, widest = level;
+    }
+    if (k < 0) {
+      Row(box);
+      return;
+    }
+    TRegion lower = box, upper = box;
+    if (!Halves(trees_.paper[k], box.node[k], lower.node[k], upper.node[k])) {
+      Visit(lower);
+      return;
+    }
+    const float lowerBound = RegionBound(ctx_.scenario, trees_, lower);
+    const float upperBound = RegionBound(ctx_.scenario, trees_, upper);
+    const TRegion& first = upperBound >= lowerBound ? upper : lower;
+    const TRegion& second = upperBound >= lowerBound ? lower : upper;
+    const float firstBound = upperBound >= lowerBound ? upperBound : lowerBound;
+    const float secondBound = upperBound >= lowerBound ? lowerBound : upperBound;
+    if (!Skippable(firstBound, LastPosition(first))) Visit(first);
+    if (!Skippable(secondBound, LastPosition(second))) Visit(second);
+  }
+
+  // A row's chunk, last plan first.
+  void Row(const TRegion& box) {
+    const std::int64_t x1 = box.node[0].index, x2 = box.node[1].index;
+    const std::int64_t from = trees_.paper[2].First(box.node[2]), to = trees_.paper[2].Last(box.node[2]);
+    const TRowKernel row(ctx_, Entry(ctx_, 0, x1), Entry(ctx_, 1, x2));
+    for (std::int64_t x3 = to; x3 >= from; --x3) {
+      float p1, p2, p3;
+      const float total = row.Total(x3, p1, p2, p3);
+      if (__builtin_expect(total >= total_, 0)) {
+        const std::int64_t position = Position(x1, x2, x3);
+        if (total > total_ || position > position_) {
+          total_ = total;
+          position_ = position;
+          plan = Plan(x1, x2, x3, p1, p2, p3, total);
           found = true;
         }
       }
     }
   }
-  if (found) {
-    sink.Report(last);
-    sink.hintX2 = last.x[1];
-  }
-  return TSearchEnd::Completed;
-}
 
-// Every plan with the given x1, in visiting order.
-template <class Sink>
-TSearchEnd SearchUnit(const TSearchContext& ctx, std::int64_t x1, Sink& sink) {
-  if (ctx.lastOfUnit) return LastOfUnit(ctx, x1, sink);
-  const TPlanTables* t = ctx.tables;
-  const bool tableRows = t != nullptr && !t->paper[0][static_cast<std::size_t>(x1)].overflows;
-  for (std::int64_t x2 = 0; x2 <= ctx.bound; ++x2) {
-    if (sink.Interrupted()) return TSearchEnd::Stopped;
-    sink.Refresh();
-    std::int64_t from = 0;
-    if (tableRows && !t->paper[1][static_cast<std::size_t>(x2)].overflows) {
-      const TPaperEntry& e1 = t->paper[0][static_cast<std::size_t>(x1)];
-      const TPaperEntry& e2 = t->paper[1][static_cast<std::size_t>(x2)];
-      if (TableRow(ctx, x1, x2, e1, e2, sink) == TSearchEnd::Stopped) return TSearchEnd::Stopped;
-      from = t->fastEnd3;  // the rest starts with a plan that raises
-    }
-    if (from <= ctx.bound && EvaluateRow(ctx, x1, x2, from, sink) == TSearchEnd::Stopped) return TSearchEnd::Stopped;
-    sink.Flush();
+  const TSearchContext& ctx_;
+  const TRegionTrees& trees_;
+  const TStopFlag* stop_;
+  const std::int64_t side_;
+  float total_ = 0.0f;         // the incumbent: plans below 0.0 are never reported
+  std::int64_t position_ = -1;  // before the first plan
+  std::int64_t visits_ = 0;
+  bool stopped_ = false;
+};
+
+TSearchEnd SearchBestFirst(const TSearchContext& ctx, const TStopFlag* stop, TSearchObserver& observer) {
+  TBestFirst search(ctx, stop);
+  if (search.Run() == TSearchEnd::Stopped) return TSearchEnd::Stopped;
+  for (std::int64_t x1 = 0; x1 <= ctx.bound; ++x1) {
+    if (StopRequested(stop)) return TSearchEnd::Stopped;
+    observer.OnProgress(static_cast<std::int32_t>(x1));
+    if (search.found && search.plan.x[0] == x1) observer.OnImprovement(search.plan);
   }
   return TSearchEnd::Completed;
 }
@@ -316,24 +403,25 @@ class TCallerSink {
   void Refresh() {}
   bool Interrupted() const { return StopRequested(stop_); }
   float best = 0.0f;
-  std::int64_t hintX2 = -1;  // where LastOfUnit looks first
 
  private:
   TReportSender& sender_;
   const TStopFlag* stop_;
 };
+static_assert(PlanSink<TCallerSink>);
 
-TSearchEnd SearchOnCallerThread(const TSearchContext& ctx, const TStopFlag* stop, TSearchObserver& observer) {
-  TReportSender sender(observer);
-  TCallerSink sink(sender, stop);
+TSearchEnd SearchOnCallerThread(const TSearchContext& ctx, const TSearchOptions& options, TSearchObserver& observer) {
+  TReportSender sender(observer, options.reports);
+  TCallerSink sink(sender, options.stop);
+  TOrderedWalk<TCallerSink> walk(ctx, sink);
   try {
     for (std::int64_t x1 = 0; x1 <= ctx.bound; ++x1) {
-      if (StopRequested(stop)) {
+      if (StopRequested(options.stop)) {
         sender.Deliver();
         return TSearchEnd::Stopped;
       }
       sender.Progress(static_cast<std::int32_t>(x1));
-      if (SearchUnit(ctx, x1, sink) == TSearchEnd::Stopped) {
+      if (walk.Unit(x1) == TSearchEnd::Stopped) {
         sender.Deliver();
         return TSearchEnd::Stopped;
       }
@@ -367,19 +455,29 @@ TSearchEnd SearchBestPlanTuned(const TPreparedScenario& scenario, TSearchObserve
   if (bound < 0) return TSearchEnd::Completed;
 
   TPlanTables tables;
+  TRegionTrees trees;
   const bool useTables = tuning.tables && bound <= kTableBoundLimit;
-  if (useTables && BuildPlanTables(scenario, options.stop, tables) == TSearchEnd::Stopped) return TSearchEnd::Stopped;
+  if (useTables) {
+    if (BuildPlanTables(scenario, options.stop, tables) == TSearchEnd::Stopped) return TSearchEnd::Stopped;
+    for (int k = 0; k < kPapers; ++k) trees.paper[k].Build(scenario.price[k], tables.paper[k]);
+    if (StopRequested(options.stop)) return TSearchEnd::Stopped;
+  }
 
   const bool finiteInputs = FiniteInputs(scenario);
   const bool prune = useTables && tuning.prune && tables.prune;
-  const TSearchContext ctx{scenario, bound, useTables ? &tables : nullptr, prune,
-                           prune && !tables.anyOverflows && observer.LatestOnly() && tuning.lastOfUnit};
+  const TSearchContext ctx{scenario, bound, useTables ? &tables : nullptr, useTables ? &trees : nullptr, prune};
+  if (prune && tuning.bestFirst && options.reports == TReportMode::LatestOnly) {
+    const TRegion root{{trees.paper[0].Root(), trees.paper[1].Root(), trees.paper[2].Root()}};
+    if (!RegionMayOverflow(scenario, trees, root)) return SearchBestFirst(ctx, options.stop, observer);
+  }
   const unsigned threads = ThreadCount(scenario, options, tuning, finiteInputs);
   if (threads > 1) {
-    const TUnitFunction unit = [&ctx](std::int64_t x1, TKeptPlans& kept) { return SearchUnit(ctx, x1, kept); };
-    if (const std::optional<TSearchEnd> end = RunPipeline(bound + 1, threads, options.stop, unit, observer)) return *end;
+    const TUnitFunction unit = [&ctx](std::int64_t x1, TKeptPlans& kept) {
+      return TOrderedWalk<TKeptPlans>(ctx, kept).Unit(x1);
+    };
+    if (const std::optional<TSearchEnd> end = RunPipeline(bound + 1, threads, options, unit, observer)) return *end;
   }
-  return SearchOnCallerThread(ctx, options.stop, observer);
+  return SearchOnCallerThread(ctx, options, observer);
 }
 
 TSearchEnd SearchBestPlan(const TPreparedScenario& scenario, TSearchObserver& observer,

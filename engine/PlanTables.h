@@ -1,5 +1,4 @@
-// Per-paper tables for the fast plan search, and the upper bounds it prunes
-// with.
+// Per-paper tables for the fast plan search.
 //
 // Everything `EvaluatePlan` computes for one paper from its own quantity n
 // alone (sold, leftover before allocation, spill, the purchase cost, and the
@@ -23,7 +22,7 @@
 
 #include "numeric/FloatStore.h"
 #include "engine/PlanOutcome.h"
-#include "engine/PlanSearch.h"
+#include "engine/SearchTypes.h"
 #include "engine/Scenario.h"
 
 namespace gazety {
@@ -58,21 +57,22 @@ struct TOfferRange {
   float max = 0.0f;
 };
 
-// Upper bounds of the profit `EvaluatePlan` gives a receiving paper with
-// entry e (see PlanTables.cpp for the argument); valid only under
-// `TPlanTables::prune`.
-//   ReceiverProfitBound: its two offers are any a in `a` and b in `b`.
-//   ProfitBound: nothing may be offered (`unoffered`), an offer may exceed the
-//   leftover (`saturated`), or an offer may fit, selling an extra in
-//   [eLo, eHi] (`fitted`).
-float ReceiverProfitBound(const TPaperPrices& price, const TPaperEntry& e, TOfferRange a, TOfferRange b);
-float ProfitBound(const TPaperPrices& price, const TPaperEntry& e, bool unoffered, bool saturated, bool fitted,
-                  float eLo, float eHi);
+// What offers a in `a` and b in `b` amount to, as AllocateSpill tests and
+// sells them: the offer compared with the leftover (a, b or the unrounded
+// a + b) lies in [offLo, offHi] (extended sums are monotone), and the extra
+// sold when it fits (b, a or round(a + b)) in [extraLo, extraHi]. Rule 7
+// (nothing offered) is possible only when 0 lies in both ranges.
+struct TOfferSpan {
+  bool unoffered = false;
+  long double offLo = 0.0L, offHi = 0.0L;
+  float extraLo = 0.0f, extraHi = 0.0f;
+};
+TOfferSpan OfferSpan(TOfferRange a, TOfferRange b);
 
-// Plans of one row are searched, and bounded, in chunks of consecutive x3.
-inline constexpr std::int64_t kPlanChunk = 64;
-// Paper 3's offer (fixed within a row) is bounded in this many classes.
-inline constexpr int kOfferClasses = 32;
+// Plans of one row are searched, and bounded, in chunks of at most this
+// many consecutive x3 (the leaves of the region search).
+inline constexpr int kPlanChunkLevel = 7;
+inline constexpr std::int64_t kPlanChunk = std::int64_t{1} << kPlanChunkLevel;
 
 struct TPlanTables {
   std::int64_t size = 0;                 // searchBound + 1 entries per paper
@@ -81,24 +81,9 @@ struct TPlanTables {
   // first plan of each row at or beyond it raises.
   std::int64_t fastEnd3 = 0;
   bool anyOverflows = false;  // some entry of some paper has `overflows`
-
-  // Pruning (only when `prune`): no plan made of entries without
-  // `overflows` can overflow, so a skipped plan never hides an exception.
+  // Regions may be skipped by their bounds (finite inputs; whether a region
+  // can overflow is decided per region, PlanRegions.h).
   bool prune = false;
-  TOfferRange spillRange[kPapers];  // over entries without `overflows`
-  // Paper 3 over the chunks of 0 .. fastEnd3 - 1 (chunk c = x3 / kPlanChunk):
-  std::vector<TOfferRange> chunkSpill3;  // its spill, offered to papers 1 and 2
-  // Its extra when an offer from papers 1 and 2 fits falls into class j when
-  // offerEdges3[j] <= extra <= offerEdges3[j + 1]. paper3Bound[j * chunks + c]
-  // bounds its profit over chunk c for any offer of class j; class
-  // kOfferClasses stands for "nothing offered". paper3RowBound[j] is the
-  // largest over all chunks.
-  std::vector<float> offerEdges3;
-  std::vector<float> paper3Bound;
-  std::vector<float> paper3RowBound;
-
-  std::int64_t Chunks3() const { return (fastEnd3 + kPlanChunk - 1) / kPlanChunk; }
-  int OfferClass3(float extra) const;
 };
 
 // What paper 3 is offered in a row: a = spill of paper 2 and b = spill of
@@ -107,9 +92,8 @@ struct TPaper3Offer {
   bool offered = false;            // not rule 7
   long double amount = 0.0L;       // a + b, a or b: compared with the leftover
   float extra = 0.0f;              // sold when the offer fits (rules 1, 3, 5)
-  int offerClass = kOfferClasses;  // its class in the chunk bounds (pruning only)
 };
-TPaper3Offer Paper3Offer(const TPlanTables& tables, const TPaperEntry& e1, const TPaperEntry& e2);
+TPaper3Offer Paper3Offer(const TPaperEntry& e1, const TPaperEntry& e2);
 
 // True when the share, every price and every weight is finite.
 bool FiniteInputs(const TPreparedScenario& scenario);

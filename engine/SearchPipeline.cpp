@@ -9,7 +9,6 @@
 #include <system_error>
 #include <thread>
 
-#include "engine/SearchReports.h"
 
 namespace gazety {
 
@@ -17,20 +16,15 @@ namespace {
 
 struct TAbandoned {};  // unwinds a worker whose results are no longer wanted
 
-std::int64_t Ticks() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
-
-const std::int64_t kLatestIntervalTicks =
-    std::chrono::duration_cast<std::chrono::steady_clock::duration>(kLatestReportInterval).count();
-
 }  // namespace
 
 class TPipeline {
  public:
-  TPipeline(std::int64_t units, const TStopFlag* stop, const TUnitFunction& unit, bool latestOnly, unsigned workers)
+  TPipeline(std::int64_t units, const TSearchOptions& options, const TUnitFunction& unit, unsigned workers)
       : units_(units),
-        stop_(stop),
+        stop_(options.stop),
         search_(unit),
-        latestOnly_(latestOnly),
+        mode_(options.reports),
         window_(PipelineWindow(workers)),
         slots_(static_cast<std::size_t>(window_)) {
     try {
@@ -52,7 +46,7 @@ class TPipeline {
   bool Started() const { return !threads_.empty(); }
 
   TSearchEnd Replay(TSearchObserver& observer) {
-    TReportSender sender(observer);
+    TReportSender sender(observer, mode_);
     float best = 0.0f;
     for (std::int64_t unit = 0; unit < units_; ++unit) {
       if (StopRequested(stop_)) return Stopped(sender);
@@ -120,20 +114,29 @@ class TPipeline {
 
   bool Interrupted() const { return StopRequested(stop_) || abandon_.load(std::memory_order_relaxed); }
 
-  void Publish(std::int64_t unit, std::vector<TPlanResult>&& block) {
+  // Hands a block of kept plans to the caller, waiting while the unit's
+  // queue is full; `last` also marks the unit ended (how, and with which
+  // exception). Throws TAbandoned when the caller no longer waits.
+  void Publish(std::int64_t unit, std::vector<TPlanResult>&& block, bool last, TSearchEnd end,
+               std::exception_ptr error) {
     {
       std::unique_lock<std::mutex> lock(mutex_);
       TSlot& slot = Slot(unit);
       workersCv_.wait(lock,
                       [&] { return abandon_.load(std::memory_order_relaxed) || slot.blocks.size() < kQueuedBlocks; });
       if (abandon_.load(std::memory_order_relaxed)) throw TAbandoned{};
-      slot.blocks.push_back(std::move(block));
+      if (!block.empty()) slot.blocks.push_back(std::move(block));
+      if (last) {
+        slot.finished = true;
+        slot.stopped = end == TSearchEnd::Stopped;
+        slot.error = error;
+      }
     }
     callerCv_.notify_one();
   }
 
   void Work() {
-    TKeptPlans kept(*this, latestOnly_);
+    TKeptPlans kept(*this, mode_ == TReportMode::LatestOnly);
     for (;;) {
       std::int64_t unit = 0;
       {
@@ -154,27 +157,18 @@ class TPipeline {
       } catch (...) {
         error = std::current_exception();  // EOverflow: the unit ends at this plan
       }
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (abandon_.load(std::memory_order_relaxed)) return;
-        TSlot& slot = Slot(unit);
-        if (!kept.block_.empty()) {
-          slot.blocks.push_back(std::move(kept.block_));
-          kept.block_ = {};
-          kept.block_.reserve(kKeptBlock);
-        }
-        slot.finished = true;
-        slot.stopped = end == TSearchEnd::Stopped;
-        slot.error = error;
+      try {
+        kept.Hand(true, end, error);
+      } catch (const TAbandoned&) {
+        return;
       }
-      callerCv_.notify_one();
     }
   }
 
   const std::int64_t units_;
   const TStopFlag* const stop_;
   const TUnitFunction& search_;
-  const bool latestOnly_;
+  const TReportMode mode_;
   const std::int64_t window_;
   std::mutex mutex_;
   std::condition_variable workersCv_;  // a unit may start, or a queue has room
@@ -187,13 +181,12 @@ class TPipeline {
   std::vector<std::thread> threads_;
 };
 
-TKeptPlans::TKeptPlans(TPipeline& pipeline, bool latestOnly)
-    : pipeline_(pipeline), latestOnly_(latestOnly), lastHand_(Ticks()) {
+TKeptPlans::TKeptPlans(TPipeline& pipeline, bool latestOnly) : pipeline_(pipeline), latestOnly_(latestOnly) {
   block_.reserve(latestOnly ? 1 : kKeptBlock);
 }
 
-void TKeptPlans::Hand() {
-  pipeline_.Publish(unit_, std::move(block_));
+void TKeptPlans::Hand(bool last, TSearchEnd end, std::exception_ptr error) {
+  pipeline_.Publish(unit_, std::move(block_), last, end, error);
   block_ = {};
   block_.reserve(latestOnly_ ? 1 : kKeptBlock);
 }
@@ -201,11 +194,10 @@ void TKeptPlans::Hand() {
 void TKeptPlans::Flush() {
   if (block_.empty()) return;
   if (latestOnly_) {
-    const std::int64_t now = Ticks();
-    if (now - lastHand_ < kLatestIntervalTicks) return;
-    lastHand_ = now;
+    if (!throttle_.Due()) return;
+    throttle_.Restart();
   }
-  Hand();
+  Hand(false);
 }
 
 // That best is over plans that all come before this unit, so it never
@@ -217,9 +209,9 @@ void TKeptPlans::Refresh() {
 
 bool TKeptPlans::Interrupted() const { return pipeline_.Interrupted(); }
 
-std::optional<TSearchEnd> RunPipeline(std::int64_t units, unsigned workers, const TStopFlag* stop,
+std::optional<TSearchEnd> RunPipeline(std::int64_t units, unsigned workers, const TSearchOptions& options,
                                       const TUnitFunction& unit, TSearchObserver& observer) {
-  TPipeline pipeline(units, stop, unit, observer.LatestOnly(), workers);
+  TPipeline pipeline(units, options, unit, workers);
   if (!pipeline.Started()) return std::nullopt;
   return pipeline.Replay(observer);
 }

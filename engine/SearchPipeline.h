@@ -10,25 +10,28 @@
 // the caller (back-pressure: memory stays bounded even when every plan is
 // kept). The caller replays unit after unit: OnProgress(unit), then every
 // kept plan whose total is not below the replay's running best (which
-// starts at 0.0), through a TReportSender. A unit that throws has its
+// starts at 0.0), through a TReportSender in the run's report mode. A unit that throws has its
 // exception rethrown on the caller's thread once its kept plans are
 // replayed. When the caller stops, fails or returns, the workers are
 // abandoned and unwind at their next hand-over or interruption check.
 //
 // Why the replay gives the reports of one loop over all plans is the unit
 // function's business (see PlanSearch.cpp): it must keep, in order, every
-// plan whose total is not below the sink's `best`, and with a latest-only
-// observer at least the last of those in the unit.
+// plan whose total is not below the sink's `best`, and for a latest-only run
+// at least the last of those in the unit.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <vector>
 
 #include "engine/PlanOutcome.h"
-#include "engine/PlanSearch.h"
+#include "engine/PlanSink.h"
+#include "engine/SearchReports.h"
+#include "engine/SearchTypes.h"
 
 namespace gazety {
 
@@ -41,15 +44,12 @@ constexpr std::int64_t PipelineWindow(unsigned workers) { return 2 * static_cast
 
 class TPipeline;
 
-// Where a unit function puts the plans it keeps.
+// Where a unit function puts the plans it keeps (a PlanSink).
 class TKeptPlans {
  public:
   // Plans below this total need not be kept. Starts at 0.0 and carries over
   // from one unit to the next on the same worker; Refresh may raise it.
   float best = 0.0f;
-  // Free for the unit function: carries over like `best` (the plan search
-  // keeps the x2 of the last unit's best there).
-  std::int64_t hintX2 = -1;
 
   void Report(const TPlanResult& r) {
     best = r.total;
@@ -64,10 +64,10 @@ class TKeptPlans {
       return;
     }
     block_.push_back(r);
-    if (block_.size() == kKeptBlock) Hand();
+    if (block_.size() == kKeptBlock) Hand(false);
   }
   // A point where the caller may see the plans kept so far: hands them over
-  // (for a latest-only observer, at most every kLatestReportInterval).
+  // (for a latest-only run, when the report throttle is due).
   void Flush();
   // Raises `best` to the caller's replayed best (the best over all plans of
   // earlier units).
@@ -78,21 +78,25 @@ class TKeptPlans {
  private:
   friend class TPipeline;
   TKeptPlans(TPipeline& pipeline, bool latestOnly);
-  void Hand();
+  // The one hand-over of kept plans to the caller; `last` also ends the unit.
+  void Hand(bool last, TSearchEnd end = TSearchEnd::Completed, std::exception_ptr error = nullptr);
 
   TPipeline& pipeline_;
   const bool latestOnly_;
   std::int64_t unit_ = 0;
   std::vector<TPlanResult> block_;
-  std::int64_t lastHand_ = 0;  // steady clock ticks
+  TReportThrottle throttle_;
 };
+static_assert(PlanSink<TKeptPlans>);
 
 using TUnitFunction = std::function<TSearchEnd(std::int64_t unit, TKeptPlans& kept)>;
 
 // Runs units 0 .. units - 1 on `workers` threads and replays them on the
 // calling thread. Returns nothing when no worker thread could be started
 // (the caller then searches on its own thread).
-std::optional<TSearchEnd> RunPipeline(std::int64_t units, unsigned workers, const TStopFlag* stop,
+// options.stop and options.reports are honoured; options.threads is not
+// read (`workers` is the count).
+std::optional<TSearchEnd> RunPipeline(std::int64_t units, unsigned workers, const TSearchOptions& options,
                                       const TUnitFunction& unit, TSearchObserver& observer);
 
 }  // namespace gazety

@@ -1,36 +1,41 @@
 // How a search's reports reach its observer.
 //
-// With an observer that needs every report (`LatestOnly()` false), each
-// report goes straight through. With one that shows only the latest, a
-// report waits as the pending one and a newer report replaces it; the
-// pending report is delivered before the next progress step, at the end of
-// the run (also a stopped or failed one), and during a long unit of work
-// once kLatestReportInterval has passed since the last delivery. So the
-// reports delivered are a subsequence of those made, and each unit's last
-// report is among them. Texts are formatted by the observer, once per
-// delivered report.
+// With TReportMode::Every each report goes straight through. With
+// LatestOnly a report waits as the pending one and a newer report replaces
+// it; the pending report is delivered before the next progress step, at the
+// end of the run (also a stopped or failed one), and during a long unit of
+// work once the report throttle is due. So the reports delivered are a
+// subsequence of those made, ending with the last one. Texts are formatted by
+// the observer, once per delivered report.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 
 #include "engine/PlanOutcome.h"
-#include "engine/PlanSearch.h"
+#include "engine/SearchTypes.h"
 
 namespace gazety {
 
-// Often enough for a window that repaints at 50 Hz.
-inline constexpr std::chrono::milliseconds kLatestReportInterval{20};
+// The one throttle of latest-only reports: at most one hand-over per
+// interval, often enough for a window that repaints at 50 Hz.
+class TReportThrottle {
+ public:
+  static constexpr std::chrono::milliseconds kInterval{20};
+  TReportThrottle() : last_(std::chrono::steady_clock::now()) {}
+  bool Due() const { return std::chrono::steady_clock::now() - last_ >= kInterval; }
+  void Restart() { last_ = std::chrono::steady_clock::now(); }
+
+ private:
+  std::chrono::steady_clock::time_point last_;
+};
 
 class TReportSender {
  public:
-  explicit TReportSender(TSearchObserver& observer)
-      : observer_(observer), latestOnly_(observer.LatestOnly()), lastDelivery_(std::chrono::steady_clock::now()) {}
-
-  bool LatestOnly() const { return latestOnly_; }
+  TReportSender(TSearchObserver& observer, TReportMode mode) : observer_(observer), mode_(mode) {}
 
   void Report(const TPlanResult& r) {
-    if (!latestOnly_) {
+    if (mode_ == TReportMode::Every) {
       observer_.OnImprovement(r);
       return;
     }
@@ -47,21 +52,21 @@ class TReportSender {
   void Deliver() {
     if (!hasPending_) return;
     hasPending_ = false;  // an observer that throws does not see it twice
-    lastDelivery_ = std::chrono::steady_clock::now();
+    throttle_.Restart();
     observer_.OnImprovement(pending_);
   }
 
-  // Delivers the pending report if the last delivery is long enough ago.
+  // Delivers the pending report if the throttle is due.
   void DeliverIfDue() {
-    if (hasPending_ && std::chrono::steady_clock::now() - lastDelivery_ >= kLatestReportInterval) Deliver();
+    if (hasPending_ && throttle_.Due()) Deliver();
   }
 
  private:
   TSearchObserver& observer_;
-  const bool latestOnly_;
+  const TReportMode mode_;
   bool hasPending_ = false;
   TPlanResult pending_{};
-  std::chrono::steady_clock::time_point lastDelivery_;
+  TReportThrottle throttle_;
 };
 
 }  // namespace gazety

@@ -1,11 +1,17 @@
-# make bench: build the search benchmark in its own folder (Release, no Qt)
-# and print plans per second of the direct loop and of SearchBestPlan, then
-# the worst cases (tie floods, flat profits, huge prices) side by side.
+# make bench:          the plan search beside the direct loop: plans per
+#                      second, the worst cases and the growth with B
+# make bench-insight:  the time of the plan insight after a search
+# Each builds its benchmark in its own folder (Release, no Qt) and runs it;
+# BENCH_ARGS is passed on (e.g. BENCH_ARGS=--growth).
 BENCH_BUILD ?= build-bench
+BENCH_ARGS ?=
 
-.PHONY: bench
+.PHONY: bench bench-insight
 
-bench: deps
+bench: BENCH_TARGET := gazety_search_bench
+bench-insight: BENCH_TARGET := gazety_insight_bench
+
+bench bench-insight: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DGAZETY_WITH_BENCH=ON -DGAZETY_WITH_QT=OFF
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target gazety_search_bench
-	$(BENCH_BUILD)/gazety_search_bench
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target $(BENCH_TARGET)
+	$(BENCH_BUILD)/$(BENCH_TARGET) $(BENCH_ARGS)

@@ -20,6 +20,7 @@
 #include "engine/PlanOutcome.h"
 #include "engine/PlanSearch.h"
 #include "engine/PlanSearchTuning.h"
+#include "engine/PlanRegions.h"
 #include "engine/PlanTables.h"
 #include "engine/Scenario.h"
 #include "testsupport/RandomScenario.h"
@@ -106,9 +107,9 @@ std::vector<Event> FastTrace(const TPreparedScenario& p, unsigned threads, const
                              std::size_t failAtReport = 0, bool latestOnly = false) {
   TRecordingObserver rec;
   FailAtReport(rec, failAtReport);
-  rec.latestOnly = latestOnly;
   TSearchOptions options;
   options.threads = threads;
+  options.reports = latestOnly ? TReportMode::LatestOnly : TReportMode::Every;
   std::vector<Event> events = Trace(rec, [&](TRecordingObserver& r) { return SearchBestPlanTuned(p, r, options, tuning); });
   EXPECT_FALSE(rec.OffCallerThread()) << "observer called off the caller's thread";
   return events;
@@ -204,15 +205,23 @@ TEST(SearchDifferential, RandomScenarios) {
   }
 }
 
-// The pruning bounds, checked one by one against every plan: a bound below a
-// paper's profit is a fault even where it happens not to hide a report.
-TEST(SearchBounds, NeverBelowAnyPlansProfits) {
+// The region bounds and overflow decisions, checked against every plan of
+// every region (every node level of every paper): a bound below a plan's
+// total or a paper's profit is a fault even where it happens not to hide a
+// report, and so is a region said not to overflow that holds a plan which
+// raises.
+TEST(SearchBounds, RegionsHoldEveryPlan) {
   int checked = 0;
-  for (std::uint64_t seed = 1; checked < 400; ++seed) {
+  for (std::uint64_t seed = 1; checked < 150; ++seed) {
     std::mt19937_64 rng(seed * 7919);
     TPreparedScenario p;
     try {
-      p = PrepareDemand(test_support::RandomScenario(rng, seed % 4 == 0 ? 90 : 20));
+      TScenario s = test_support::RandomScenario(rng, seed % 4 == 0 ? 30 : 20);
+      if (seed % 5 == 0) {  // one paper's prices near the edge of the single range
+        TPaperInput& huge = s.paper[seed % 3];
+        huge.pok *= 1e36f, huge.prod *= 1e36f, huge.muk *= 1e36f;
+      }
+      p = PrepareDemand(s);
     } catch (const EZeroDivide&) {
       continue;
     }
@@ -220,28 +229,52 @@ TEST(SearchBounds, NeverBelowAnyPlansProfits) {
     ASSERT_EQ(BuildPlanTables(p, nullptr, t), TSearchEnd::Completed);
     if (!t.prune) continue;
     ++checked;
+    TRegionTrees trees;
+    for (int k = 0; k < 3; ++k) trees.paper[k].Build(p.price[k], t.paper[k]);
     const std::int64_t side = p.searchBound + 1;
+    std::vector<std::optional<TPlanResult>> plans;  // nothing where the plan raises
     for (std::int64_t x1 = 0; x1 < side; ++x1) {
       for (std::int64_t x2 = 0; x2 < side; ++x2) {
-        const TPaperEntry& e1 = t.paper[0][x1];
-        const TPaperEntry& e2 = t.paper[1][x2];
-        const TOfferRange a1{e2.spill, e2.spill}, a2{e1.spill, e1.spill};
-        const int offerClass = Paper3Offer(t, e1, e2).offerClass;
-        const float rowBound[3] = {ReceiverProfitBound(p.price[0], e1, a1, t.spillRange[2]),
-                                   ReceiverProfitBound(p.price[1], e2, a2, t.spillRange[2]),
-                                   t.paper3RowBound[offerClass]};
-        for (std::int64_t x3 = 0; x3 < t.fastEnd3; ++x3) {
-          const std::int64_t c = x3 / kPlanChunk;
-          const TOfferRange b = t.chunkSpill3[c];
-          const float chunkBound[3] = {ReceiverProfitBound(p.price[0], e1, a1, b),
-                                       ReceiverProfitBound(p.price[1], e2, a2, b),
-                                       t.paper3Bound[offerClass * t.Chunks3() + c]};
-          const TPlanResult r = EvaluatePlan(p, x1, x2, x3);
-          for (int k = 0; k < 3; ++k) {
-            ASSERT_LE(r.profit[k], chunkBound[k]) << "seed " << seed << " paper " << k + 1 << " plan " << x1 << ","
-                                                  << x2 << "," << x3;
-            ASSERT_LE(r.profit[k], rowBound[k]) << "seed " << seed << " paper " << k + 1 << " plan " << x1 << ","
-                                                << x2 << "," << x3;
+        for (std::int64_t x3 = 0; x3 < side; ++x3) {
+          try {
+            plans.push_back(EvaluatePlan(p, x1, x2, x3));
+          } catch (const EOverflow&) {
+            plans.push_back(std::nullopt);
+          }
+        }
+      }
+    }
+    const int levels = trees.paper[0].RootLevel() + 1;
+    auto nodes = [&](int level) { return ((side - 1) >> level) + 1; };
+    for (int l1 = 0; l1 < levels; ++l1) {
+      for (int l2 = 0; l2 < levels; ++l2) {
+        for (int l3 = 0; l3 < levels; ++l3) {
+          for (std::int64_t i1 = 0; i1 < nodes(l1); ++i1) {
+            for (std::int64_t i2 = 0; i2 < nodes(l2); ++i2) {
+              for (std::int64_t i3 = 0; i3 < nodes(l3); ++i3) {
+                const TRegion box{{TRegionNode{l1, i1}, TRegionNode{l2, i2}, TRegionNode{l3, i3}}};
+                if (RegionMayOverflow(p, trees, box)) continue;
+                const float bound = RegionBound(p, trees, box);
+                const TRegionSummary* r[3];
+                for (int k = 0; k < 3; ++k) r[k] = &trees.paper[k].Summary(box.node[k]);
+                auto spill = [](const TRegionSummary* n) { return TOfferRange{n->spillMin, n->spillMax}; };
+                const float paperBound[3] = {RegionReceiverBound(p.price[0], *r[0], spill(r[1]), spill(r[2])),
+                                             RegionReceiverBound(p.price[1], *r[1], spill(r[0]), spill(r[2])),
+                                             RegionReceiverBound(p.price[2], *r[2], spill(r[1]), spill(r[0]))};
+                for (std::int64_t x1 = i1 << l1; x1 < std::min(side, (i1 + 1) << l1); ++x1) {
+                  for (std::int64_t x2 = i2 << l2; x2 < std::min(side, (i2 + 1) << l2); ++x2) {
+                    for (std::int64_t x3 = i3 << l3; x3 < std::min(side, (i3 + 1) << l3); ++x3) {
+                      const std::optional<TPlanResult>& plan = plans[static_cast<std::size_t>((x1 * side + x2) * side + x3)];
+                      const bool held = plan.has_value() && plan->total <= bound && plan->profit[0] <= paperBound[0] &&
+                                        plan->profit[1] <= paperBound[1] && plan->profit[2] <= paperBound[2];
+                      ASSERT_TRUE(held) << "seed " << seed << " plan " << x1 << "," << x2 << "," << x3 << " levels "
+                                        << l1 << l2 << l3 << ": "
+                                        << (plan ? "above the region's bound" : "raises in a region said not to overflow");
+                    }
+                  }
+                }
+              }
+            }
           }
         }
       }
@@ -271,6 +304,23 @@ TEST(SearchDifferential, OverflowingQuantitiesRaiseInVisitingOrder) {
     p.demand[c.paper].weight[5] = c.weight;
     p.demand[c.paper].shtuk[5] = c.level;
     ExpectSameAsDirect(p, "paper " + std::to_string(c.paper + 1));
+  }
+}
+
+// One paper's prices so large that plans with many of its copies overflow:
+// the exception comes at the direct loop's plan, after the same reports,
+// while regions far from it are still skipped by their bounds.
+TEST(SearchDifferential, OneHugePaperRaisesInVisitingOrder) {
+  for (int huge = 0; huge < 3; ++huge) {
+    TScenario s;
+    for (TPaperInput& paper : s.paper) {
+      paper = TPaperInput{0.5f, 1.0f, 0.2f, {0, 8, 16, 24, 32, 40}, {3, 17, 37, 29, 12, 2}};
+    }
+    s.paper[huge].pok *= 1e38f, s.paper[huge].prod *= 1e38f, s.paper[huge].muk *= 1e38f;
+    s.share = ShareFromPercent(30);
+    const TPreparedScenario p = PrepareDemand(s);
+    ASSERT_EQ(DirectTrace(p).back().kind, Event::Overflow) << "paper " << huge + 1;
+    ExpectSameAsDirect(p, "huge paper " + std::to_string(huge + 1));
   }
 }
 
@@ -319,10 +369,10 @@ TEST(SearchStop, StopsAtAnyBoundWithAPrefix) {
             std::to_string(top) + ", " + std::to_string(threads) + " threads" + (latestOnly ? ", latest only" : "");
         TStopFlag stop{false};
         TRecordingObserver fast;
-        fast.latestOnly = latestOnly;
         TSearchOptions options;
         options.stop = &stop;
         options.threads = threads;
+        options.reports = latestOnly ? TReportMode::LatestOnly : TReportMode::Every;
         std::thread stopper([&] {
           std::this_thread::sleep_for(std::chrono::milliseconds(30));
           stop.store(true);

@@ -100,8 +100,9 @@ TEST_P(PipelineReplay, GivesTheSingleLoopsReports) {
   constexpr std::int32_t kUnits = 9, kPerUnit = 5000;
   for (bool latestOnly : {false, true}) {
     TRecordingObserver rec;
-    rec.latestOnly = latestOnly;
-    const std::optional<TSearchEnd> end = RunPipeline(kUnits, workers, nullptr, FakeUnit(kPerUnit, c.totals), rec);
+    TSearchOptions options;
+    options.reports = latestOnly ? TReportMode::LatestOnly : TReportMode::Every;
+    const std::optional<TSearchEnd> end = RunPipeline(kUnits, workers, options, FakeUnit(kPerUnit, c.totals), rec);
     ASSERT_TRUE(end.has_value());
     EXPECT_EQ(*end, TSearchEnd::Completed);
     EXPECT_FALSE(rec.OffCallerThread());
@@ -136,7 +137,7 @@ TEST(Pipeline, ThrowAtUnitKEndsAfterItsEarlierReports) {
     const TUnitFunction unit = FakeUnit(kPerUnit, tie, [](std::int32_t u, std::int32_t i) {
       if (u == kThrowUnit && i == kThrowAt) throw std::runtime_error("unit failed");
     });
-    EXPECT_THROW(RunPipeline(kUnits, workers, nullptr, unit, rec), std::runtime_error);
+    EXPECT_THROW(RunPipeline(kUnits, workers, TSearchOptions{}, unit, rec), std::runtime_error);
     std::vector<Call> expected = Expected(kThrowUnit + 1, kPerUnit, tie);
     expected.resize(expected.size() - (kPerUnit - kThrowAt));
     EXPECT_EQ(CallsOf(rec), expected) << workers << " workers";
@@ -158,7 +159,7 @@ TEST(Pipeline, StopInMidUnitGivesAPrefix) {
         if (uu == kStopUnit && i == kStopAt) stop.store(true);
       })(u, kept);
     };
-    const std::optional<TSearchEnd> end = RunPipeline(kUnits, workers, &stop, unit, rec);
+    const std::optional<TSearchEnd> end = RunPipeline(kUnits, workers, TSearchOptions{&stop}, unit, rec);
     ASSERT_TRUE(end.has_value());
     EXPECT_EQ(*end, TSearchEnd::Stopped);
     std::vector<Call> full = Expected(kStopUnit, 4000, tie);
@@ -188,7 +189,7 @@ TEST(Pipeline, BackPressureBoundsUnreplayedPlans) {
       std::this_thread::yield();
     };
     const TUnitFunction unit = FakeUnit(kPerUnit, tie, [&](std::int32_t, std::int32_t) { ++kept; });
-    ASSERT_EQ(RunPipeline(kUnits, workers, nullptr, unit, rec), TSearchEnd::Completed);
+    ASSERT_EQ(RunPipeline(kUnits, workers, TSearchOptions{}, unit, rec), TSearchEnd::Completed);
     EXPECT_EQ(replayed, std::int64_t{kUnits} * kPerUnit);
     // Per unit in flight: the queued blocks, the block being handed over,
     // the block being filled, and the blocks the caller took to replay.

@@ -140,7 +140,8 @@ for bad in ("--tolerance=abc", "--tolerance=-1%", "--tolerance=%", "--tolerance=
     check(bad + " prints nothing", out == "", out)
 
 # A run stopped with Ctrl-C still prints a whole document for its last plan.
-big = [f"shtuk{k}_6=20000" for k in (1, 2, 3)]
+# Above the largest bound with tables: every plan through the definition.
+big = [f"shtuk{k}_6=70000" for k in (1, 2, 3)]
 for extra in ([], ["--json"]):
     p = subprocess.Popen([CLI, "--separator=,", *extra, *big], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                          text=True)
@@ -152,16 +153,16 @@ for extra in ([], ["--json"]):
         try:
             doc = json.loads(out)
             check("stopped outcome", doc["outcome"] == "stopped" and doc["error"] is None, doc["outcome"])
-            check("stopped progress", doc["progress"]["maximum"] == 20000)
+            check("stopped progress", doc["progress"]["maximum"] == 70000)
             if doc["plan"]:
                 check_plan("stopped", doc)
-                # 20001 quantities: sampled, from the first to the last.
-                check("stopped curve ends", all(c[0][0] == 0 and c[-1][0] == 20000 and len(c) <= 20003
+                # 70001 quantities: sampled, from the first to the last.
+                check("stopped curve ends", all(c[0][0] == 0 and c[-1][0] == 70000 and len(c) <= 20003
                                                 for c in doc["plan"]["curves"]))
         except ValueError as e:
             failures.append(f"stopped: not JSON: {e}")
     else:
-        check("stopped plain", out.startswith("ProgressBar1.Max=20000\n"), out[:40])
+        check("stopped plain", out.startswith("ProgressBar1.Max=70000\n"), out[:40])
 
 for f in failures:
     print("FAIL", f)

@@ -24,12 +24,10 @@ struct TSearchCall {
 class TRecordingObserver : public TSearchObserver {
  public:
   std::vector<TSearchCall> calls;
-  bool latestOnly = false;
   std::function<void(const TSearchCall&)> afterCall;
 
   void OnProgress(std::int32_t x1) override { Keep({TSearchCall::TKind::Progress, x1, {}}); }
   void OnImprovement(const TPlanResult& r) override { Keep({TSearchCall::TKind::Report, 0, r}); }
-  bool LatestOnly() const override { return latestOnly; }
 
   bool OffCallerThread() const { return offCallerThread_; }
 

@@ -1,0 +1,245 @@
+#include "engine/PlanRegions.h"
+
+#include <cmath>
+#include <limits>
+
+#include "numeric/FloatStore.h"
+
+namespace gazety {
+
+namespace {
+
+// Plain expressions only (no library calls on extended values).
+inline long double Abs(long double v) { return v < 0.0L ? -v : v; }
+inline long double Max(long double a, long double b) { return a < b ? b : a; }
+inline float MinF(float a, float b) { return b < a ? b : a; }
+inline float MaxF(float a, float b) { return a < b ? b : a; }
+
+constexpr long double kInfinity = std::numeric_limits<long double>::infinity();
+
+TRegionSummary EntrySummary(const TPaperPrices& price, const TPaperEntry& e) {
+  TRegionSummary s;
+  s.overflows = e.overflows;
+  if (e.overflows) return s;
+  s.soldMin = s.soldMax = e.sold;
+  s.leftoverMin = s.leftoverMax = e.leftover;
+  s.spillMin = s.spillMax = e.spill;
+  const bool fixedFinite = std::isfinite(e.saturated) && std::isfinite(e.unoffered);
+  s.saturatedMax = fixedFinite ? e.saturated : std::numeric_limits<float>::infinity();
+  s.unofferedMax = fixedFinite ? e.unoffered : std::numeric_limits<float>::infinity();
+  s.fixedAbs = fixedFinite ? Max(Abs(e.saturated), Abs(e.unoffered)) : kInfinity;
+  s.costMax = e.cost;
+  s.costAbs = Abs(e.cost);
+  const long double sold = e.sold, leftover = e.leftover, prod = price.prod, muk = price.muk;
+  s.baseMax = (sold * prod + leftover * muk) * kHundredth + e.cost;
+  s.baseMag = (Abs(sold) * Abs(prod) + Abs(leftover) * Abs(muk)) * kHundredth + s.costAbs;
+  s.baseAbs = Abs(s.baseMax);
+  return s;
+}
+
+TRegionSummary Merge(const TRegionSummary& a, const TRegionSummary& b) {
+  if (a.overflows || b.overflows) {
+    TRegionSummary s = a.overflows ? b : a;
+    s.overflows = true;
+    return s;
+  }
+  TRegionSummary s;
+  s.soldMin = MinF(a.soldMin, b.soldMin);
+  s.soldMax = MaxF(a.soldMax, b.soldMax);
+  s.leftoverMin = MinF(a.leftoverMin, b.leftoverMin);
+  s.leftoverMax = MaxF(a.leftoverMax, b.leftoverMax);
+  s.spillMin = MinF(a.spillMin, b.spillMin);
+  s.spillMax = MaxF(a.spillMax, b.spillMax);
+  s.saturatedMax = MaxF(a.saturatedMax, b.saturatedMax);
+  s.unofferedMax = MaxF(a.unofferedMax, b.unofferedMax);
+  s.costMax = Max(a.costMax, b.costMax);
+  s.baseMax = Max(a.baseMax, b.baseMax);
+  s.baseMag = Max(a.baseMag, b.baseMag);
+  s.baseAbs = Max(a.baseAbs, b.baseAbs);
+  s.fixedAbs = Max(a.fixedAbs, b.fixedAbs);
+  s.costAbs = Max(a.costAbs, b.costAbs);
+  return s;
+}
+
+}  // namespace
+
+void TRegionTree::Build(const TPaperPrices& price, const std::vector<TPaperEntry>& entries) {
+  size_ = static_cast<std::int64_t>(entries.size());
+  levels_.clear();
+  levels_.emplace_back();
+  levels_[0].reserve(entries.size());
+  for (const TPaperEntry& e : entries) levels_[0].push_back(EntrySummary(price, e));
+  while (levels_.back().size() > 1) {
+    const std::vector<TRegionSummary>& below = levels_.back();
+    std::vector<TRegionSummary> level((below.size() + 1) / 2);
+    for (std::size_t i = 0; i < level.size(); ++i) {
+      level[i] = 2 * i + 1 < below.size() ? Merge(below[2 * i], below[2 * i + 1]) : below[2 * i];
+    }
+    levels_.push_back(std::move(level));
+  }
+}
+
+// Why the bound holds. Write L for a receiver's leftover before allocation,
+// S its sold copies, C its cost: all three lie in the node's ranges
+// ([leftoverMin, leftoverMax], ..., C <= costMax). Exactly one allocation
+// rule applies to each plan, and for each rule that can apply the bound
+// takes a value at least as large as the profit:
+//  - rule 7 (a = b = 0, possible only when 0 lies in both ranges): the
+//    profit is the entry's `unoffered`, at most `unofferedMax`.
+//  - rules 2, 4, 6 (the offer exceeds L; possible only when the largest
+//    offer exceeds leftoverMin): the profit is `saturated`, at most
+//    `saturatedMax`.
+//  - rules 1, 3, 5 (the offer fits; possible only when the smallest offer is
+//    at most leftoverMax): the extra x sold is b, a or round(a + b), within
+//    [extraLo, extraHi], and at most L (the offer is at most L, L is a
+//    single and rounding to nearest is monotone), so x lies in
+//    [eLo, eTop] with eTop = min(extraHi, leftoverMax); the new leftover
+//    N = round(L - x) lies in [round(leftoverMin - eTop), round(leftoverMax -
+//    eLo)]. The profit round(((S + x) prod + N muk) 0.01 + C) is, operation
+//    by operation, monotone in S and x (by the sign of prod), in N (by the
+//    sign of muk) and increasing in C: every extended operation is correctly
+//    rounded and so monotone in each operand, and so is the final rounding to
+//    single. The same expression at the box's worst corner is a bound
+//    (`corner`). It counts the copies sold from the leftover twice where prod
+//    and muk are close, and the corner of S and C comes from different
+//    quantities; the second bound (`base`) keeps each quantity's own
+//    S prod + L muk + C together. With N = L - x + r (r the rounding of N):
+//      V = ((S + x) prod + N muk) c + C
+//        = [(S prod + L muk) c + C] + (x (prod - muk) + r muk) c,
+//    c the extended 0.01. The bracket is at most baseMax plus its own
+//    rounding (each of its four operations errs by at most 2^-64 of a partial
+//    result, all below baseMag); x (prod - muk) is at most xW (prod - muk)
+//    with xW the end of [eLo, eTop] that favours prod - muk; |r| is at most
+//    half an ulp of the single |L - x| plus the extended rounding before it
+//    (rMax, with 2^-149 for subnormals), |L - x| largest at a corner. The
+//    profit before its rounding to single is V within 2^-60 Mag, Mag the
+//    magnitude of its operands (below baseMag + the x and r terms), and
+//    computing the bound errs by as little again: adding 2^-54 Mag covers
+//    all of it with room to spare. Rounding to single is monotone.
+//    Where prod >= muk, x <= L also gives V = [(S + L) prod c + C] -
+//    (L - x)(prod - muk) c + r muk c <= [(S + L) prod c + C] + r muk c, and
+//    the bracket is what `saturated` rounds (a third bound, tight where
+//    the corner and `base` take x and S from different quantities).
+// Needs finite values in every summary (the callers skip regions only where
+// RegionMayOverflow is false, which implies it).
+float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TOfferRange a, TOfferRange b) {
+  const TOfferSpan offer = OfferSpan(a, b);
+  bool any = false;
+  float bound = 0.0f;
+  auto take = [&](float v) {
+    if (!any || v > bound) bound = v;
+    any = true;
+  };
+  if (offer.unoffered) take(r.unofferedMax);
+  const long double prod = price.prod, muk = price.muk;
+  const long double margin = prod - muk;
+  if (offer.offHi > r.leftoverMin) {
+    // Only entries with L < offHi saturate: `saturated` = [(S prod + L muk) c
+    // + C] + L (prod - muk) c before its rounding, so it is at most baseMax
+    // + L* (prod - muk) c with L* = min(offHi, leftoverMax) where prod >=
+    // muk and leftoverMin otherwise, plus the roundings as below.
+    const long double lStar = margin >= 0.0L ? (offer.offHi < r.leftoverMax ? offer.offHi : r.leftoverMax)
+                                             : static_cast<long double>(r.leftoverMin);
+    const long double mag = r.baseMag + Abs(lStar) * (Abs(prod) + Abs(muk) + Abs(margin)) * kHundredth;
+    const long double w = r.baseMax + lStar * margin * kHundredth + mag * 0x1p-54L;
+    take(MinF(r.saturatedMax, static_cast<float>(w)));
+  }
+  const float eLo = offer.extraLo;
+  if (offer.offLo <= r.leftoverMax && eLo <= r.leftoverMax) {
+    const float eTop = MinF(offer.extraHi, r.leftoverMax);
+    const float newLeftoverHi = static_cast<float>(static_cast<long double>(r.leftoverMax) - eLo);
+    const float newLeftoverLo = static_cast<float>(static_cast<long double>(r.leftoverMin) - eTop);
+    const bool prodUp = price.prod >= 0.0f;
+    const float corner = UncheckedProfit(price, prodUp ? r.soldMax : r.soldMin, prodUp ? eTop : eLo,
+                                         price.muk >= 0.0f ? newLeftoverHi : newLeftoverLo, r.costMax);
+
+    const long double lo = eLo, hi = eTop;
+    const long double lMin = r.leftoverMin, lMax = r.leftoverMax;
+    const long double xW = margin >= 0.0L ? hi : lo;
+    const long double span = Max(Max(Abs(lMax - lo), Abs(lMax - hi)), Max(Abs(lMin - lo), Abs(lMin - hi)));
+    const long double rMax = span * 0x1.000001p-24L + 0x1p-149L;
+    const long double xAbs = Max(Abs(lo), Abs(hi));
+    const long double mag =
+        r.baseMag + (xAbs * (Abs(prod) + Abs(muk) + Abs(margin)) + rMax * Abs(muk)) * kHundredth;
+    const long double w = r.baseMax + (xW * margin + rMax * Abs(muk)) * kHundredth + mag * 0x1p-54L;
+    float fitted = MinF(corner, static_cast<float>(w));
+    if (margin >= 0.0L) {
+      // x <= L: V <= [(S + L) prod c + C] + r muk c, and the bracket is the
+      // entry's `saturated` before its rounding, at most half an ulp above it
+      // (|saturated| 2^-24) plus the extended roundings.
+      const long double sat = r.saturatedMax;
+      const long double ws = sat + Abs(sat) * 0x1p-24L + rMax * Abs(muk) * kHundredth + mag * 0x1p-54L;
+      fitted = MinF(fitted, static_cast<float>(ws));
+    }
+    take(fitted);
+  }
+  // No rule possible means no plan; stay on the safe side all the same.
+  return any ? bound : std::numeric_limits<float>::infinity();
+}
+
+namespace {
+
+TOfferRange SpillRange(const TRegionSummary& s) { return TOfferRange{s.spillMin, s.spillMax}; }
+
+}  // namespace
+
+// total = round((p1 + p2 + p3) in extended) with pk <= Wk: the extended
+// sums and the final rounding are monotone, so round(W1 + W2 + W3) bounds it.
+// Offers: paper 1 receives a = spill 2, b = spill 3; paper 2 a = spill 1,
+// b = spill 3; paper 3 a = spill 2, b = spill 1.
+float RegionBound(const TPreparedScenario& scenario, const TRegionTrees& trees, const TRegion& box) {
+  const TRegionSummary& s1 = trees.paper[0].Summary(box.node[0]);
+  const TRegionSummary& s2 = trees.paper[1].Summary(box.node[1]);
+  const TRegionSummary& s3 = trees.paper[2].Summary(box.node[2]);
+  const float w1 = RegionReceiverBound(scenario.price[0], s1, SpillRange(s2), SpillRange(s3));
+  const float w2 = RegionReceiverBound(scenario.price[1], s2, SpillRange(s1), SpillRange(s3));
+  const float w3 = RegionReceiverBound(scenario.price[2], s3, SpillRange(s2), SpillRange(s1));
+  return static_cast<float>(static_cast<long double>(w1) + w2 + w3);
+}
+
+// With finite inputs and no entry of the box overflowing on its own, what
+// a plan of the box stores beyond its entries' values is: the extra x of
+// each receiver (a, b, round(a + b) or L: |x| <= |a| + |b| or |L|), the new
+// leftover N (|N| <= |L| + |x|), the three profits and the total (at most
+// their sum). A profit is `saturated` or `unoffered` (in `fixedAbs`) or a
+// fitted one, bounded two ways: by the magnitudes of its operands,
+// ((|S| + |x|) |prod| + |N| |muk|) 0.01 + |C|, and, where purchase and sale
+// cancel, as in the `base` bound above: |V| <= |base| + (|x| |prod - muk| +
+// |r| |muk|) 0.01 with |r| <= 2^-23 |N|, plus 2^-54 of the magnitudes for the
+// roundings. With 1 % for every rounding, all of these must stay below 1e38
+// (the single range ends near 3.4e38).
+bool RegionMayOverflow(const TPreparedScenario& scenario, const TRegionTrees& trees, const TRegion& box) {
+  const TRegionSummary* s[kPapers];
+  for (int k = 0; k < kPapers; ++k) {
+    s[k] = &trees.paper[k].Summary(box.node[k]);
+    if (s[k]->overflows) return true;
+  }
+  constexpr long double kMargin = 1.01L;
+  constexpr long double kLimit = 1e38L;
+  auto spillAbs = [](const TRegionSummary& r) { return Max(Abs(r.spillMin), Abs(r.spillMax)); };
+  long double total = 0.0L;
+  for (int k = 0; k < kPapers; ++k) {
+    const TRegionSummary& r = *s[k];
+    const long double offered = (spillAbs(*s[(k + 1) % kPapers]) + spillAbs(*s[(k + 2) % kPapers])) * kMargin;
+    const long double leftover = Max(Abs(r.leftoverMin), Abs(r.leftoverMax));
+    const long double extra = Max(offered, leftover);
+    const long double newLeftover = (leftover + extra) * kMargin;
+    if (!(extra < kLimit && newLeftover < kLimit)) return true;
+    const long double sold = Max(Abs(r.soldMin), Abs(r.soldMax));
+    const TPaperPrices& price = scenario.price[k];
+    const long double prod = Abs(price.prod), muk = Abs(price.muk);
+    const long double operands = ((sold + extra) * prod + newLeftover * muk) * kHundredth * kMargin + r.costAbs;
+    const long double margin = Abs(static_cast<long double>(price.prod) - price.muk);
+    const long double cancelled =
+        (r.baseAbs + (extra * margin + newLeftover * 0x1p-23L * muk) * kHundredth +
+         (r.baseMag + extra * (prod + muk + margin) * kHundredth) * 0x1p-54L) *
+        kMargin;
+    const long double fitted = operands < cancelled ? operands : cancelled;
+    const long double profit = Max(fitted, r.fixedAbs) * kMargin;
+    if (!(profit < kLimit)) return true;
+    total += profit;
+  }
+  return !(total * kMargin < kLimit);
+}
+
+}  // namespace gazety

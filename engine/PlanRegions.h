@@ -1,0 +1,95 @@
+// Bounds of the plan search over regions of the plan cube.
+//
+// A region is a box of plans: for each paper a range of quantities that is
+// one node of a binary tree over 0 .. searchBound (node (level, index) holds
+// the quantities index * 2^level .. (index + 1) * 2^level - 1 that exist).
+// For every node the tree keeps a summary of its table entries (ranges of
+// sold copies, leftover and spill, the largest precomputed profits and
+// cost, magnitudes); from the summaries of a box's three nodes come
+//   RegionBound        an upper bound of every total in the box, and
+//   RegionMayOverflow  false only when no plan of the box can store a value
+//                      beyond the single range (so skipping the box cannot
+//                      hide the plan where the direct loop raises).
+// A node of level 0 is one quantity, and its summary is exact, so the bound
+// of a single row or plan is as tight as the per-entry bound.
+//
+// Memory: about two summaries per quantity and paper (O(searchBound)).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/PlanTables.h"
+
+namespace gazety {
+
+// What the entries of one node have in common (entries that overflow on
+// their own only set `overflows`; the box is then never skipped, and its
+// other fields are not used).
+struct TRegionSummary {
+  float soldMin = 0.0f, soldMax = 0.0f;
+  float leftoverMin = 0.0f, leftoverMax = 0.0f;
+  float spillMin = 0.0f, spillMax = 0.0f;
+  float saturatedMax = 0.0f;  // largest `saturated` (+inf when one is not finite)
+  float unofferedMax = 0.0f;  // largest `unoffered` (likewise)
+  long double costMax = 0.0L;
+  // Largest (sold x prod + leftover x muk) x 0.01 + cost as computed in
+  // extended, and the largest (|sold| |prod| + |leftover| |muk|) 0.01 + |cost|
+  // (the magnitude its rounding errors are measured against).
+  long double baseMax = 0.0L;
+  long double baseMag = 0.0L;
+  long double baseAbs = 0.0L;  // largest |.| of the same computed value
+  long double fixedAbs = 0.0L;  // largest |saturated|, |unoffered| (inf when not finite)
+  long double costAbs = 0.0L;
+  bool overflows = false;  // some entry overflows on its own
+};
+
+struct TRegionNode {
+  int level = 0;
+  std::int64_t index = 0;
+};
+
+class TRegionTree {
+ public:
+  // Summaries of paper k's entries and of every node above them.
+  void Build(const TPaperPrices& price, const std::vector<TPaperEntry>& entries);
+
+  int RootLevel() const { return static_cast<int>(levels_.size()) - 1; }
+  TRegionNode Root() const { return TRegionNode{RootLevel(), 0}; }
+  const TRegionSummary& Summary(TRegionNode node) const {
+    return levels_[static_cast<std::size_t>(node.level)][static_cast<std::size_t>(node.index)];
+  }
+  // First and last quantity of a node; a node beyond the last quantity is empty.
+  std::int64_t First(TRegionNode node) const { return node.index << node.level; }
+  std::int64_t Last(TRegionNode node) const {
+    const std::int64_t end = (node.index + 1) << node.level;
+    return (end < size_ ? end : size_) - 1;
+  }
+  bool Exists(TRegionNode node) const { return First(node) < size_; }
+
+ private:
+  std::int64_t size_ = 0;
+  std::vector<std::vector<TRegionSummary>> levels_;  // levels_[0]: one per quantity
+};
+
+// The three papers' trees.
+struct TRegionTrees {
+  TRegionTree paper[kPapers];
+};
+
+// A box of plans: one node per paper.
+struct TRegion {
+  TRegionNode node[kPapers];
+};
+
+// An upper bound of the profit a receiving paper with entries summarised by
+// r can make when offered any a in `a` and b in `b` (see PlanRegions.cpp).
+float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TOfferRange a, TOfferRange b);
+
+// Upper bound of every plan's total in the box; needs finite inputs and a
+// box for which RegionMayOverflow is false.
+float RegionBound(const TPreparedScenario& scenario, const TRegionTrees& trees, const TRegion& box);
+
+bool RegionMayOverflow(const TPreparedScenario& scenario, const TRegionTrees& trees, const TRegion& box);
+
+}  // namespace gazety

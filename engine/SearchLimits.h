@@ -1,0 +1,26 @@
+// Constants of the fast plan search that its parts share: how often long
+// loops look at the stop request, and up to which bound per-paper tables
+// are built.
+#pragma once
+
+#include <cstdint>
+
+namespace gazety {
+
+// How often long loops look at the stop request (and a long row hands its
+// kept plans over). Each is a power of two, small enough that the loop
+// answers a stop well within 50 ms even where every step is an EvaluatePlan.
+inline constexpr std::int64_t kPlansPerStopCheck = 1 << 12;    // plans in a row
+inline constexpr std::int64_t kEntriesPerStopCheck = 1 << 10;  // table entries
+inline constexpr std::int64_t kRegionsPerStopCheck = 1 << 8;   // regions bounded (each at most a chunk of plans)
+
+// True on every `interval`-th step i (0-based) of a loop.
+inline constexpr bool StopCheckDue(std::int64_t i, std::int64_t interval) { return (i + 1) % interval == 0; }
+
+// Largest searchBound that gets per-paper tables (about 48 bytes per
+// quantity and paper, and as much again for the region bounds); above it
+// every plan goes through EvaluatePlan. Such a search cannot finish in any
+// useful time anyway; it only has to stop.
+inline constexpr std::int32_t kTableBoundLimit = 1 << 16;
+
+}  // namespace gazety
