@@ -16,3 +16,8 @@ gtest_discover_tests(gazety_number_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT
 add_executable(gazety_error_text_tests ErrorTextTest.cpp)
 target_link_libraries(gazety_error_text_tests PRIVATE gazety_command GTest::gtest GTest::gtest_main)
 gtest_discover_tests(gazety_error_text_tests DISCOVERY_TIMEOUT 60)
+
+# The portable extended type against the x87 unit (where long double is it).
+add_executable(gazety_soft_extended_tests SoftExtendedTest.cpp)
+target_link_libraries(gazety_soft_extended_tests PRIVATE gazety_numeric GTest::gtest GTest::gtest_main)
+gtest_discover_tests(gazety_soft_extended_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
