@@ -93,7 +93,7 @@ std::vector<long double> EdgeOperands() {
       std::numeric_limits<long double>::infinity(), std::numeric_limits<long double>::quiet_NaN(),
       FLT_MAX, 0x1.ffffffp127L, 0x1.fffffep127L + 0x1p103L, FLT_MIN, FLT_TRUE_MIN, 0x1p-150L, 0x1.8p-150L,
       0x1p-149L * 1.5L, DBL_MAX, DBL_TRUE_MIN, 0x1p-1075L,
-      1.0L, 1.0L + 0x1p-63L, 1.0L + 0x1p-64L * 3, 0x1p-64L, 0x1p-65L, 0.5L, 0.1L, 0.01L, 1.0L / 3, 2.0L / 3, 3.0L,
+      1.0L, 1.0L + 0x1p-63L, 0x1p-65L + 0x1p-128L, 1.0L + 0x1p-64L * 3, 0x1p-64L, 0x1p-65L, 0.5L, 0.1L, 0.01L, 1.0L / 3, 2.0L / 3, 3.0L,
       18446744073709551615.0L, 9223372036854775808.0L, 16777217.0L, 16777216.0L, 1e10L, 1e-10L, 100.0L,
       0x1.000001p0L, 0x1.0000008p0L, 0x1.fffffffffffffffep0L, 0x1p-16382L, 0x1p-16383L, 0x1.8p-16445L};
   std::vector<long double> out;
@@ -189,6 +189,31 @@ TEST(SoftExtended, RandomOperandsMatchTheX87) {
     previous = i % 3 ? a + b : a * b;
     if (!std::isfinite(previous) || previous == 0) previous = 1.0L;
   }
+}
+
+// Exact results at or next to a halfway point, where only the sticky bits
+// decide: sums at every exponent gap, and products and quotients landing at
+// every depth below the normal range (denormalized before rounding).
+TEST(SoftExtended, HalfwayCasesAtEveryGapAndDenormalDepth) {
+  const std::uint64_t patterns[] = {std::uint64_t{1} << 63,          (std::uint64_t{1} << 63) + 1,
+                                    (std::uint64_t{3} << 62),        (std::uint64_t{3} << 62) + 1,
+                                    ~std::uint64_t{0},               (std::uint64_t{1} << 63) | (std::uint64_t{1} << 32),
+                                    (std::uint64_t{1} << 63) | 3,    0xc000000000000001};
+  for (int base : {0x3fff, 1, 60})
+    for (std::uint64_t sx : patterns)
+      for (std::uint64_t sy : patterns)
+        for (int gap = 0; gap <= 140; ++gap)
+          for (std::uint16_t sign : {0, 0x8000}) {
+            const long double x = Bits(static_cast<std::uint16_t>(base), sx);
+            const long double y = std::ldexp(Bits(static_cast<std::uint16_t>(sign | 0x3fff), sy), base - 0x3fff - gap);
+            ASSERT_TRUE(SameBinary(x, y));
+            // Products and quotients: about 2^(-16382 - gap).
+            const long double a = Bits(static_cast<std::uint16_t>(0x3fff - 8000), sx);
+            const long double b = Bits(static_cast<std::uint16_t>(sign | (0x3fff - 8382 - gap)), sy);
+            const long double c = Bits(static_cast<std::uint16_t>(sign | (0x3fff + 8382 + gap)), sy);
+            ASSERT_TRUE(SameBinary(a, b));
+            ASSERT_TRUE(SameBinary(a, c));
+          }
 }
 
 // Values near the single's and the double's limits and denormals, with the
