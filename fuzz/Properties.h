@@ -12,6 +12,7 @@
 //   json report:     as the command
 //   scenario file:   the file's bytes
 //   plan insight:    see PlanInsightProperty.cpp
+//   soft extended:   see SoftExtendedProperty.cpp
 #pragma once
 
 #include <cstddef>
@@ -26,5 +27,6 @@ void CheckCommand(const std::uint8_t* data, std::size_t size);
 void CheckJsonReport(const std::uint8_t* data, std::size_t size);
 void CheckScenarioFile(const std::uint8_t* data, std::size_t size);
 void CheckPlanInsight(const std::uint8_t* data, std::size_t size);
+void CheckSoftExtended(const std::uint8_t* data, std::size_t size);
 
 }  // namespace gazety::fuzz

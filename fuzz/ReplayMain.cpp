@@ -4,7 +4,7 @@
 //
 //   gazety_fuzz_replay TARGET [--mutations=N] [--seed=S] PATH...
 //   TARGET: decimal_input | integer_input | decimal_output | command |
-//           json_report | scenario_file | plan_insight
+//           json_report | scenario_file | plan_insight | soft_extended
 //
 // A failed property aborts; the input that failed is printed in hex first.
 // Files that libFuzzer writes as reproducers replay the same way.
@@ -150,7 +150,7 @@ bool ParseCount(std::string_view text, std::uint64_t& value) {
 
 int Usage() {
   std::fputs("usage: gazety_fuzz_replay decimal_input|integer_input|decimal_output|command|"
-             "json_report|scenario_file|plan_insight "
+             "json_report|scenario_file|plan_insight|soft_extended "
              "[--mutations=N] [--seed=S] PATH...\n",
              stderr);
   return 2;
@@ -169,6 +169,7 @@ int main(int argc, char** argv) {
   if (target == "json_report") check = gazety::fuzz::CheckJsonReport;
   if (target == "scenario_file") check = gazety::fuzz::CheckScenarioFile;
   if (target == "plan_insight") check = gazety::fuzz::CheckPlanInsight;
+  if (target == "soft_extended") check = gazety::fuzz::CheckSoftExtended;
   if (check == nullptr) return Usage();
 
   std::uint64_t mutations = 0;

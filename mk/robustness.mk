@@ -20,7 +20,7 @@ CAMPAIGN_BUILD ?= build-fuzz-campaign
 FUZZ_SECONDS ?= 60
 CAMPAIGN_SECONDS ?= 3600
 FUZZ_TARGETS := decimal_input_fuzzer integer_input_fuzzer decimal_output_fuzzer command_fuzzer \
-  json_report_fuzzer scenario_file_fuzzer plan_insight_fuzzer
+  json_report_fuzzer scenario_file_fuzzer plan_insight_fuzzer soft_extended_fuzzer
 
 # Halt on the first report of either sanitizer. Leak checking stays on for
 # every test, the window tests under Qt's offscreen platform included (they

@@ -68,6 +68,7 @@ class TSoftExtended {
   // x * 2^n rounded to nearest (FSCALE): exact unless the result leaves the
   // normal range.
   friend constexpr TSoftExtended Scale(TSoftExtended x, std::int64_t n) {
+    if (IsNan(x)) return PropagateNan(x, x);  // quieted
     if (x.Field() == kSpecialField || x.IsZero()) return x;
     const TUnpacked u = x.Unpack();
     return Round(x.Negative(), ClampExponent(u.exponent + n), u.significand, 0);

@@ -5,7 +5,8 @@ set(GAZETY_FUZZ_DIR ${PROJECT_SOURCE_DIR}/fuzz)
 
 # Mutant counts sized for a few seconds each in the sanitizer build.
 foreach(entry decimal_input:20000 integer_input:20000 decimal_output:20000 command:400
-              json_report:400 scenario_file:20000 plan_insight:500)
+              json_report:400 scenario_file:20000 plan_insight:500
+              soft_extended:20000)
   string(REPLACE ":" ";" parts ${entry})
   list(GET parts 0 target)
   list(GET parts 1 mutants)
