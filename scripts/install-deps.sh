@@ -12,6 +12,7 @@ PACKAGES=(
   qt6-svg-dev
   desktop-file-utils appstream groff-base dpkg-dev file
   python3
+  g++-aarch64-linux-gnu qemu-user googletest
 )
 
 missing=()
