@@ -86,7 +86,7 @@ struct TSearchContext {
 // following AllocateSpill's tests in AllocateSpill's order.
 inline float ProfitOfferedB(const TPaperPrices& price, const TPaperEntry& e, float a, float b) {
   if (a != 0.0f) {
-    const long double offered = static_cast<long double>(a) + b;  // rules 1, 2
+    const TExtended offered = static_cast<TExtended>(a) + b;  // rules 1, 2
     return offered <= e.leftover ? FittedProfit(price, e, static_cast<float>(offered)) : e.saturated;
   }
   return b <= e.leftover ? FittedProfit(price, e, b) : e.saturated;  // rules 3, 4
@@ -147,14 +147,14 @@ class TRowKernel {
   float RowBound() const {
     const float w1 = ReceiverProfitBound(price1_, e1_, TOfferRange{a1_, a1_}, t_.spillRange[2]);
     const float w2 = ReceiverProfitBound(price2_, e2_, TOfferRange{a2_, a2_}, t_.spillRange[2]);
-    return static_cast<float>(static_cast<long double>(w1) + w2 + t_.paper3RowBound[offer3_.offerClass]);
+    return static_cast<float>(static_cast<TExtended>(w1) + w2 + t_.paper3RowBound[offer3_.offerClass]);
   }
   float ChunkBound(std::int64_t chunk) const {
     const TOfferRange b = t_.chunkSpill3[static_cast<std::size_t>(chunk)];
     const float w1 = ReceiverProfitBound(price1_, e1_, TOfferRange{a1_, a1_}, b);
     const float w2 = ReceiverProfitBound(price2_, e2_, TOfferRange{a2_, a2_}, b);
     const float w3 = t_.paper3Bound[static_cast<std::size_t>(offer3_.offerClass * t_.Chunks3() + chunk)];
-    return static_cast<float>(static_cast<long double>(w1) + w2 + w3);
+    return static_cast<float>(static_cast<TExtended>(w1) + w2 + w3);
   }
 
   // The profits and total of plan (x1, x2, x3), unchecked.
@@ -169,7 +169,7 @@ class TRowKernel {
     }
     p3 = e3.unoffered;
     if (offer3_.offered) p3 = offer3_.amount <= e3.leftover ? FittedProfit(price3_, e3, offer3_.extra) : e3.saturated;
-    return static_cast<float>(static_cast<long double>(p1) + p2 + p3);
+    return static_cast<float>(static_cast<TExtended>(p1) + p2 + p3);
   }
 
  private:

@@ -48,32 +48,32 @@ void FillEntry(const TPreparedScenario& scenario, int k, std::int64_t n, TPaperE
 // With a margin of 1 % for every rounding, all of these must stay well below
 // the single range.
 bool NoPlanCanOverflow(const TPreparedScenario& scenario, const TPlanTables& tables) {
-  long double s = 0.0L, l = 0.0L, p = 0.0L, fixedProfit[kPapers] = {};
+  TExtended s = 0, l = 0, p = 0, fixedProfit[kPapers] = {};
   for (int k = 0; k < kPapers; ++k) {
     for (const TPaperEntry& e : tables.paper[k]) {
       if (e.overflows) continue;
       if (!Finite(e.saturated) || !Finite(e.unoffered)) return false;
-      s = std::max(s, std::fabs(static_cast<long double>(e.sold)));
-      l = std::max(l, std::fabs(static_cast<long double>(e.leftover)));
-      p = std::max(p, std::fabs(static_cast<long double>(e.spill)));
-      fixedProfit[k] = std::max({fixedProfit[k], std::fabs(static_cast<long double>(e.saturated)),
-                                 std::fabs(static_cast<long double>(e.unoffered))});
+      s = std::max(s, Abs(static_cast<TExtended>(e.sold)));
+      l = std::max(l, Abs(static_cast<TExtended>(e.leftover)));
+      p = std::max(p, Abs(static_cast<TExtended>(e.spill)));
+      fixedProfit[k] = std::max({fixedProfit[k], Abs(static_cast<TExtended>(e.saturated)),
+                                 Abs(static_cast<TExtended>(e.unoffered))});
     }
   }
-  constexpr long double kMargin = 1.01L;
-  const long double extra = (2.0L * p + l) * kMargin;
-  const long double newLeftover = (l + extra) * kMargin;
-  const long double quantity = static_cast<long double>(tables.size);
-  long double total = 0.0L;
+  constexpr TExtended kMargin = ExtendedFromParts(false, 0x8147ae147ae147ae, -63);  // 1.01
+  const TExtended extra = (2 * p + l) * kMargin;
+  const TExtended newLeftover = (l + extra) * kMargin;
+  const TExtended quantity = static_cast<TExtended>(tables.size);
+  TExtended total = 0;
   for (int k = 0; k < kPapers; ++k) {
     const TPaperPrices& price = scenario.price[k];
-    const long double fitted = ((s + extra) * std::fabs(static_cast<long double>(price.prod)) +
-                                newLeftover * std::fabs(static_cast<long double>(price.muk))) *
-                                   0.01L +
-                               quantity * std::fabs(static_cast<long double>(price.pok));
+    const TExtended fitted = ((s + extra) * Abs(static_cast<TExtended>(price.prod)) +
+                                newLeftover * Abs(static_cast<TExtended>(price.muk))) *
+                                   kHundredth +
+                               quantity * Abs(static_cast<TExtended>(price.pok));
     total += std::max(fitted, fixedProfit[k]) * kMargin;
   }
-  constexpr long double kLimit = 1e37L;  // FLT_MAX is about 3.4e38
+  constexpr TExtended kLimit = ExtendedFromParts(false, 0xf0bdc21abb48db20, 59);  // 1e37; FLT_MAX is about 3.4e38
   return extra < kLimit && newLeftover < kLimit && total * kMargin < kLimit;
 }
 
@@ -108,19 +108,19 @@ namespace {
 // sum of the magnitudes below; computing W errs by as little. Hence
 // F <= W + 2^-55 Mag, and rounding to single is monotone.
 float FittedProfitBound(const TPaperPrices& price, const TPaperEntry& e, float eLo, float eTop) {
-  const long double sold = e.sold, leftover = e.leftover, prod = price.prod, muk = price.muk;
-  const long double lo = eLo, hi = eTop;
-  const long double margin = prod - muk;
-  const long double xW = margin >= 0.0L ? hi : lo;
-  const long double span = std::max(std::fabs(leftover - lo), std::fabs(leftover - hi));
-  const long double rMax = span * 0x1.000001p-24L + 0x1p-149L;
-  const long double xAbs = std::max(std::fabs(lo), std::fabs(hi));
-  const long double mag = ((std::fabs(sold) + xAbs) * std::fabs(prod) + (std::fabs(leftover) + xAbs) * std::fabs(muk) +
-                           xAbs * std::fabs(margin) + rMax * std::fabs(muk)) *
+  const TExtended sold = e.sold, leftover = e.leftover, prod = price.prod, muk = price.muk;
+  const TExtended lo = eLo, hi = eTop;
+  const TExtended margin = prod - muk;
+  const TExtended xW = margin >= 0 ? hi : lo;
+  const TExtended span = std::max(Abs(leftover - lo), Abs(leftover - hi));
+  const TExtended rMax = span * ExtendedFromParts(false, 0x1000001, -48) + ExtendedFromParts(false, 1, -149);
+  const TExtended xAbs = std::max(Abs(lo), Abs(hi));
+  const TExtended mag = ((Abs(sold) + xAbs) * Abs(prod) + (Abs(leftover) + xAbs) * Abs(muk) +
+                           xAbs * Abs(margin) + rMax * Abs(muk)) *
                               kHundredth +
-                          std::fabs(e.cost);
-  const long double w = (sold * prod + leftover * muk + xW * margin + rMax * std::fabs(muk)) * kHundredth + e.cost;
-  return static_cast<float>(w + mag * 0x1p-55L);
+                          Abs(e.cost);
+  const TExtended w = (sold * prod + leftover * muk + xW * margin + rMax * Abs(muk)) * kHundredth + e.cost;
+  return static_cast<float>(w + mag * ExtendedFromParts(false, 1, -55));
 }
 
 }  // namespace
@@ -155,8 +155,8 @@ float ProfitBound(const TPaperPrices& price, const TPaperEntry& e, bool unoffere
   if (saturated) take(e.saturated);
   if (fitted && eLo <= leftover) {
     const float eTop = std::min(eHi, leftover);
-    const float newLeftoverHi = static_cast<float>(static_cast<long double>(leftover) - eLo);
-    const float newLeftoverLo = static_cast<float>(static_cast<long double>(leftover) - eTop);
+    const float newLeftoverHi = static_cast<float>(static_cast<TExtended>(leftover) - eLo);
+    const float newLeftoverLo = static_cast<float>(static_cast<TExtended>(leftover) - eTop);
     const float corner = UncheckedProfit(price, e.sold, price.prod >= 0.0f ? eTop : eLo,
                                          price.muk >= 0.0f ? newLeftoverHi : newLeftoverLo, e.cost);
     take(std::min(corner, FittedProfitBound(price, e, eLo, eTop)));
@@ -172,10 +172,10 @@ float ProfitBound(const TPaperPrices& price, const TPaperEntry& e, bool unoffere
 // (b, a or round(a + b)) lies between the same combinations rounded.
 float ReceiverProfitBound(const TPaperPrices& price, const TPaperEntry& e, TOfferRange a, TOfferRange b) {
   const bool unoffered = a.min <= 0.0f && 0.0f <= a.max && b.min <= 0.0f && 0.0f <= b.max;
-  const long double sumHi = static_cast<long double>(a.max) + b.max;
-  const long double sumLo = static_cast<long double>(a.min) + b.min;
-  const long double offHi = std::max({static_cast<long double>(a.max), static_cast<long double>(b.max), sumHi});
-  const long double offLo = std::min({static_cast<long double>(a.min), static_cast<long double>(b.min), sumLo});
+  const TExtended sumHi = static_cast<TExtended>(a.max) + b.max;
+  const TExtended sumLo = static_cast<TExtended>(a.min) + b.min;
+  const TExtended offHi = std::max({static_cast<TExtended>(a.max), static_cast<TExtended>(b.max), sumHi});
+  const TExtended offLo = std::min({static_cast<TExtended>(a.min), static_cast<TExtended>(b.min), sumLo});
   const float eLo = std::min({a.min, b.min, static_cast<float>(sumLo)});
   const float eHi = std::max({a.max, b.max, static_cast<float>(sumHi)});
   return ProfitBound(price, e, unoffered, offHi > e.leftover, offLo <= e.leftover, eLo, eHi);
@@ -193,7 +193,7 @@ TPaper3Offer Paper3Offer(const TPlanTables& tables, const TPaperEntry& e1, const
   TPaper3Offer offer;
   offer.offered = !(a == 0.0f && b == 0.0f);
   if (a != 0.0f && b != 0.0f) {
-    offer.amount = static_cast<long double>(a) + b;  // rules 1, 2
+    offer.amount = static_cast<TExtended>(a) + b;  // rules 1, 2
     offer.extra = static_cast<float>(offer.amount);
   } else if (offer.offered) {
     offer.extra = a != 0.0f ? a : b;  // rules 3 to 6
@@ -214,11 +214,11 @@ namespace {
 TSearchEnd BuildPaper3Bounds(const TPreparedScenario& scenario, const TStopFlag* stop, TPlanTables& t) {
   const TOfferRange a = t.spillRange[1];
   const TOfferRange b = t.spillRange[0];
-  const float eLo = std::min({a.min, b.min, static_cast<float>(static_cast<long double>(a.min) + b.min)});
-  const float eHi = std::max({a.max, b.max, static_cast<float>(static_cast<long double>(a.max) + b.max)});
+  const float eLo = std::min({a.min, b.min, static_cast<float>(static_cast<TExtended>(a.min) + b.min)});
+  const float eHi = std::max({a.max, b.max, static_cast<float>(static_cast<TExtended>(a.max) + b.max)});
   t.offerEdges3.resize(kOfferClasses + 1);
   for (int j = 0; j <= kOfferClasses; ++j) {
-    const long double step = (static_cast<long double>(eHi) - eLo) * j / kOfferClasses;
+    const TExtended step = (static_cast<TExtended>(eHi) - eLo) * j / kOfferClasses;
     t.offerEdges3[j] = std::clamp(static_cast<float>(eLo + step), eLo, eHi);
   }
   t.offerEdges3[0] = eLo;
