@@ -135,13 +135,13 @@ void CheckCurve(const TPreparedScenario& s, const TPlan& x, int paper, std::size
 // The brute-force range: judge every quantity first, then walk from the
 // chosen one while the neighbour is near; an end is open when the walk
 // stopped at the limit while the run goes on.
-TNearOptimalRange ScanRange(const TPreparedScenario& s, const TPlanResult& plan, int paper, long double tolerance,
+TNearOptimalRange ScanRange(const TPreparedScenario& s, const TPlanResult& plan, int paper, TExtended tolerance,
                             std::int32_t walkLimit) {
-  const long double floor = static_cast<long double>(plan.total) - tolerance;
+  const TExtended floor = static_cast<TExtended>(plan.total) - tolerance;
   std::vector<bool> near(static_cast<std::size_t>(s.searchBound) + 1);
   for (std::int32_t q = 0; q <= s.searchBound; ++q) {
     const std::optional<TPlanResult> r = Evaluate(s, With(plan.x, paper, q));
-    near[static_cast<std::size_t>(q)] = r && static_cast<long double>(r->total) >= floor;
+    near[static_cast<std::size_t>(q)] = r && static_cast<TExtended>(r->total) >= floor;
   }
   const std::int32_t chosen = plan.x[paper];
   TNearOptimalRange range{chosen, chosen, false, false};
@@ -170,7 +170,7 @@ std::string RangeText(const TNearOptimalRange& r) {
   return text += r.highOpen ? ')' : ']';
 }
 
-void CheckRange(const TPreparedScenario& s, const TPlanResult& plan, int paper, long double tolerance,
+void CheckRange(const TPreparedScenario& s, const TPlanResult& plan, int paper, TExtended tolerance,
                 std::int32_t walkLimit, const TNearOptimalRange& got, const std::string& where) {
   const TNearOptimalRange want = ScanRange(s, plan, paper, tolerance, walkLimit);
   Require(got.low == want.low && got.high == want.high && got.lowOpen == want.lowOpen && got.highOpen == want.highOpen,
@@ -212,7 +212,7 @@ void CheckPlanInsight(const std::uint8_t* data, std::size_t size) {
   for (auto& q : x) q = bytes.Next() % (s.searchBound + 3);  // now and then beyond the bound
   TTolerance tolerance;
   tolerance.kind = bytes.Next() & 1 ? TTolerance::Kind::Amount : TTolerance::Kind::Percent;
-  tolerance.value = (bytes.Next() | (bytes.Next() << 8)) / 100.0L;
+  tolerance.value = TExtended(static_cast<std::int32_t>(bytes.Next() | (bytes.Next() << 8))) / 100;
   const std::int32_t walkLimit = 1 + bytes.Next() % 24;
   const std::size_t pointLimit = 2 + bytes.Next() % 24;  // a sample needs both ends
 
@@ -241,7 +241,7 @@ void CheckPlanInsight(const std::uint8_t* data, std::size_t size) {
     CheckCurve(s, x, k, kCurvePointLimit, where);
   }
   if (const std::optional<TPlanResult> plan = Evaluate(s, x)) {
-    const long double amount = ToleranceAmount(tolerance, plan->total);
+    const TExtended amount = ToleranceAmount(tolerance, plan->total);
     for (int k = 0; k < kPapers; ++k) {
       CheckRange(s, *plan, k, amount, walkLimit, NearOptimalRange(s, *plan, k, amount, walkLimit), where);
     }

@@ -20,6 +20,7 @@
 #include "command/FieldTable.h"
 #include "numeric/Exceptions.h"
 #include "numeric/FloatStore.h"
+#include "numeric/LongDoubleBridge.h"
 #include "fuzz/Models.h"
 #include "fuzz/PropertySupport.h"
 #include "fuzz/TextModel.h"
@@ -31,7 +32,8 @@ namespace gazety::fuzz {
 
 namespace {
 
-std::string LongDoubleBits(long double v) {
+std::string LongDoubleBits(TExtended extended) {
+  const long double v = ToLongDouble(extended);
   unsigned char bytes[10];
   std::memcpy(bytes, &v, sizeof bytes);
   std::string out = "0x";
@@ -43,8 +45,9 @@ std::string LongDoubleBits(long double v) {
   return out;
 }
 
-bool SameExtended(long double a, long double b) {
-  return std::memcmp(&a, &b, 10) == 0;
+bool SameExtended(TExtended x, TExtended y) {
+  const long double a = ToLongDouble(x), b = ToLongDouble(y);  // exact; parsed values are never NaN
+  return a == b && std::signbit(a) == std::signbit(b);
 }
 
 // The conversion messages, built by appending (g++ 12 warns falsely about
@@ -68,7 +71,7 @@ std::string_view SeparatorChoice(std::uint8_t byte) {
 // The library's reading of a decimal text: the value, or the message.
 struct TReading {
   bool accepted = false;
-  long double value = 0;
+  TExtended value = 0;
   std::string message;
 };
 
@@ -97,7 +100,7 @@ void CheckDecimalInput(const std::uint8_t* data, std::size_t size) {
   const bool shouldAccept = expected.accepted && model::DecimalVerdict(expected) == model::TDecimalVerdict::Value;
   const TReading got = ReadDecimal(text, sep);
 
-  long double parsed = 0;
+  TExtended parsed = 0;
   const TParseResult pr = ParseDecimal(text.data(), text.data() + text.size(), sep, parsed);
   const bool parseAccepts = pr.ec == std::errc() && pr.ptr == text.data() + text.size();
   Require(pr.ptr >= text.data() && pr.ptr <= text.data() + text.size(), "ParseDecimal stopped outside the text " + where);
@@ -111,7 +114,7 @@ void CheckDecimalInput(const std::uint8_t* data, std::size_t size) {
   }
   Require(got.accepted, "decimal input rejects " + where + " (" + Escaped(got.message) + ")");
   Require(SameExtended(parsed, got.value), "ParseDecimal and DecimalFromText give different values for " + where);
-  const std::string problem = model::CheckDecimalValue(expected, got.value);
+  const std::string problem = model::CheckDecimalValue(expected, ToLongDouble(got.value));
   Require(problem.empty(), "decimal input of " + where + " gives " + LongDoubleBits(got.value) + ": " + problem);
 }
 
@@ -234,7 +237,7 @@ struct TExpectation {
 // the texts and from the engine's direct search for the plans.
 TExpectation Expect(const TMemoryFieldSet& fields, std::string_view sep) {
   TExpectation out;
-  auto decimal = [&](std::string_view name, long double& value) {
+  auto decimal = [&](std::string_view name, TExtended& value) {
     const std::string text = fields.Text(name);
     const model::TDecimalText m = model::ReadDecimalText(text, sep);
     if (!m.accepted || model::DecimalVerdict(m) != model::TDecimalVerdict::Value) {
@@ -265,7 +268,7 @@ TExpectation Expect(const TMemoryFieldSet& fields, std::string_view sep) {
     TPaperInput* const paper = field.paper > 0 ? &scenario.paper[field.paper - 1] : nullptr;
     switch (field.kind) {
       case TFieldKind::Share: {
-        long double percent = 0;
+        TExtended percent = 0;
         if (!decimal(field.name, percent)) return out;
         try {
           scenario.share = ShareFromPercent(percent);
@@ -280,7 +283,7 @@ TExpectation Expect(const TMemoryFieldSet& fields, std::string_view sep) {
         break;
       }
       case TFieldKind::Price: {
-        long double v = 0;
+        TExtended v = 0;
         if (!decimal(field.name, v)) return out;
         const float stored = static_cast<float>(v);
         if (std::isinf(stored)) {

@@ -11,6 +11,7 @@
 
 #include "numeric/Exceptions.h"
 #include "numeric/FloatStore.h"
+#include "numeric/LongDoubleBridge.h"
 
 namespace gazety {
 namespace {
@@ -31,7 +32,7 @@ void PrintTo(const StoreRow& r, std::ostream* os) { *os << r.name; }
 class StoreSingleOf : public ::testing::TestWithParam<StoreRow> {};
 
 TEST_P(StoreSingleOf, RoundsToNearestSingle) {
-  EXPECT_EQ(BitsOf(StoreSingle(GetParam().value)), BitsOf(GetParam().stored));
+  EXPECT_EQ(BitsOf(StoreSingle(FromLongDouble(GetParam().value))), BitsOf(GetParam().stored));
 }
 
 // The worked examples of FloatStore.h, exactly as written there.
@@ -81,22 +82,22 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FloatStoreFailure,
     ::testing::Values(
         // The worked examples of FloatStore.h.
-        FailureRow{"HeaderOverflow", [] { return MessageOf<EOverflow>([] { StoreSingle(1e39L); }); }, kOverflow},
+        FailureRow{"HeaderOverflow", [] { return MessageOf<EOverflow>([] { StoreSingle(FromLongDouble(1e39L)); }); }, kOverflow},
         FailureRow{"HeaderZeroDivide", [] { return MessageOf<EZeroDivide>([] { DivideExtended(100, 0); }); },
                    kZeroDivide},
         // The threshold itself rounds to even, which is 2^128.
         FailureRow{"OverflowThresholdTie",
-                   [] { return MessageOf<EOverflow>([] { StoreSingle(0x1.ffffffp127L); }); }, kOverflow},
-        FailureRow{"NegativeOverflow", [] { return MessageOf<EOverflow>([] { StoreSingle(-1e39L); }); }, kOverflow},
+                   [] { return MessageOf<EOverflow>([] { StoreSingle(FromLongDouble(0x1.ffffffp127L)); }); }, kOverflow},
+        FailureRow{"NegativeOverflow", [] { return MessageOf<EOverflow>([] { StoreSingle(FromLongDouble(-1e39L)); }); }, kOverflow},
         FailureRow{"ZeroByZero", [] { return MessageOf<EZeroDivide>([] { DivideExtended(0, 0); }); }, kZeroDivide},
-        FailureRow{"ByNegativeZero", [] { return MessageOf<EZeroDivide>([] { DivideExtended(1, -0.0L); }); },
+        FailureRow{"ByNegativeZero", [] { return MessageOf<EZeroDivide>([] { DivideExtended(1, -TExtended(0)); }); },
                    kZeroDivide}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DivideExtended, DividesInExtended) {
-  EXPECT_EQ(DivideExtended(1, 4), 0.25L);
-  EXPECT_EQ(DivideExtended(1, 3), 1.0L / 3.0L);
-  EXPECT_EQ(DivideExtended(-0.0L, 5), 0.0L);
+  EXPECT_EQ(ToLongDouble(DivideExtended(1, 4)), 0.25L);
+  EXPECT_EQ(DivideExtended(1, 3), TExtended(1) / TExtended(3));
+  EXPECT_EQ(ToLongDouble(DivideExtended(-TExtended(0), 5)), 0.0L);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include "numeric/Exceptions.h"
 #include "numeric/FloatStore.h"
+#include "numeric/LongDoubleBridge.h"
 #include "numeric/NumberText.h"
 #include "tests/ScratchLocale.h"
 
@@ -42,8 +43,13 @@ namespace gazety {
 namespace {
 
 // Bit-exact comparison that tells -0 from 0.
-bool SameExtended(long double a, long double b) {
+bool SameExtended(TExtended extended, long double b) {
+  const long double a = ToLongDouble(extended);
   return a == b && std::signbit(a) == std::signbit(b);
+}
+
+long double LongDoubleFromText(std::string_view text, std::string_view separator) {
+  return ToLongDouble(DecimalFromText(text, separator));
 }
 
 float FloatFromBits(std::uint32_t bits) {
@@ -112,23 +118,23 @@ std::string LastDigitLowered(std::string text) {
   return text;
 }
 
-constexpr long double kDenormMin = std::numeric_limits<long double>::denorm_min();
+constexpr long double kDenormMin = 0x1p-16445L;  // the extended format's
 constexpr long double kAllOnes = 18446744073709551615.0L;  // 2^64 - 1
 
 // ---------------------------------------------------------------------------
 // The worked examples of NumberText.h, exactly as written there.
 
 TEST(NumberText, HeaderExamples) {
-  EXPECT_EQ(DecimalFromText("0,5", ","), 0.5L);
-  EXPECT_EQ(DecimalFromText(" -1,25E2 ", ","), -125.0L);
+  EXPECT_EQ(LongDoubleFromText("0,5", ","), 0.5L);
+  EXPECT_EQ(LongDoubleFromText(" -1,25E2 ", ","), -125.0L);
   EXPECT_TRUE(SameExtended(DecimalFromText(",", ","), 0.0L));
-  EXPECT_EQ(DecimalFromText("1e", ","), 1.0L);
+  EXPECT_EQ(LongDoubleFromText("1e", ","), 1.0L);
   EXPECT_TRUE(SameExtended(DecimalFromText("-,", ","), -0.0L));
   EXPECT_TRUE(SameExtended(DecimalFromText("1e-99999", ","), 0.0L));
   EXPECT_THROW(DecimalFromText("0,5", "."), EConvertError);
   EXPECT_THROW(DecimalFromText("1 000", ","), EConvertError);
   EXPECT_THROW(DecimalFromText("E5", ","), EConvertError);
-  long double ignored;
+  TExtended ignored;
   const std::string huge = "1e5000";
   EXPECT_EQ(ParseDecimal(huge.data(), huge.data() + huge.size(), ",", ignored).ec,
             std::errc::result_out_of_range);
@@ -262,15 +268,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DecimalInput, MegabyteTextsAreFastAndExact) {
   const std::string ones(1'000'000, '1');
   // 1,111...e9 with a million digits: the nearest extended to 10^10 / 9.
-  EXPECT_EQ(DecimalFromText(ones + "e-999990", ","), 1e10L / 9.0L);
-  EXPECT_EQ(DecimalFromText(std::string(1'000'000, '0') + "1", ","), 1.0L);
-  EXPECT_EQ(DecimalFromText("0," + std::string(1'000'000, '0') + "5e1000000", ","), 0.5L);
+  EXPECT_EQ(DecimalFromText(ones + "e-999990", ","), TExtended(std::int64_t{10000000000}) / 9);
+  EXPECT_EQ(LongDoubleFromText(std::string(1'000'000, '0') + "1", ","), 1.0L);
+  EXPECT_EQ(LongDoubleFromText("0," + std::string(1'000'000, '0') + "5e1000000", ","), 0.5L);
   EXPECT_TRUE(SameExtended(DecimalFromText("0," + std::string(1'000'000, '0') + "5", ","), 0.0L));
   EXPECT_THROW(DecimalFromText(ones, ","), EConvertError);  // beyond the range
   // A tie written with a megabyte of zeros behind it, then a final 1.
   const std::string tie = ExactDecimal(((unsigned __int128)1 << 65) - 3, -16446);
-  EXPECT_EQ(DecimalFromText(tie + std::string(1'000'000, '0'), ","), std::ldexp(kAllOnes - 1, -16445));
-  EXPECT_EQ(DecimalFromText(tie + std::string(1'000'000, '0') + "1", ","), std::ldexp(kAllOnes, -16445));
+  EXPECT_EQ(LongDoubleFromText(tie + std::string(1'000'000, '0'), ","), std::ldexp(kAllOnes - 1, -16445));
+  EXPECT_EQ(LongDoubleFromText(tie + std::string(1'000'000, '0') + "1", ","), std::ldexp(kAllOnes, -16445));
   // Milliseconds in a release build, about half a second under the
   // sanitizers; a scan quadratic in the length would take minutes and run
   // into the test's time limit (numbers.cmake).
@@ -327,12 +333,12 @@ INSTANTIATE_TEST_SUITE_P(
     RowName<::testing::TestParamInfo<RejectedRow>>);
 
 TEST(DecimalInput, ParseReportsWhereItStopped) {
-  long double value = 7;
+  TExtended value = 7;
   const std::string stops = "12,5,3";
   auto r = ParseDecimal(stops.data(), stops.data() + stops.size(), ",", value);
   EXPECT_EQ(r.ec, std::errc());
   EXPECT_EQ(r.ptr, stops.data() + 4);
-  EXPECT_EQ(value, 12.5L);
+  EXPECT_EQ(ToLongDouble(value), 12.5L);
 
   const std::string sign = " -";
   r = ParseDecimal(sign.data(), sign.data() + sign.size(), ",", value);
@@ -422,7 +428,7 @@ TEST(IntegerOutput, PlainDecimal) {
 
 TEST(NumberText, ParsersDoNotAllocate) {
   const std::string longText = "0," + std::string(5000, '0') + std::string(20000, '7') + "e4000";
-  long double d;
+  TExtended d;
   std::int32_t i;
   gAllocations = 0;
   gCountAllocations = true;
@@ -514,7 +520,7 @@ TEST(NumberText, IgnoresTheProcessLocale) {
   test_support::TPinnedLocale pinned(locales, "comma");
   ASSERT_STREQ(std::localeconv()->decimal_point, ",");
 
-  EXPECT_EQ(DecimalFromText("2.5", "."), 2.5L);
+  EXPECT_EQ(LongDoubleFromText("2.5", "."), 2.5L);
   EXPECT_THROW(DecimalFromText("2,5", "."), EConvertError);
   EXPECT_EQ(DecimalToText(-12.5f, "."), "-12.5");
   EXPECT_EQ(DecimalToText(1e-5f, "."), "9.99999974737875E-6");

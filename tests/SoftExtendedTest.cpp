@@ -55,6 +55,8 @@ TSoft SoftOf(long double x) {
   return TSoft::FromBits(signExponent, significand);
 }
 
+[[maybe_unused]] TSoft SoftOf(TSoft x) { return x; }
+
 std::string Show(long double x) {
   const TSoft s = SoftOf(x);
   char text[80];
@@ -293,7 +295,8 @@ TEST(SoftExtended, ChainsOfSingleStoresMatchTheX87) {
 TEST(SoftExtended, NamedConstantsAreTheDecimalsNearestValues) {
   EXPECT_TRUE(Same(0.01L, TSoft::FromParts(false, 0xa3d70a3d70a3d70a, -70)));
   EXPECT_TRUE(Same(0.5L, TSoft::FromParts(false, 1, -1)));
-  static_assert(kHundredth == 0.01L || !kHardwareExtended);
+  EXPECT_TRUE(Same(0.01L, SoftOf(kHundredth)));  // whichever backend this build uses
+  EXPECT_TRUE(Same(0.5L, SoftOf(kHalf)));
 }
 
 #endif  // x87 long double
