@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string>
 
-#include "fuzz/Properties.h"
+#include "fuzz/FuzzTargets.h"
 #include "fuzz/PropertySupport.h"
 #include "numeric/SoftExtended.h"
 

@@ -9,13 +9,19 @@
 #                         `make test`: several minutes)
 #   make bench-portable   the search benchmark with both backends side by side
 PORTABLE_BUILD ?= build-portable
+# `make test CMAKE_FLAGS=-DGAZETY_EXTENDED=portable BUILD=...` keeps the
+# sanitizer build of that backend apart from the hardware one's.
+ifneq ($(findstring GAZETY_EXTENDED=portable,$(CMAKE_FLAGS)),)
+ASAN_BUILD ?= build-asan-portable
+ROBUST_BUILD ?= build-robust-portable
+endif
 ARM64_BUILD ?= build-arm64
 ARM64_RUN := qemu-aarch64 -L /usr/aarch64-linux-gnu
 
 .PHONY: test-portable test-arm64 bench-portable
 
 test-portable: deps
-	$(MAKE) --no-print-directory test BUILD=$(PORTABLE_BUILD) CMAKE_FLAGS="$(CMAKE_FLAGS) -DGAZETY_EXTENDED=portable" EXTRA_TESTS=
+	$(MAKE) --no-print-directory test BUILD=$(PORTABLE_BUILD) CMAKE_FLAGS="$(CMAKE_FLAGS) -DGAZETY_EXTENDED=portable"
 	$(MAKE) --no-print-directory build
 	bash scripts/compare-cli.sh $(BUILD)/gazety-cli $(PORTABLE_BUILD)/gazety-cli
 
@@ -48,3 +54,12 @@ bench-portable: deps
 	  $$1 == "backend" { printf "%-10s %12s %12s %7s  %s\n", "scenario", "x87 s", "portable s", "ratio", "same plan"; next } \
 	  { printf "%-10s %12.4f %12.4f %6.2fx  %s\n", $$1, x87[$$1], $$2, $$2 / x87[$$1], plan[$$1] == $$3 ? "yes" : "NO" }' \
 	  build-bench/backend.txt $(BENCH_PORTABLE_BUILD)/backend.txt
+
+# The exhaustive round trip with the portable backend too.
+exhaustive: exhaustive-portable
+.PHONY: exhaustive-portable
+exhaustive-portable: deps
+	cmake -S . -B build-robust-portable -G Ninja -DCMAKE_BUILD_TYPE=Release -DGAZETY_WITH_QT=OFF \
+	  -DGAZETY_EXTENDED=portable
+	cmake --build build-robust-portable -j $(JOBS) --target gazety_exhaustive_round_trip
+	build-robust-portable/gazety_exhaustive_round_trip --threads=$(JOBS)
