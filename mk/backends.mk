@@ -31,10 +31,12 @@ $(ARM64_BUILD)/build.ninja:
 	  -DGAZETY_GTEST_SOURCE=/usr/src/googletest $(CMAKE_FLAGS)
 
 # The shell-driven tests (cli_*, install_*) run programs directly and are
-# left to the host builds; every GoogleTest and fuzz replay runs under qemu.
+# left to the host builds; so is the decimal-input fuzz replay, whose
+# reference model reads the x87 layout of long double. Every other test runs
+# under qemu.
 test-arm64: deps $(ARM64_BUILD)/build.ninja
 	cmake --build $(ARM64_BUILD) -j $(JOBS)
-	cd $(ARM64_BUILD) && ctest --output-on-failure -j $(JOBS) -E '^(cli_|install_)'
+	cd $(ARM64_BUILD) && ctest --output-on-failure -j $(JOBS) -E '^(cli_|install_|fuzz_replay_decimal_input$$)'
 	$(MAKE) --no-print-directory build
 	bash scripts/compare-cli.sh --short $(BUILD)/gazety-cli "$(ARM64_RUN) $(ARM64_BUILD)/gazety-cli"
 

@@ -46,8 +46,8 @@ INSTANTIATE_TEST_SUITE_P(HeaderExamples, StoreSingleOf,
 // negative zero are kept, not raised.
 INSTANTIATE_TEST_SUITE_P(
     RangeEdges, StoreSingleOf,
-    ::testing::Values(StoreRow{"JustBelowOverflowThreshold", std::nextafter(0x1.ffffffp127L, 0.0L), FLT_MAX},
-                      StoreRow{"NegativeJustBelowThreshold", -std::nextafter(0x1.ffffffp127L, 0.0L), -FLT_MAX},
+    ::testing::Values(StoreRow{"JustBelowOverflowThreshold", 0xffffff7fffffffffp64L, FLT_MAX},
+                      StoreRow{"NegativeJustBelowThreshold", -0xffffff7fffffffffp64L, -FLT_MAX},
                       StoreRow{"Denormal", 1e-40L, 1e-40f},
                       StoreRow{"HalfSmallestDenormalTiesToZero", 0x1p-150L, 0.0f},
                       StoreRow{"AboveHalfSmallestDenormal", 0x1.000001p-150L, FLT_TRUE_MIN},

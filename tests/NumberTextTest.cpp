@@ -122,6 +122,7 @@ std::string LastDigitLowered(std::string text) {
 
 constexpr long double kDenormMin = 0x1p-16445L;  // the extended format's
 constexpr long double kAllOnes = 18446744073709551615.0L;  // 2^64 - 1
+constexpr long double kExtendedMax = 0xffffffffffffffffp16320L;  // LDBL_MAX of the x87
 
 // ---------------------------------------------------------------------------
 // The worked examples of NumberText.h, exactly as written there.
@@ -233,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecimalRow{"ThirtyDigitWhole", "123456789012345678901234567890", ",",
                    0xc77487fb61b9f077p33L},
         DecimalRow{"NearTop", "1e4932", ",", 0xd72cb2a95c7ef6cdp16320L},
-        DecimalRow{"LargestExtended", "1,18973149535723176502e4932", ",", LDBL_MAX},
+        DecimalRow{"LargestExtended", "1,18973149535723176502e4932", ",", kExtendedMax},
         DecimalRow{"Denormal", "1e-4940", ",", 0x663278e62p-16445L},
         DecimalRow{"SmallestDenormal", "2e-4951", ",", kDenormMin},
         DecimalRow{"JustAboveHalfSmallestDenormal", "1,8226e-4951", ",", kDenormMin},
@@ -267,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
                    std::ldexp(kAllOnes, -16445)},
         // Midway between LDBL_MAX and 2^16384: a unit below stays finite.
         DecimalRow{"BelowOverflowThreshold", [] { return LastDigitLowered(ExactDecimal(((unsigned __int128)1 << 65) - 1, 16319)); }, ",",
-                   LDBL_MAX}),
+                   kExtendedMax}),
     RowName<::testing::TestParamInfo<DecimalRow>>);
 
 // Megabyte texts: every part of the grammar may be that long.
