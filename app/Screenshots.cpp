@@ -1,17 +1,21 @@
 // gazety-screenshots DIR: renders the main window after Calculate on the
-// start-up fields, and the details window of that plan, into
-// DIR/main-window.png and DIR/plan-details.png (offscreen platform, a locale
-// with a decimal comma, as the start-up texts expect).
+// start-up fields, the details window of that plan and the printed order,
+// into DIR/main-window.png, DIR/plan-details.png and DIR/order-page.png
+// (offscreen platform, a locale with a decimal comma, as the start-up texts
+// expect). The order page is an A4 page at 100 dots per inch.
 #include <cstdio>
 #include <string>
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
+#include <QImage>
 #include <QLocale>
 #include <QPixmap>
 
 #include "window/Application.h"
+#include "window/OrderSheet.h"
 #include "window/PlanDetailsWindow.h"
 #include "window/PlanInsightView.h"
 #include "window/Unit1.h"
@@ -50,5 +54,15 @@ int main(int argc, char** argv) {
 
   form.PlanInsight->OpenDetails();
   if (!Save(form.PlanInsight->Details(), dir + "/plan-details.png")) return 1;
+
+  QImage page(827, 1169, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  gazety::TOrder order = form.Actions->CurrentOrder();
+  order.when = QDateTime(QDate(2026, 12, 16), QTime(7, 30));  // the same picture every time
+  gazety::PaintOrderPage(page, order);
+  if (!page.save(QString::fromStdString(dir + "/order-page.png"))) {
+    std::fprintf(stderr, "gazety-screenshots: cannot write %s/order-page.png\n", dir.c_str());
+    return 1;
+  }
   return 0;
 }

@@ -1,12 +1,13 @@
 // gazety-cli: the headless front end. It starts from the window's state at
-// start-up, applies NAME=TEXT assignments to the edit fields, runs the
+// start-up, applies NAME=TEXT assignments to the input fields, runs the
 // Calculate command once and prints the resulting state.
 //
 //   gazety-cli [--separator=C] [--trace] [--threads=N] [--scenario=FILE]...
 //              [--print-fields] [--explain] [--json] [--tolerance=X] [NAME=TEXT]...
 //
 // Scenario files and NAME=TEXT arguments apply in command-line order, so a
-// later one overrides an earlier one. --print-fields writes the input texts
+// later one overrides an earlier one; both follow one NAME=TEXT rule
+// (command/ScenarioFile.h). --print-fields writes the input texts
 // as a scenario file instead of running the command. --explain adds the
 // plan's explanation after the usual lines; --json prints one JSON document
 // instead of them (cli/InsightOutput).
@@ -19,20 +20,21 @@
 #include <cstdint>
 #include <ctime>
 #include <exception>
-#include <optional>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "cli/InsightOutput.h"
 #include "cli/ToleranceText.h"
-#include "cli/ScenarioFile.h"
-#include "cli/ScenarioFile.h"
 #include "command/CalculateCommand.h"
 #include "command/ErrorText.h"
 #include "command/FieldSet.h"
 #include "command/FieldTable.h"
+#include "command/ScenarioFile.h"
 #include "numeric/DecimalSeparator.h"
 #include "numeric/Exceptions.h"
 #include "numeric/NumberText.h"
@@ -105,7 +107,7 @@ const char* const kUsage =
     "  --tolerance=X  near-optimal means within X of the best total: a\n"
     "                 percentage of it (1%, the default) or an amount\n"
     "  --help         print this text\n"
-    "  NAME=TEXT      set the text of an edit field, e.g. pok1=0,5 shtuk2_6=60\n"
+    "  NAME=TEXT      set the text of an input field, e.g. pok1=0,5 shtuk2_6=60\n"
     "\n"
     "Exit: 0 done, 1 message or error (on stderr), 2 usage, 130 interrupted.\n";
 
@@ -172,72 +174,90 @@ bool ParseThreads(std::string_view text, unsigned& threads) {
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// What the command line asks for, once it has been read.
+struct TCliOptions {
   std::string separator;
-  bool separatorGiven = false;
   bool trace = false;
   bool printFields = false;
   unsigned threads = 0;
   TInsightRequest insight;
-  std::optional<std::string> toleranceText;
+  // Scenario files and NAME=TEXT arguments in command-line order.
   std::vector<std::pair<std::string, std::string>> assignments;
+};
+
+// How reading the command line ended when there is nothing to run: the exit
+// code, with its text already written.
+struct TCliExit {
+  int code;
+};
+
+// Reads the arguments; scenario files are read here, in their place.
+std::variant<TCliOptions, TCliExit> ParseArguments(int argc, char** argv) {
+  TCliOptions options;
+  bool separatorGiven = false;
+  std::optional<std::string> toleranceText;
+  const auto usage = [](const std::string& problem) { return TCliExit{UsageError(problem)}; };
 
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
-      return 0;
+      return TCliExit{0};
     }
     if (arg == "--trace") {
-      trace = true;
+      options.trace = true;
     } else if (arg == "--print-fields") {
-      printFields = true;
+      options.printFields = true;
     } else if (arg.substr(0, 11) == "--scenario=") {
-      if (arg.size() == 11) return UsageError("--scenario takes a file name ('-' for standard input)");
+      if (arg.size() == 11) return usage("--scenario takes a file name ('-' for standard input)");
       TScenarioParse scenario = ReadScenarioFile(std::string(arg.substr(11)));
       if (!scenario.Ok()) {
         Print(stderr, "gazety-cli: " + scenario.error);
-        return 2;
+        return TCliExit{2};
       }
       for (auto& assignment : scenario.assignments) {
-        assignments.emplace_back(std::move(assignment.name), std::move(assignment.text));
+        options.assignments.emplace_back(std::move(assignment.name), std::move(assignment.text));
       }
     } else if (arg == "--explain") {
-      insight.explain = true;
+      options.insight.explain = true;
     } else if (arg == "--json") {
-      insight.json = true;
+      options.insight.json = true;
     } else if (arg.substr(0, 12) == "--tolerance=") {
       toleranceText = std::string(arg.substr(12));
     } else if (arg.substr(0, 12) == "--separator=") {
       const std::string_view value = arg.substr(12);
-      if (value.empty() || FirstCharacter(value) != value) return UsageError("--separator takes one character");
-      separator = std::string(value);
+      if (value.empty() || FirstCharacter(value) != value) return usage("--separator takes one character");
+      options.separator = std::string(value);
       separatorGiven = true;
     } else if (arg.substr(0, 10) == "--threads=") {
-      if (!ParseThreads(arg.substr(10), threads)) return UsageError("--threads takes a whole number");
+      if (!ParseThreads(arg.substr(10), options.threads)) return usage("--threads takes a whole number");
     } else if (const auto eq = arg.find('='); eq != std::string_view::npos && eq > 0 && arg[0] != '-') {
-      const std::string_view name = arg.substr(0, eq);
-      if (!IsEditFieldName(name)) return UsageError("unknown field '" + std::string(name) + "'");
-      assignments.emplace_back(std::string(name), std::string(arg.substr(eq + 1)));
+      TScenarioAssignment assignment;
+      const std::string reason = ParseAssignment(arg, assignment);
+      if (!reason.empty()) return usage(reason);
+      options.assignments.emplace_back(std::move(assignment.name), std::move(assignment.text));
     } else {
-      return UsageError("unexpected argument '" + std::string(arg) + "'");
+      return usage("unexpected argument '" + std::string(arg) + "'");
     }
   }
-  if (!separatorGiven) separator = EnvironmentDecimalSeparator();
-  if (trace && insight.json) return UsageError("--trace and --json do not go together");
+  if (!separatorGiven) options.separator = EnvironmentDecimalSeparator();
+  if (options.trace && options.insight.json) return usage("--trace and --json do not go together");
   if (toleranceText) {
-    const std::optional<TTolerance> tolerance = ParseTolerance(*toleranceText, separator);
+    const std::optional<TTolerance> tolerance = ParseTolerance(*toleranceText, options.separator);
     if (!tolerance) {
-      return UsageError("--tolerance '" + *toleranceText + "' is neither a percentage (like 1%) nor an amount");
+      return usage("--tolerance '" + *toleranceText + "' is neither a percentage (like 1%) nor an amount");
     }
-    insight.tolerance = *tolerance;
+    options.insight.tolerance = *tolerance;
   }
+  return options;
+}
 
-  TCliFieldSet fields(separator, trace);
-  for (const auto& [name, text] : assignments) fields.TMemoryFieldSet::SetText(name, text);
-  if (printFields) return PrintFields(fields);
+// Applies the assignments and runs the Calculate command once (or prints
+// the fields); returns the exit code.
+int Run(const TCliOptions& cli) {
+  TCliFieldSet fields(cli.separator, cli.trace);
+  for (const auto& [name, text] : cli.assignments) fields.TMemoryFieldSet::SetText(name, text);
+  if (cli.printFields) return PrintFields(fields);
 
   struct sigaction action {};
   action.sa_handler = OnInterrupt;
@@ -248,12 +268,12 @@ int main(int argc, char** argv) {
   sigaction(SIGINT, &action, nullptr);
 
   TCommandOptions options;
-  options.separator = separator;
+  options.separator = cli.separator;
   options.stop = &g_stop;
-  options.threads = threads;
+  options.threads = cli.threads;
   TRunRecord record;
   options.record = &record;
-  options.latestOnly = !trace;  // without --trace only the final state is printed
+  options.latestOnly = !cli.trace;  // without --trace only the final state is printed
 
   int exitCode = 0;
   TRunEnd end;
@@ -272,8 +292,16 @@ int main(int argc, char** argv) {
     Print(stderr, ErrorBoxText(e.Message()));
     exitCode = 1;
   }
-  if (!insight.json) PrintState(fields);
-  PrintInsight(stdout, fields, record, end, separator, insight);
+  if (!cli.insight.json) PrintState(fields);
+  PrintInsight(stdout, fields, record, end, cli.separator, cli.insight);
   std::fflush(stdout);
   return exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto parsed = ParseArguments(argc, argv);
+  if (const auto* exit = std::get_if<TCliExit>(&parsed)) return exit->code;
+  return Run(std::get<TCliOptions>(parsed));
 }

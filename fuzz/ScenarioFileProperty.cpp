@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/ScenarioFile.h"
+#include "command/ScenarioFile.h"
 #include "command/FieldSet.h"
 #include "command/FieldTable.h"
 #include "fuzz/FuzzTargets.h"

@@ -1,5 +1,6 @@
-# make screenshots: the main window after Calculate on the start-up fields and
-# the details window of its plan, rendered offscreen into docs/ for the README.
+# make screenshots: the main window after Calculate on the start-up fields,
+# the details window of its plan and the printed order, rendered offscreen
+# into docs/ for the README.
 .PHONY: screenshots
 
 screenshots: deps build

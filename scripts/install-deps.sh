@@ -10,6 +10,8 @@ PACKAGES=(
   nlohmann-json3-dev
   clang libclang-rt-14-dev
   qt6-svg-dev
+  qt6-translations-l10n
+  lintian poppler-utils
   desktop-file-utils appstream groff-base dpkg-dev file
   python3
   g++-aarch64-linux-gnu qemu-user googletest

@@ -129,11 +129,13 @@ TEST_F(PlanInsightWindowTest, DetailsFromAResultFieldsContextMenu) {
   ASSERT_TRUE(WaitIdle());
   QMenu* menu = OpenContextMenu(form->Edit("MPD1"));
   ASSERT_NE(menu, nullptr);
-  // The standard edit menu, with the entry added at its end.
+  // The standard edit menu, with the entry first after it.
   QAction* details = menu->findChild<QAction*>("PlanDetailsAction");
   ASSERT_NE(details, nullptr);
-  EXPECT_GT(menu->actions().size(), 3);
-  EXPECT_EQ(menu->actions().back(), details);
+  const QList<QAction*> actions = menu->actions();
+  const auto at = actions.indexOf(details);
+  ASSERT_GT(at, 3);
+  EXPECT_TRUE(actions[at - 1]->isSeparator());
   EXPECT_TRUE(details->text().startsWith(QString::fromUtf8("Подробнее о плане…")));
   details->trigger();
   menu->close();
@@ -159,7 +161,7 @@ TEST_F(PlanInsightWindowTest, DetailsFromTheBackgroundAndFromTheShortcut) {
       {"background", [](PlanInsightWindowTest& t) {
          QMenu* menu = t.OpenContextMenu(t.form.get());
          ASSERT_NE(menu, nullptr);
-         ASSERT_EQ(menu->actions().size(), 1);
+         ASSERT_EQ(menu->actions().front(), menu->findChild<QAction*>("PlanDetailsAction"));
          menu->actions().front()->trigger();
          menu->close();
        }},

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "cli/ScenarioFile.h"
+#include "command/ScenarioFile.h"
 #include "command/FieldTable.h"
 #include "command/FieldSet.h"
 
@@ -27,13 +27,15 @@ TEST_P(ScenarioRoundTrip, EveryFieldReadsBackUnchanged) {
   TMemoryFieldSet fields(",");
   for (std::string_view name : kInputFieldNames) fields.SetText(name, text);
 
-  const TScenarioParse parsed = ParseScenarioText(WriteScenarioText(fields), "f");
+  const std::string written = WriteScenarioText(fields);
+  ASSERT_TRUE(written.starts_with(std::string(kScenarioHeading) + "\n"));
+  const TScenarioParse parsed = ParseScenarioText(written, "f");
   ASSERT_TRUE(parsed.Ok()) << parsed.error;
   ASSERT_EQ(parsed.assignments.size(), kInputFieldNames.size());
   for (std::size_t i = 0; i < kInputFieldNames.size(); ++i) {
     EXPECT_EQ(parsed.assignments[i].name, kInputFieldNames[i]);
     EXPECT_EQ(parsed.assignments[i].text, text) << kInputFieldNames[i];
-    EXPECT_EQ(parsed.assignments[i].line, static_cast<int>(i) + 1);
+    EXPECT_EQ(parsed.assignments[i].line, static_cast<int>(i) + 2);  // after the heading
   }
 }
 

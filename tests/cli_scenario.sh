@@ -53,7 +53,8 @@ for sep in , .; do
       "$("$cli" --separator="$sep" --scenario=printed.txt 2>&1; echo "rc=$?")"
   done
 done
-check "print-fields lines" "46" "$("$cli" --print-fields | wc -l | tr -d ' ')"
+check "print-fields: heading, then the 46 fields" "# gazety scenario|47" \
+  "$("$cli" --print-fields | head -1)|$("$cli" --print-fields | wc -l | tr -d ' ')"
 check "scenario text reaches the command" "'ноль' is not a valid floating point value.|1" \
   "$(printf 'pok1=ноль\n' | "$cli" --separator=, --scenario=- 2>&1 >/dev/null)|$?"
 
@@ -99,6 +100,16 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 err=$("$cli" --scenario= 2>&1 >/dev/null); code=$?
 check "empty file name" "gazety-cli: --scenario takes a file name ('-' for standard input)|2" "$(head -1 <<<"$err")|$code"
+# Arguments follow the files' NAME=TEXT rule: input fields only.
+while IFS='|' read -r name argument message; do
+  err=$("$cli" --separator=, "$argument" 2>&1 >/dev/null); code=$?
+  check "argument: $name" "gazety-cli: $message|2" "$(head -1 <<<"$err")|$code"
+done <<'TABLE'
+unknown field|foo=1|unknown field 'foo'
+result field|total=5|'total' is a result field; only input fields can be set
+name with a space|pok1 =1|unknown field 'pok1 '
+TABLE
+check "argument text taken as written" " 0,5=" "$(field pok1 "pok1= 0,5=")"
 bad_file "text that cannot be printed" "--print-fields: cannot write pok1: it holds a line break" \
   --print-fields "pok1=a
 b"

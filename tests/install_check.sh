@@ -3,15 +3,20 @@
 #
 #   install_check.sh tree    BUILD_DIR APP_ID WITH_QT
 #   install_check.sh package BUILD_DIR APP_ID WITH_QT
+#   install_check.sh lintian BUILD_DIR APP_ID WITH_QT
 #
 # tree: installs into a temporary DESTDIR with prefix /usr, checks every file
 # is where the desktop looks for it under the one application id, runs the
-# validators (desktop-file-validate, appstreamcli, groff on the man pages;
-# any output of theirs is a failure) and the installed gazety-cli.
+# validators (desktop-file-validate, appstreamcli, groff on the man pages,
+# update-mime-database on the scenario file type; any output of theirs is a
+# failure) and the installed gazety-cli.
 # package: builds the .deb with CPack into a temporary folder, lists its
 # contents, checks its control fields (dependencies from shlibdeps naming
-# the Qt 6 libraries) and that it carries no maintainer scripts, and runs
-# the packaged gazety-cli.
+# the Qt 6 libraries, and Qt's translations) and that it carries no
+# maintainer scripts, and runs the packaged gazety-cli.
+# lintian: builds the package the same way and runs `lintian --pedantic` on
+# it: no error and no warning (other tags are shown); exit 77 (skipped) where
+# lintian is not installed.
 set -u
 mode="$1" build="$2" app_id="$3" with_qt="$4"
 source "$(dirname "$0")/cli_script_helpers.sh"
@@ -20,14 +25,18 @@ trap 'rm -rf "$work"' EXIT
 
 # The files of the installed tree, relative to the prefix /usr.
 expected_files="bin/gazety-cli
-share/man/man1/gazety-cli.1"
+share/doc/gazety/changelog.gz
+share/doc/gazety/copyright
+share/man/man1/gazety-cli.1.gz"
 if [ "$with_qt" == ON ]; then
   expected_files="$expected_files
 bin/gazety
 share/applications/$app_id.desktop
 share/icons/hicolor/scalable/apps/$app_id.svg
-share/man/man1/gazety.1
-share/metainfo/$app_id.metainfo.xml"
+share/icons/hicolor/scalable/mimetypes/application-x-gazety-scenario.svg
+share/man/man1/gazety.1.gz
+share/metainfo/$app_id.metainfo.xml
+share/mime/packages/$app_id.xml"
 fi
 expected_files=$(sort <<<"$expected_files")
 
@@ -37,9 +46,12 @@ check_tree() {  # root: the folder that holds usr/
   check "programs executable" "" "$(for f in "$usr"/bin/*; do [ -x "$f" ] || echo "$f"; done)"
   check "installed gazety-cli on the defaults" "$DEFAULTS_STATE|0" \
     "$("$usr/bin/gazety-cli" --separator=, 2>&1)|$?"
-  for page in "$usr"/share/man/man1/*.1; do
-    check "groff $(basename "$page")" "|0" "$(groff -ww -man -Tutf8 -z "$page" 2>&1)|$?"
+  for page in "$usr"/share/man/man1/*.1.gz; do
+    check "groff $(basename "$page")" "|0" "$(zcat "$page" | groff -ww -man -Tutf8 -z 2>&1)|$?"
   done
+  check "copyright file is machine-readable" \
+    "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" \
+    "$(head -1 "$usr/share/doc/gazety/copyright")"
   [ "$with_qt" == ON ] || return 0
   local desktop="$usr/share/applications/$app_id.desktop"
   local metainfo="$usr/share/metainfo/$app_id.metainfo.xml"
@@ -49,7 +61,17 @@ check_tree() {  # root: the folder that holds usr/
   # One id everywhere: the desktop entry's icon, the metainfo's id and
   # launchable, and the program the entry starts.
   check "desktop icon" "Icon=$app_id" "$(grep '^Icon=' "$desktop")"
-  check "desktop program" "Exec=gazety" "$(grep '^Exec=' "$desktop")"
+  check "desktop program" "Exec=gazety %f" "$(grep '^Exec=' "$desktop")"
+  check "desktop file type" "MimeType=application/x-gazety-scenario;" "$(grep '^MimeType=' "$desktop")"
+  # The file type: its glob, and magic that is the first line every written
+  # scenario starts with.
+  mkdir -p "$work/mime/packages"
+  cp "$usr/share/mime/packages/$app_id.xml" /usr/share/mime/packages/freedesktop.org.xml "$work/mime/packages/"
+  check "update-mime-database" "|0" "$(XDG_DATA_DIRS="$work" update-mime-database "$work/mime" 2>&1)|$?"
+  check "file type by extension" "50:application/x-gazety-scenario:*.gazety" \
+    "$(grep 'gazety' "$work/mime/globs2")"
+  check "file type by first line" "yes" \
+    "$(grep -aq "$("$usr/bin/gazety-cli" --print-fields | head -1)" "$work/mime/magic" && echo yes)"
   check "metainfo id" "<id>$app_id</id>" "$(grep -o '<id>[^<]*</id>' "$metainfo")"
   check "metainfo launchable" "$app_id.desktop" \
     "$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")"
@@ -62,6 +84,19 @@ case "$mode" in
     DESTDIR="$work/root" cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1 \
       || { cat "$work/install.log"; exit 1; }
     check_tree "$work/root"
+    ;;
+  lintian)
+    if ! command -v lintian >/dev/null; then
+      echo "SKIPPED: lintian is not installed (scripts/install-deps.sh installs it)"
+      exit 77
+    fi
+    (cd "$work" && cpack --config "$build/CPackConfig.cmake" -B "$work/out") >"$work/cpack.log" 2>&1 \
+      || { cat "$work/cpack.log"; exit 1; }
+    deb=$(ls "$work"/out/gazety_*.deb 2>/dev/null | head -1)
+    [ -n "$deb" ] || { cat "$work/cpack.log"; echo "no package built"; exit 1; }
+    lintian --pedantic -I "$deb" 2>&1 | grep -v 'running with root privileges'
+    check "lintian --pedantic: no error or warning" "" \
+      "$(lintian --pedantic "$deb" 2>&1 | grep -E '^[EW]: ')"
     ;;
   package)
     (cd "$work" && cpack --config "$build/CPackConfig.cmake" -B "$work/out") >"$work/cpack.log" 2>&1 \
@@ -79,7 +114,8 @@ case "$mode" in
     done
     depends=$(dpkg-deb --field "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//' | sort)
     needed="libc6"
-    [ "$with_qt" == ON ] && needed="$needed libqt6core6 libqt6gui6 libqt6svg6 libqt6widgets6"
+    [ "$with_qt" == ON ] && needed="$needed libqt6core6 libqt6gui6 libqt6svg6 libqt6widgets6 libqt6printsupport6
+qt6-translations-l10n"
     for lib in $needed; do
       check "depends on $lib" "$lib" "$(grep -x "$lib" <<<"$depends")"
     done
@@ -93,6 +129,7 @@ md5sums" "$(ls "$work/control" | sort)"
     dpkg-deb --extract "$deb" "$work/root"
     check "packaged gazety-cli on the defaults" "$DEFAULTS_STATE|0" \
       "$("$work/root/usr/bin/gazety-cli" --separator=, 2>&1)|$?"
+
     ;;
   *) echo "unknown mode $mode"; exit 2 ;;
 esac

@@ -2,7 +2,7 @@
 # (good and bad files, overrides, standard input, round trips through
 # --print-fields).
 add_executable(gazety_scenario_tests ScenarioFileTest.cpp)
-target_link_libraries(gazety_scenario_tests PRIVATE gazety_scenario_file GTest::gtest GTest::gtest_main)
+target_link_libraries(gazety_scenario_tests PRIVATE gazety_command GTest::gtest GTest::gtest_main)
 gtest_discover_tests(gazety_scenario_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
 
 add_test(NAME cli_scenario

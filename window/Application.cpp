@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QWidget>
 
 #include "window/DesktopIdentity.h"
@@ -9,7 +11,15 @@
 
 namespace gazety {
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) { ApplyDesktopIdentity(); }
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  ApplyDesktopIdentity();
+  // The window is Russian in every locale: so are Qt's own texts (the edit
+  // menus, the file and print dialogs, the buttons of the question boxes).
+  auto* translator = new QTranslator(this);
+  if (translator->load(QStringLiteral("qt_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    installTranslator(translator);
+  }
+}
 
 // The forms go before the Qt application object they live in.
 TApplication::~TApplication() { forms_.clear(); }

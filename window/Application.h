@@ -1,4 +1,5 @@
-// The application object: initialises Qt, creates and owns the forms, runs
+// The application object: initialises Qt (with Qt's Russian translations,
+// whatever the locale), creates and owns the forms, runs
 // the event loop, and is the boundary where a failure raised inside any
 // event handler is caught and shown in the standard error box (Qt lets no
 // exception pass through its event loop).

@@ -51,7 +51,7 @@ void TPlanDetailsWindow::SetInsight(std::shared_ptr<const TPlanInsight> insight,
                         DecimalToText(plan.result.total, separator) + ".\nПочти так же выгодно — " +
                         ToleranceInsightText(*insight, separator) + ":";
   for (int k = 0; k < kPapers; ++k) {
-    summary += (k == 0 ? " " : "; ") + (k < static_cast<int>(paperNames.size()) ? paperNames[k] : "") + " " +
+    summary += (k == 0 ? " " : "; ") + PaperName(paperNames, k) + " " +
                RangeInsightText(insight->range[k]);
   }
   summary_->setText(QString::fromStdString(summary));
@@ -59,7 +59,7 @@ void TPlanDetailsWindow::SetInsight(std::shared_ptr<const TPlanInsight> insight,
   table_->setColumnCount(kPapers);
   QStringList headers;
   for (int k = 0; k < kPapers; ++k) {
-    headers << QString::fromStdString(k < static_cast<int>(paperNames.size()) ? paperNames[k] : "");
+    headers << QString::fromStdString(PaperName(paperNames, k));
   }
   table_->setHorizontalHeaderLabels(headers);
   QStringList rows;

@@ -57,13 +57,16 @@ std::string ToleranceInsightText(const TPlanInsight& insight, std::string_view s
          "), закупки других газет те же";
 }
 
+std::string PaperName(const std::vector<std::string>& paperNames, int k) {
+  return k >= 0 && k < static_cast<int>(paperNames.size()) ? paperNames[k] : IntegerToText(k + 1);
+}
+
 std::string TotalTooltip(const std::vector<std::string>& paperNames, const TPlanInsight& insight,
                          std::string_view sep) {
   std::string text = "итого: " + DecimalToText(insight.explanation.result.total, sep) +
                      "\nпочти так же выгодные закупки — " + ToleranceInsightText(insight, sep) + ":";
   for (int k = 0; k < kPapers; ++k) {
-    const std::string& name = k < static_cast<int>(paperNames.size()) ? paperNames[k] : IntegerToText(k + 1);
-    text += "\n" + name + ": " + RangeInsightText(insight.range[k]);
+    text.append("\n").append(PaperName(paperNames, k)).append(": ").append(RangeInsightText(insight.range[k]));
   }
   return text;
 }

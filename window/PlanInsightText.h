@@ -19,6 +19,10 @@ struct TInsightLine {
   std::string unit;   // "шт.", "%" or ""
 };
 
+// Paper k's name (0-based) from the window's captions, or its number when
+// `paperNames` has none for it.
+std::string PaperName(const std::vector<std::string>& paperNames, int k);
+
 // The explanation of one paper, in the order the tooltip and the table show it.
 std::vector<TInsightLine> PaperInsightLines(const TPaperExplanation& paper, std::string_view separator);
 

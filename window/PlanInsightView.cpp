@@ -1,6 +1,6 @@
 #include "window/PlanInsightView.h"
 
-#include <QContextMenuEvent>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -16,7 +16,6 @@ namespace gazety {
 
 TPlanInsightView::TPlanInsightView(TForm& form) : QObject(&form), form_(form) {
   setObjectName("PlanInsightView");
-  for (std::string_view name : kResultFieldNames) form_.Edit(name)->installEventFilter(this);
   form_.installEventFilter(this);
   auto* shortcut = new QShortcut(DetailsShortcut(), &form_);
   connect(shortcut, &QShortcut::activated, this, &TPlanInsightView::OpenDetails);
@@ -47,6 +46,7 @@ void TPlanInsightView::OpenDetails() {
     details_ = new TPlanDetailsWindow(&form_);
     details_->SetInsight(insight_, PaperNames(), separator_);
     details_->resize(details_->sizeHint().expandedTo(QSize(660, 700)));
+    emit DetailsCreated(details_);
   }
   details_->show();
   details_->raise();
@@ -56,23 +56,13 @@ void TPlanInsightView::OpenDetails() {
 bool TPlanInsightView::eventFilter(QObject* watched, QEvent* event) {
   // The details go with the main window.
   if (watched == &form_ && event->type() == QEvent::Close && details_) details_->close();
-  if (event->type() != QEvent::ContextMenu) return false;
-  auto* menuEvent = static_cast<QContextMenuEvent*>(event);
-  QMenu* menu = nullptr;
-  if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
-    menu = edit->createStandardContextMenu();
-    menu->addSeparator();
-  } else if (watched == &form_) {
-    menu = new QMenu(&form_);
-  } else {
-    return false;
-  }
+  return false;
+}
+
+void TPlanInsightView::AddDetailsAction(QMenu* menu) {
   QAction* details = menu->addAction(DetailsActionText() + "\t" + DetailsShortcut().toString(QKeySequence::NativeText));
   details->setObjectName("PlanDetailsAction");
   connect(details, &QAction::triggered, this, &TPlanInsightView::OpenDetails);
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  menu->popup(menuEvent->globalPos());
-  return true;
 }
 
 std::vector<std::string> TPlanInsightView::PaperNames() const {

@@ -4,7 +4,9 @@
 // total and the near-optimal ranges) and in the details window; when a run
 // starts the tooltips go, so nothing stale is shown. The details window opens
 // from the result fields' context menu (their standard edit menu plus one
-// entry), from the window background's context menu and by a shortcut.
+// entry), from the window background's context menu and by a shortcut; the
+// menus themselves are built by window/WindowActions, which asks this view
+// for its entry.
 //
 // Data flow: TForm1 calls RunStarted() on a click and RunEnded(report) with
 // a run's final report; the report's record (scenario and last plan) becomes
@@ -45,16 +47,23 @@ class TPlanInsightView : public QObject {
 
   // Opens (or raises) the details window.
   void OpenDetails();
+  // «Подробнее о плане…» at the end of `menu`.
+  void AddDetailsAction(QMenu* menu);
   // Null until the details window is first opened.
   TPlanDetailsWindow* Details() const;
   // The last finished or stopped run's insight; null before the first.
   const std::shared_ptr<const TPlanInsight>& Insight() const { return insight_; }
+  // The three papers' names, from the window's captions.
+  std::vector<std::string> PaperNames() const;
+
+ signals:
+  // The details window was created (it is kept until the main window goes).
+  void DetailsCreated(TPlanDetailsWindow* details);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  std::vector<std::string> PaperNames() const;
   void SetTooltips();
   void ClearTooltips();
 

@@ -185,7 +185,7 @@ void TProfitChart::paintEvent(QPaintEvent*) {
   // Legend above the plot.
   double x = area.left();
   for (int k = 0; k < kPapers; ++k) {
-    const std::string name = k < static_cast<int>(paperNames_.size()) ? paperNames_[k] : IntegerToText(k + 1);
+    const std::string name = PaperName(paperNames_, k);
     const QString label = QString::fromStdString(name + ": " + IntegerToText(plan.result.x[k]) + " шт.");
     painter.setPen(QPen(CurveColor(k), 2));
     painter.drawLine(QPointF(x, 18), QPointF(x + 18, 18));

@@ -204,6 +204,8 @@ TForm1::TForm1(QWidget* parent)
       Button2(Button("Button2")),
       ProgressBar1(ProgressBar("ProgressBar1")),
       PlanInsight(new TPlanInsightView(*this)),
+      Document(new TScenarioDocument(*this)),
+      Actions(new TWindowActions(*this)),
       separator_(LocaleDecimalSeparator()),
       showMessage_([this](const std::string& text, const std::string& caption) {
         ShowMessageBox(this, text, caption);
@@ -295,6 +297,11 @@ void TForm1::changeEvent(QEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+  // Unsaved changes to a document: save, discard or stay open.
+  if (!Document->MayDiscard()) {
+    event->ignore();
+    return;
+  }
   StopRun();
   TForm::closeEvent(event);
 }

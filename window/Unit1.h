@@ -10,6 +10,12 @@
 // any visible change of state. The percentage message and failures are
 // shown after the run's last writes, through replaceable functions (the real
 // message and error boxes by default).
+//
+// Beyond Calculate, without a visible control of its own, the window keeps
+// scenario documents (ScenarioDocument), hands the order to the clipboard
+// and the printer (OrderSheet) and offers these through shortcuts and
+// context menus (WindowActions); closing with unsaved changes to a document
+// asks first.
 #pragma once
 
 #include <functional>
@@ -21,6 +27,8 @@
 #include "command/CalculationRun.h"
 #include "window/Form.h"
 #include "window/PlanInsightView.h"
+#include "window/ScenarioDocument.h"
+#include "window/WindowActions.h"
 
 class QCloseEvent;
 class QEvent;
@@ -51,6 +59,10 @@ class TForm1 : public TForm {
   TProgressBar* const ProgressBar1;
   // Tooltips and the details window of the last finished or stopped run.
   TPlanInsightView* const PlanInsight;
+  // Open, save, new and recent scenarios; the caption.
+  TScenarioDocument* const Document;
+  // Shortcuts and context menus; copying and printing the order.
+  TWindowActions* const Actions;
 
  public slots:
   void Button2Click();

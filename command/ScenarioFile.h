@@ -1,4 +1,5 @@
-// Scenario files: the 46 input texts of the window as NAME=TEXT lines.
+// Scenario files: the 46 input texts of the window as NAME=TEXT lines, read
+// and written the same way by gazety-cli and by the window's documents.
 //
 // Reading: bytes (a file or standard input, at most 1 MiB) -> the list of
 // assignments in file order, or one "FILE:LINE: reason" error ("FILE: reason"
@@ -15,8 +16,16 @@
 // of the file is skipped. NAME must be one of the 46 input fields, each at
 // most once per file; TEXT must be valid UTF-8 without NUL bytes.
 //
-// Writing: the input texts in reading order, one NAME=TEXT line each, LF
-// endings; every text that can stand on one line reads back unchanged.
+// One rule for every NAME=TEXT, a file line or a gazety-cli argument
+// (ParseAssignment): NAME is everything before the first '=' and must be one
+// of the 46 input fields, written exactly (a result field is refused: the
+// Calculate command writes those); TEXT is everything after it, taken as
+// written. A file adds what makes it text: valid UTF-8, no NUL, each field
+// at most once.
+//
+// Writing: the identifying comment line kScenarioHeading, then the input
+// texts in reading order, one NAME=TEXT line each, LF endings; every text
+// that can stand on one line reads back unchanged.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +40,10 @@ namespace gazety {
 
 // The largest scenario file read, in bytes.
 inline constexpr std::size_t kScenarioFileLimit = 1024 * 1024;
+
+// The first line of a written file: a comment, so it reads back as nothing,
+// and what desktop file type detection recognises a scenario file by.
+inline constexpr std::string_view kScenarioHeading = "# gazety scenario";
 
 // The name under which standard input is reported.
 inline constexpr std::string_view kStandardInputName = "<stdin>";
@@ -47,6 +60,10 @@ struct TScenarioParse {
   bool Ok() const { return error.empty(); }
 };
 
+// Takes one NAME=TEXT into `assignment` (line left as is); returns the
+// reason it cannot be taken, or "".
+std::string ParseAssignment(std::string_view line, TScenarioAssignment& assignment);
+
 // Parses the bytes of a scenario file; `fileName` only labels the errors.
 TScenarioParse ParseScenarioText(std::string_view bytes, std::string_view fileName);
 
@@ -57,7 +74,7 @@ TScenarioParse ReadScenarioFile(const std::string& path);
 // the reason it cannot be written.
 std::string UnwritableTextReason(std::string_view text);
 
-// The 46 input texts of `fields` as a scenario file.
+// The heading and the 46 input texts of `fields` as a scenario file.
 std::string WriteScenarioText(const TFieldSet& fields);
 
 }  // namespace gazety

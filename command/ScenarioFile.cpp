@@ -1,4 +1,4 @@
-#include "cli/ScenarioFile.h"
+#include "command/ScenarioFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,46 +10,13 @@
 #include <map>
 
 #include "command/FieldTable.h"
+#include "numeric/Utf8.h"
 
 namespace gazety {
 
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-// Length of the well-formed UTF-8 sequence at the start of `bytes` (no
-// overlong forms, no surrogates, nothing above U+10FFFF), or 0.
-std::size_t Utf8SequenceLength(std::string_view bytes) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  const unsigned char lead = byte(0);
-  if (lead < 0x80) return 1;
-  std::size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;  // range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-  else if (lead == 0xE0) length = 3, low = 0xA0;
-  else if (lead >= 0xE1 && lead <= 0xEC) length = 3;
-  else if (lead == 0xED) length = 3, high = 0x9F;
-  else if (lead >= 0xEE && lead <= 0xEF) length = 3;
-  else if (lead == 0xF0) length = 4, low = 0x90;
-  else if (lead >= 0xF1 && lead <= 0xF3) length = 4;
-  else if (lead == 0xF4) length = 4, high = 0x8F;
-  else return 0;
-  if (bytes.size() < length) return 0;
-  if (byte(1) < low || byte(1) > high) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return 0;
-  }
-  return length;
-}
-
-bool IsValidUtf8(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const std::size_t length = Utf8SequenceLength(bytes);
-    if (length == 0) return false;
-    bytes.remove_prefix(length);
-  }
-  return true;
-}
 
 bool IsBlank(std::string_view line) {
   return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
@@ -74,20 +41,6 @@ std::string LineError(std::string_view fileName, int line, const std::string& re
   return std::string(fileName) + ":" + std::to_string(line) + ": " + reason;
 }
 
-// The reason a line cannot be taken, or "" with the assignment filled in.
-std::string ParseLine(std::string_view line, TScenarioAssignment& assignment) {
-  const auto eq = line.find('=');
-  if (eq == std::string_view::npos) return "expected NAME=TEXT";
-  const std::string_view name = line.substr(0, eq);
-  if (!IsInputFieldName(name)) {
-    if (IsEditFieldName(name)) return Quoted(name) + " is a result field; only input fields can be set";
-    return "unknown field " + Quoted(name);
-  }
-  assignment.name = std::string(name);
-  assignment.text = std::string(line.substr(eq + 1));
-  return "";
-}
-
 // Reads at most kScenarioFileLimit + 1 bytes, enough to tell an oversized
 // file; false with errno set when reading fails.
 bool ReadLimited(int descriptor, std::string& bytes) {
@@ -106,6 +59,19 @@ bool ReadLimited(int descriptor, std::string& bytes) {
 }
 
 }  // namespace
+
+std::string ParseAssignment(std::string_view line, TScenarioAssignment& assignment) {
+  const auto eq = line.find('=');
+  if (eq == std::string_view::npos) return "expected NAME=TEXT";
+  const std::string_view name = line.substr(0, eq);
+  if (!IsInputFieldName(name)) {
+    if (IsEditFieldName(name)) return Quoted(name) + " is a result field; only input fields can be set";
+    return "unknown field " + Quoted(name);
+  }
+  assignment.name = std::string(name);
+  assignment.text = std::string(line.substr(eq + 1));
+  return "";
+}
 
 TScenarioParse ParseScenarioText(std::string_view bytes, std::string_view fileName) {
   TScenarioParse result;
@@ -129,7 +95,7 @@ TScenarioParse ParseScenarioText(std::string_view bytes, std::string_view fileNa
     else if (!IsValidUtf8(line)) reason = "invalid UTF-8";
     if (reason.empty() && (IsBlank(line) || line.front() == '#')) continue;
     TScenarioAssignment assignment;
-    if (reason.empty()) reason = ParseLine(line, assignment);
+    if (reason.empty()) reason = ParseAssignment(line, assignment);
     if (!reason.empty()) {
       result.error = LineError(fileName, lineNumber, reason);
       result.assignments.clear();
@@ -184,7 +150,8 @@ std::string UnwritableTextReason(std::string_view text) {
 }
 
 std::string WriteScenarioText(const TFieldSet& fields) {
-  std::string out;
+  std::string out(kScenarioHeading);
+  out += '\n';
   for (std::string_view name : kInputFieldNames) {
     out += name;
     out += '=';

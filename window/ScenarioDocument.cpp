@@ -1,0 +1,265 @@
+#include "window/ScenarioDocument.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QSaveFile>
+#include <QSettings>
+#include <QUrl>
+
+#include "command/FieldTable.h"
+#include "command/ScenarioFile.h"
+#include "window/ErrorBox.h"
+#include "window/MessageBox.h"
+#include "window/ProgressBar.h"
+#include "window/Unit1.h"
+
+namespace gazety {
+
+namespace {
+
+constexpr const char* kRecentKey = "recentScenarios";
+
+QString FileFilter() {
+  return QString::fromUtf8("Сценарии (*.%1);;Все файлы (*)").arg(QString::fromLatin1(TScenarioDocument::kExtension));
+}
+
+// The per-user settings of the window program (~/.config/gazety/gazety.conf).
+QSettings Settings() { return QSettings(QStringLiteral("gazety"), QStringLiteral("gazety")); }
+
+std::string Utf8(const QString& text) { return text.toStdString(); }
+
+// The local file a drag carries, if it carries exactly one.
+QString DraggedFile(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) return {};
+  const QUrl url = data->urls().front();
+  return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+}  // namespace
+
+TScenarioDocument::TScenarioDocument(TForm1& form)
+    : QObject(&form),
+      form_(form),
+      baseCaption_(form.windowTitle()),
+      ask_([this](const QString& fileName) {
+        QMessageBox box(QMessageBox::Question, QString::fromStdString(ApplicationTitleText()),
+                        QString::fromUtf8("Сохранить изменения в сценарии «%1»?").arg(fileName),
+                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, &form_);
+        box.setDefaultButton(QMessageBox::Save);
+        switch (box.exec()) {
+          case QMessageBox::Save: return TAnswer::Save;
+          case QMessageBox::Discard: return TAnswer::Discard;
+          default: return TAnswer::Cancel;
+        }
+      }),
+      openName_([this] {
+        return QFileDialog::getOpenFileName(&form_, QString::fromUtf8("Открыть сценарий"), QString(), FileFilter());
+      }),
+      saveName_([this](const QString& suggested) {
+        QFileDialog dialog(&form_, QString::fromUtf8("Сохранить сценарий"), suggested, FileFilter());
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QString::fromLatin1(kExtension));
+        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().front()
+                                                                                       : QString();
+      }),
+      showError_([this](const std::string& text) { ShowErrorBox(&form_, text); }),
+      inform_([this](const std::string& text) { ShowMessageBox(&form_, text, ApplicationTitleText()); }) {
+  setObjectName("ScenarioDocument");
+  for (std::string_view name : kInputFieldNames) {
+    connect(form_.Edit(name), &QLineEdit::textChanged, this, &TScenarioDocument::UpdateCaption);
+  }
+  // Files dropped on the window, also over an edit field (which would take
+  // a file's address as text).
+  form_.setAcceptDrops(true);
+  form_.installEventFilter(this);
+  for (std::string_view name : kEditFieldNames) form_.Edit(name)->installEventFilter(this);
+}
+
+std::map<std::string, std::string, std::less<>> TScenarioDocument::InputTexts() const {
+  std::map<std::string, std::string, std::less<>> texts;
+  for (std::string_view name : kInputFieldNames) texts.emplace(name, Utf8(form_.Edit(name)->text()));
+  return texts;
+}
+
+bool TScenarioDocument::Modified() const { return HasDocument() && InputTexts() != saved_; }
+
+void TScenarioDocument::ResetFields() {
+  for (std::string_view name : kEditFieldNames) {
+    QLineEdit* edit = form_.Edit(name);
+    edit->setText(QString::fromStdString(DefaultFieldText(name, form_.DecimalSeparator())));
+    edit->setCursorPosition(0);
+  }
+  form_.ProgressBar1->SetMax(50);
+  form_.ProgressBar1->SetPosition(0);
+  form_.PlanInsight->RunStarted();  // no tooltips of a plan these fields did not give
+}
+
+bool TScenarioDocument::Open(const QString& path) {
+  const TScenarioParse parsed = ReadScenarioFile(QFile::encodeName(path).toStdString());
+  if (!parsed.Ok()) {
+    Error("Не удалось открыть сценарий.\n" + parsed.error);
+    return false;
+  }
+  ResetFields();
+  for (const TScenarioAssignment& assignment : parsed.assignments) {
+    QLineEdit* edit = form_.Edit(assignment.name);
+    edit->setText(QString::fromStdString(assignment.text));
+    edit->setCursorPosition(0);
+  }
+  SetDocument(path);
+  RememberRecent(path);
+  return true;
+}
+
+bool TScenarioDocument::OpenArgument(const QStringList& arguments) {
+  return arguments.size() > 1 && Open(arguments.at(1));
+}
+
+bool TScenarioDocument::SaveTo(const QString& path) {
+  const std::string where = "Не удалось сохранить сценарий «" + Utf8(path) + "»: ";
+  for (std::string_view name : kInputFieldNames) {
+    const std::string reason = UnwritableTextReason(Utf8(form_.Edit(name)->text()));
+    if (!reason.empty()) {
+      Error(where + "текст поля " + std::string(name) + " не записать (" + reason + ")");
+      return false;
+    }
+  }
+  TMemoryFieldSet fields(form_.DecimalSeparator());
+  for (const auto& [name, text] : InputTexts()) fields.SetText(name, text);
+  const std::string bytes = WriteScenarioText(fields);
+
+  // Written beside the old file and renamed over it only when complete.
+  // Unbuffered, and every write checked: a buffered QSaveFile commits a
+  // file cut short by a full disk or a file size limit as if whole.
+  QSaveFile file(path);
+  bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+  for (std::size_t done = 0; written && done < bytes.size();) {
+    const qint64 count = file.write(bytes.data() + done, static_cast<qint64>(bytes.size() - done));
+    written = count > 0;
+    if (written) done += static_cast<std::size_t>(count);
+  }
+  written = written && file.commit();
+  if (!written) {
+    const QString reason = file.errorString();
+    file.cancelWriting();
+    Error(where + Utf8(reason));
+    return false;
+  }
+  SetDocument(path);
+  RememberRecent(path);
+  return true;
+}
+
+void TScenarioDocument::SetDocument(const QString& path) {
+  path_ = QFileInfo(path).absoluteFilePath();
+  saved_ = InputTexts();
+  UpdateCaption();
+}
+
+void TScenarioDocument::UpdateCaption() {
+  if (!HasDocument()) {
+    form_.setWindowTitle(baseCaption_);
+    return;
+  }
+  const QString name = QFileInfo(path_).fileName() + (Modified() ? QStringLiteral("*") : QString());
+  form_.setWindowTitle(name + QString::fromUtf8(" — ") + baseCaption_);
+}
+
+bool TScenarioDocument::MayDiscard() {
+  if (!Modified()) return true;
+  switch (ask_(QFileInfo(path_).fileName())) {
+    case TAnswer::Save: return SaveTo(path_);
+    case TAnswer::Discard: return true;
+    case TAnswer::Cancel: return false;
+  }
+  return false;
+}
+
+void TScenarioDocument::OpenAsked() {
+  if (form_.Running() || !MayDiscard()) return;
+  const QString path = openName_();
+  if (!path.isEmpty()) Open(path);
+}
+
+void TScenarioDocument::Save() {
+  if (HasDocument()) SaveTo(path_);
+  else SaveAs();
+}
+
+void TScenarioDocument::SaveAs() {
+  const QString suggested = HasDocument() ? path_ : QString::fromUtf8("сценарий.") + QString::fromLatin1(kExtension);
+  const QString path = saveName_(suggested);
+  if (!path.isEmpty()) SaveTo(path);
+}
+
+void TScenarioDocument::New() {
+  if (form_.Running() || !MayDiscard()) return;
+  ResetFields();
+  path_.clear();
+  saved_.clear();
+  UpdateCaption();
+}
+
+void TScenarioDocument::OpenRecent(const QString& path) {
+  if (form_.Running() || !MayDiscard()) return;
+  if (!QFileInfo::exists(path)) {
+    ForgetRecent(path);
+    inform_("Сценария «" + Utf8(path) + "» больше нет; он убран из списка недавних.");
+    return;
+  }
+  Open(path);
+}
+
+QStringList TScenarioDocument::RecentFiles() const { return Settings().value(kRecentKey).toStringList(); }
+
+void TScenarioDocument::ClearRecentFiles() { Settings().remove(kRecentKey); }
+
+void TScenarioDocument::RememberRecent(const QString& path) {
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  QStringList recent = RecentFiles();
+  recent.removeAll(absolute);
+  recent.prepend(absolute);
+  while (recent.size() > kRecentLimit) recent.removeLast();
+  Settings().setValue(kRecentKey, recent);
+}
+
+void TScenarioDocument::ForgetRecent(const QString& path) {
+  QStringList recent = RecentFiles();
+  recent.removeAll(path);
+  Settings().setValue(kRecentKey, recent);
+}
+
+void TScenarioDocument::Error(const std::string& text) {
+  if (showError_) showError_(text);
+}
+
+bool TScenarioDocument::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* drag = static_cast<QDropEvent*>(event);
+      if (DraggedFile(drag->mimeData()).isEmpty() || form_.Running()) return false;
+      drag->acceptProposedAction();
+      return true;
+    }
+    case QEvent::Drop: {
+      auto* drop = static_cast<QDropEvent*>(event);
+      const QString path = DraggedFile(drop->mimeData());
+      if (path.isEmpty() || form_.Running()) return false;
+      drop->acceptProposedAction();
+      if (MayDiscard()) Open(path);
+      return true;
+    }
+    default:
+      break;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace gazety

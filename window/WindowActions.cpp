@@ -1,0 +1,136 @@
+#include "window/WindowActions.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "command/FieldTable.h"
+#include "window/OrderSheet.h"
+#include "window/PlanDetailsWindow.h"
+#include "window/ScenarioDocument.h"
+#include "window/Unit1.h"
+
+namespace gazety {
+
+TWindowActions::TWindowActions(TForm1& form)
+    : QObject(&form),
+      OpenAction(AddAction("OpenScenarioAction", "Открыть сценарий…", QKeySequence(Qt::CTRL | Qt::Key_O))),
+      SaveAction(AddAction("SaveScenarioAction", "Сохранить сценарий", QKeySequence(Qt::CTRL | Qt::Key_S))),
+      SaveAsAction(AddAction("SaveScenarioAsAction", "Сохранить сценарий как…",
+                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S))),
+      NewAction(AddAction("NewScenarioAction", "Новый сценарий", QKeySequence(Qt::CTRL | Qt::Key_N))),
+      CopyOrderAction(AddAction("CopyOrderAction", "Копировать заказ", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C))),
+      PrintOrderAction(AddAction("PrintOrderAction", "Печать заказа…", QKeySequence(Qt::CTRL | Qt::Key_P))),
+      form_(form),
+      printDialog_([this](QPrinter& printer) {
+        QPrintDialog dialog(&printer, QApplication::activeWindow() ? QApplication::activeWindow() : &form_);
+        return dialog.exec() == QDialog::Accepted;
+      }) {
+  setObjectName("WindowActions");
+  for (QAction* action : {OpenAction, SaveAction, SaveAsAction, NewAction, CopyOrderAction, PrintOrderAction}) {
+    form_.addAction(action);
+  }
+  // The details window prints too.
+  PrintOrderAction->setShortcutContext(Qt::ApplicationShortcut);
+  TScenarioDocument* document = form_.Document;
+  connect(OpenAction, &QAction::triggered, document, &TScenarioDocument::OpenAsked);
+  connect(SaveAction, &QAction::triggered, document, &TScenarioDocument::Save);
+  connect(SaveAsAction, &QAction::triggered, document, &TScenarioDocument::SaveAs);
+  connect(NewAction, &QAction::triggered, document, &TScenarioDocument::New);
+  connect(CopyOrderAction, &QAction::triggered, this, &TWindowActions::CopyOrder);
+  connect(PrintOrderAction, &QAction::triggered, this, &TWindowActions::PrintOrder);
+  connect(form_.PlanInsight, &TPlanInsightView::DetailsCreated, this, &TWindowActions::AddToDetails);
+
+  form_.installEventFilter(this);
+  for (std::string_view name : kEditFieldNames) form_.Edit(name)->installEventFilter(this);
+}
+
+QAction* TWindowActions::AddAction(const char* objectName, const char* text, const QKeySequence& key) {
+  auto* action = new QAction(QString::fromUtf8(text), this);
+  action->setObjectName(objectName);
+  action->setShortcut(key);
+  return action;
+}
+
+TOrder TWindowActions::CurrentOrder() const {
+  TOrder order;
+  order.when = QDateTime::currentDateTime();
+  order.paperNames = form_.PlanInsight->PaperNames();
+  const auto text = [&](std::string_view name) { return form_.Edit(name)->text().toStdString(); };
+  for (int k = 0; k < kPapers; ++k) {
+    order.quantities[k] = text(FieldName(TFieldKind::Quantity, k + 1));
+    order.profits[k] = text(FieldName(TFieldKind::Profit, k + 1));
+  }
+  order.total = text(FieldName(TFieldKind::Total));
+  order.insight = form_.PlanInsight->Insight();
+  order.separator = form_.DecimalSeparator();
+  return order;
+}
+
+void TWindowActions::CopyOrder() {
+  QApplication::clipboard()->setText(QString::fromStdString(OrderText(CurrentOrder())));
+}
+
+void TWindowActions::PrintOrder() {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(QString::fromUtf8("Заказ газет"));
+  if (!printDialog_ || !printDialog_(printer)) return;
+  PaintOrderPage(printer, CurrentOrder());
+}
+
+void TWindowActions::AddRecentMenu(QMenu* menu) {
+  QMenu* recent = menu->addMenu(QString::fromUtf8("Недавние сценарии"));
+  recent->setObjectName("RecentScenariosMenu");
+  const QStringList files = form_.Document->RecentFiles();
+  recent->setEnabled(!files.isEmpty() && !form_.Running());
+  for (const QString& path : files) {
+    QAction* entry = recent->addAction(QFileInfo(path).fileName() + "\t" + QFileInfo(path).path());
+    entry->setData(path);
+    connect(entry, &QAction::triggered, form_.Document, [this, path] { form_.Document->OpenRecent(path); });
+  }
+}
+
+QMenu* TWindowActions::ContextMenu(QWidget* target) {
+  QMenu* menu = nullptr;
+  if (auto* edit = qobject_cast<QLineEdit*>(target)) {
+    menu = edit->createStandardContextMenu();
+    menu->addSeparator();
+  } else {
+    menu = new QMenu(&form_);
+  }
+  form_.PlanInsight->AddDetailsAction(menu);
+  menu->addSeparator();
+  menu->addAction(OpenAction);
+  AddRecentMenu(menu);
+  menu->addAction(SaveAction);
+  menu->addAction(SaveAsAction);
+  menu->addAction(NewAction);
+  menu->addSeparator();
+  menu->addAction(CopyOrderAction);
+  menu->addAction(PrintOrderAction);
+  return menu;
+}
+
+bool TWindowActions::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::ContextMenu) return false;
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (widget == nullptr || (widget != &form_ && !qobject_cast<QLineEdit*>(widget))) return false;
+  QMenu* menu = ContextMenu(widget);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+  return true;
+}
+
+void TWindowActions::AddToDetails(TPlanDetailsWindow* details) {
+  details->addAction(PrintOrderAction);
+  details->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+}  // namespace gazety

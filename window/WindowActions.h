@@ -1,0 +1,75 @@
+// The main window's commands beyond Calculate, without any visible control:
+// shortcuts on the window and entries in the context menus of the window
+// background and of every edit field (the field's standard edit menu, then
+// these):
+//
+//   Подробнее о плане…        Ctrl+I        (window/PlanInsightView)
+//   Открыть сценарий…         Ctrl+O        (window/ScenarioDocument)
+//   Недавние сценарии  >      the recent list
+//   Сохранить сценарий        Ctrl+S
+//   Сохранить сценарий как…   Ctrl+Shift+S
+//   Новый сценарий            Ctrl+N        (the start-up texts)
+//   Копировать заказ          Ctrl+Shift+C  (window/OrderSheet, as text)
+//   Печать заказа…            Ctrl+P        (also in the details window)
+//
+// Printing goes through the standard print dialog, a replaceable function.
+#pragma once
+
+#include <functional>
+
+#include <QKeySequence>
+#include <QObject>
+
+class QAction;
+class QMenu;
+class QPrinter;
+
+namespace gazety {
+
+class TForm1;
+class TPlanDetailsWindow;
+struct TOrder;
+
+class TWindowActions : public QObject {
+  Q_OBJECT
+
+ public:
+  // Shows the print dialog for `printer`; true when the user chose to print.
+  using TPrintDialogFunction = std::function<bool(QPrinter& printer)>;
+
+  explicit TWindowActions(TForm1& form);
+
+  void SetPrintDialogFunction(TPrintDialogFunction dialog) { printDialog_ = std::move(dialog); }
+
+  QAction* const OpenAction;
+  QAction* const SaveAction;
+  QAction* const SaveAsAction;
+  QAction* const NewAction;
+  QAction* const CopyOrderAction;
+  QAction* const PrintOrderAction;
+
+  // The order of the window as it stands: captions, result fields, the last
+  // run's insight.
+  TOrder CurrentOrder() const;
+  // Copies the order as text to the clipboard.
+  void CopyOrder();
+  // Asks for a printer and prints the order on one page (before the first
+  // run: the result fields' texts without table and chart).
+  void PrintOrder();
+
+  // The context menu of `target` (an edit field or the window), built anew.
+  QMenu* ContextMenu(QWidget* target);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QAction* AddAction(const char* objectName, const char* text, const QKeySequence& key);
+  void AddRecentMenu(QMenu* menu);
+  void AddToDetails(TPlanDetailsWindow* details);
+
+  TForm1& form_;
+  TPrintDialogFunction printDialog_;
+};
+
+}  // namespace gazety
