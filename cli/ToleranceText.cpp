@@ -19,8 +19,8 @@ std::optional<TTolerance> ParseTolerance(std::string_view text, std::string_view
   } catch (const EConvertError&) {
     return std::nullopt;
   }
-  if (!(tolerance.value >= 0.0L) || !std::isfinite(tolerance.value)) return std::nullopt;
-  tolerance.value = std::fabs(tolerance.value);  // -0 reads as 0
+  if (!(tolerance.value >= 0) || !IsFinite(tolerance.value)) return std::nullopt;
+  tolerance.value = Abs(tolerance.value);  // -0 reads as 0
   return tolerance;
 }
 

@@ -13,7 +13,7 @@ namespace gazety {
 namespace {
 
 // Percent-copies to copies, for showing only (never raises).
-float Copies(long double percentCopies) { return static_cast<float>(percentCopies * kHundredth); }
+float Copies(TExtended percentCopies) { return static_cast<float>(percentCopies * kHundredth); }
 
 }  // namespace
 
@@ -27,12 +27,12 @@ TPlanExplanation ExplainPlan(const TPreparedScenario& scenario, const TPlanQuant
     const TPaperOutcome& outcome = steps.paper[k];
     TPaperExplanation& paper = explanation.paper[k];
 
-    long double demand = 0.0L;
-    long double allWeight = 0.0L;
-    long double sellOutWeight = 0.0L;
+    TExtended demand = 0;
+    TExtended allWeight = 0;
+    TExtended sellOutWeight = 0;
     for (int i = 0; i < kLevels; ++i) {
-      const long double w = table.weight[i];
-      demand += static_cast<long double>(table.shtuk[i]) * w;
+      const TExtended w = table.weight[i];
+      demand += static_cast<TExtended>(table.shtuk[i]) * w;
       allWeight += w;
       // A level equal to the quantity sells it out, as in ExpectPaper.
       if (table.shtuk[i] >= x[k]) sellOutWeight += w;
@@ -45,14 +45,14 @@ TPlanExplanation ExplainPlan(const TPreparedScenario& scenario, const TPlanQuant
     paper.leftover = Copies(outcome.leftover);
     paper.leftoverBefore = Copies(steps.leftoverBeforeAllocation[k]);
     paper.shortage = Copies(outcome.shortage);
-    paper.offered = Copies(2.0L * outcome.spill);
+    paper.offered = Copies(TExtended(2) * outcome.spill);
     paper.rule = steps.rule[k];
-    paper.sellOutPercent = allWeight == 0.0L ? std::numeric_limits<float>::quiet_NaN()
-                                             : static_cast<float>(sellOutWeight / allWeight * 100.0L);
+    paper.sellOutPercent = allWeight == 0 ? std::numeric_limits<float>::quiet_NaN()
+                                             : static_cast<float>(sellOutWeight / allWeight * 100);
     // The three parts of the profit formula, as ProfitExtended groups them.
     paper.salesRevenue = static_cast<float>(
-        (static_cast<long double>(outcome.sold) + outcome.extra) * price.prod * kHundredth);
-    paper.returnIncome = static_cast<float>(static_cast<long double>(outcome.leftover) * price.muk * kHundredth);
+        (static_cast<TExtended>(outcome.sold) + outcome.extra) * price.prod * kHundredth);
+    paper.returnIncome = static_cast<float>(static_cast<TExtended>(outcome.leftover) * price.muk * kHundredth);
     paper.purchaseCost = static_cast<float>(-PurchaseCost(price, x[k]));
     paper.profit = steps.result.profit[k];
   }
@@ -90,14 +90,14 @@ TProfitCurve ProfitCurve(const TPreparedScenario& scenario, const TPlanQuantitie
   return curve;
 }
 
-long double ToleranceAmount(const TTolerance& tolerance, float total) {
+TExtended ToleranceAmount(const TTolerance& tolerance, float total) {
   if (tolerance.kind == TTolerance::Kind::Amount) return tolerance.value;
-  return tolerance.value * kHundredth * std::fabs(static_cast<long double>(total));
+  return tolerance.value * kHundredth * Abs(static_cast<TExtended>(total));
 }
 
 TNearOptimalRange NearOptimalRange(const TPreparedScenario& scenario, const TPlanResult& plan, int paper,
-                                   long double tolerance, std::int32_t walkLimit) {
-  const long double floor = static_cast<long double>(plan.total) - tolerance;
+                                   TExtended tolerance, std::int32_t walkLimit) {
+  const TExtended floor = static_cast<TExtended>(plan.total) - tolerance;
   const std::int32_t chosen = plan.x[paper];
   auto near = [&](std::int32_t q) {
     const std::optional<TPlanResult> r = EvaluatePlanOrOverflow(scenario, WithQuantity(plan.x, paper, q));

@@ -75,11 +75,11 @@ TProfitCurve ProfitCurve(const TPreparedScenario& scenario, const TPlanQuantitie
 // near-optimal: a percentage of |total| or an amount of money.
 struct TTolerance {
   enum class Kind { Percent, Amount } kind = Kind::Percent;
-  long double value = 1.0L;  // not negative
+  TExtended value = 1;  // not negative
 };
 
 // The tolerance in money for a plan with this total, in extended precision.
-long double ToleranceAmount(const TTolerance& tolerance, float total);
+TExtended ToleranceAmount(const TTolerance& tolerance, float total);
 
 // The quantities low..high of one paper, around the chosen one, whose totals
 // (the other two fixed) are all at or above the plan's total minus the
@@ -95,14 +95,14 @@ struct TNearOptimalRange {
 inline constexpr std::int32_t kRangeWalkLimit = 1 << 16;
 
 TNearOptimalRange NearOptimalRange(const TPreparedScenario& scenario, const TPlanResult& plan, int paper,
-                                   long double tolerance, std::int32_t walkLimit = kRangeWalkLimit);
+                                   TExtended tolerance, std::int32_t walkLimit = kRangeWalkLimit);
 
 // Everything above for one plan.
 struct TPlanInsight {
   TPlanExplanation explanation;
   std::array<TProfitCurve, kPapers> curve;
   TTolerance tolerance;
-  long double toleranceAmount = 0.0L;
+  TExtended toleranceAmount = 0;
   std::array<TNearOptimalRange, kPapers> range;
 };
 

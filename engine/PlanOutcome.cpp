@@ -6,26 +6,26 @@
 namespace gazety {
 
 void ExpectPaper(const TDemandTable& table, std::int32_t n, TPaperOutcome& outcome) {
-  const long double copies = static_cast<long double>(n);
+  const TExtended copies = static_cast<TExtended>(n);
   for (int i = 0; i < kLevels; ++i) {
     const std::int32_t d = table.shtuk[i];
-    const long double w = table.weight[i];
+    const TExtended w = table.weight[i];
     // Differences in 64 bits: levels near the ends of the 32-bit range
     // must not wrap.
     if (d >= n) {
       outcome.sold = StoreSingle(outcome.sold + copies * w);
       const std::int64_t missing = static_cast<std::int64_t>(d) - n;
-      outcome.shortage = StoreSingle(outcome.shortage + static_cast<long double>(missing) * w);
+      outcome.shortage = StoreSingle(outcome.shortage + static_cast<TExtended>(missing) * w);
     } else {
-      outcome.sold = StoreSingle(outcome.sold + static_cast<long double>(d) * w);
+      outcome.sold = StoreSingle(outcome.sold + static_cast<TExtended>(d) * w);
       const std::int64_t unsold = static_cast<std::int64_t>(n) - d;
-      outcome.leftover = StoreSingle(outcome.leftover + static_cast<long double>(unsold) * w);
+      outcome.leftover = StoreSingle(outcome.leftover + static_cast<TExtended>(unsold) * w);
     }
   }
 }
 
 float SpillOf(float share, float shortage) {
-  return StoreSingle((static_cast<long double>(share) * 0.5L) * shortage);
+  return StoreSingle((static_cast<TExtended>(share) * kHalf) * shortage);
 }
 
 int AllocateSpill(TPaperOutcome& receiver, float a, float b) {
@@ -35,17 +35,17 @@ int AllocateSpill(TPaperOutcome& receiver, float a, float b) {
     return 7;
   }
   if (a != 0.0f && b != 0.0f) {
-    const long double offered = static_cast<long double>(a) + b;
+    const TExtended offered = static_cast<TExtended>(a) + b;
     if (offered <= leftover) {
       receiver.extra = StoreSingle(offered);  // rule 1
-      receiver.leftover = StoreSingle(static_cast<long double>(leftover) - receiver.extra);
+      receiver.leftover = StoreSingle(static_cast<TExtended>(leftover) - receiver.extra);
       return 1;
     }
   } else {
     const float offered = a != 0.0f ? a : b;
     if (offered <= leftover) {
       receiver.extra = offered;  // rules 5, 3
-      receiver.leftover = StoreSingle(static_cast<long double>(leftover) - offered);
+      receiver.leftover = StoreSingle(static_cast<TExtended>(leftover) - offered);
       return a != 0.0f ? 5 : 3;
     }
   }
@@ -60,7 +60,7 @@ float PaperProfit(const TPaperPrices& price, float sold, float extra, float left
 }
 
 float PlanTotal(float p1, float p2, float p3) {
-  return StoreSingle(static_cast<long double>(p1) + p2 + p3);
+  return StoreSingle(static_cast<TExtended>(p1) + p2 + p3);
 }
 
 namespace {

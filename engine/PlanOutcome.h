@@ -66,17 +66,17 @@ float SpillOf(float share, float shortage);
 int AllocateSpill(TPaperOutcome& receiver, float a, float b);
 
 // (-n) x pok in extended precision: what the copies bought cost.
-inline long double PurchaseCost(const TPaperPrices& price, std::int32_t n) {
-  return static_cast<long double>(-static_cast<std::int64_t>(n)) * price.pok;
+inline TExtended PurchaseCost(const TPaperPrices& price, std::int32_t n) {
+  return static_cast<TExtended>(-static_cast<std::int64_t>(n)) * price.pok;
 }
 
 // ((sold + extra) x prod + leftover x muk) x 0.01 + cost in extended
 // precision, before the rounding to single. The one place this formula is
 // written: PaperProfit stores it checked, the fast search unchecked.
-inline long double ProfitExtended(const TPaperPrices& price, float sold, float extra, float leftover,
-                                  long double cost) {
-  const long double revenue =
-      (static_cast<long double>(sold) + extra) * price.prod + static_cast<long double>(leftover) * price.muk;
+inline TExtended ProfitExtended(const TPaperPrices& price, float sold, float extra, float leftover,
+                                  TExtended cost) {
+  const TExtended revenue =
+      (static_cast<TExtended>(sold) + extra) * price.prod + static_cast<TExtended>(leftover) * price.muk;
   return revenue * kHundredth + cost;
 }
 

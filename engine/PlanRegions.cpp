@@ -10,12 +10,11 @@ namespace gazety {
 namespace {
 
 // Plain expressions only (no library calls on extended values).
-inline long double Abs(long double v) { return v < 0.0L ? -v : v; }
-inline long double Max(long double a, long double b) { return a < b ? b : a; }
+inline TExtended Max(TExtended a, TExtended b) { return a < b ? b : a; }
 inline float MinF(float a, float b) { return b < a ? b : a; }
 inline float MaxF(float a, float b) { return a < b ? b : a; }
 
-constexpr long double kInfinity = std::numeric_limits<long double>::infinity();
+const TExtended kInfinity = static_cast<TExtended>(std::numeric_limits<float>::infinity());
 
 TRegionSummary EntrySummary(const TPaperPrices& price, const TPaperEntry& e) {
   TRegionSummary s;
@@ -30,7 +29,7 @@ TRegionSummary EntrySummary(const TPaperPrices& price, const TPaperEntry& e) {
   s.fixedAbs = fixedFinite ? Max(Abs(e.saturated), Abs(e.unoffered)) : kInfinity;
   s.costMax = e.cost;
   s.costAbs = Abs(e.cost);
-  const long double sold = e.sold, leftover = e.leftover, prod = price.prod, muk = price.muk;
+  const TExtended sold = e.sold, leftover = e.leftover, prod = price.prod, muk = price.muk;
   s.baseMax = (sold * prod + leftover * muk) * kHundredth + e.cost;
   s.baseMag = (Abs(sold) * Abs(prod) + Abs(leftover) * Abs(muk)) * kHundredth + s.costAbs;
   s.baseAbs = Abs(s.baseMax);
@@ -131,44 +130,44 @@ float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TO
     any = true;
   };
   if (offer.unoffered) take(r.unofferedMax);
-  const long double prod = price.prod, muk = price.muk;
-  const long double margin = prod - muk;
+  const TExtended prod = price.prod, muk = price.muk;
+  const TExtended margin = prod - muk;
   if (offer.offHi > r.leftoverMin) {
     // Only entries with L < offHi saturate: `saturated` = [(S prod + L muk) c
     // + C] + L (prod - muk) c before its rounding, so it is at most baseMax
     // + L* (prod - muk) c with L* = min(offHi, leftoverMax) where prod >=
     // muk and leftoverMin otherwise, plus the roundings as below.
-    const long double lStar = margin >= 0.0L ? (offer.offHi < r.leftoverMax ? offer.offHi : r.leftoverMax)
-                                             : static_cast<long double>(r.leftoverMin);
-    const long double mag = r.baseMag + Abs(lStar) * (Abs(prod) + Abs(muk) + Abs(margin)) * kHundredth;
-    const long double w = r.baseMax + lStar * margin * kHundredth + mag * 0x1p-54L;
+    const TExtended lStar = margin >= 0 ? (offer.offHi < r.leftoverMax ? offer.offHi : r.leftoverMax)
+                                             : static_cast<TExtended>(r.leftoverMin);
+    const TExtended mag = r.baseMag + Abs(lStar) * (Abs(prod) + Abs(muk) + Abs(margin)) * kHundredth;
+    const TExtended w = r.baseMax + lStar * margin * kHundredth + mag * ExtendedFromParts(false, 1, -54);
     take(MinF(r.saturatedMax, static_cast<float>(w)));
   }
   const float eLo = offer.extraLo;
   if (offer.offLo <= r.leftoverMax && eLo <= r.leftoverMax) {
     const float eTop = MinF(offer.extraHi, r.leftoverMax);
-    const float newLeftoverHi = static_cast<float>(static_cast<long double>(r.leftoverMax) - eLo);
-    const float newLeftoverLo = static_cast<float>(static_cast<long double>(r.leftoverMin) - eTop);
+    const float newLeftoverHi = static_cast<float>(static_cast<TExtended>(r.leftoverMax) - eLo);
+    const float newLeftoverLo = static_cast<float>(static_cast<TExtended>(r.leftoverMin) - eTop);
     const bool prodUp = price.prod >= 0.0f;
     const float corner = UncheckedProfit(price, prodUp ? r.soldMax : r.soldMin, prodUp ? eTop : eLo,
                                          price.muk >= 0.0f ? newLeftoverHi : newLeftoverLo, r.costMax);
 
-    const long double lo = eLo, hi = eTop;
-    const long double lMin = r.leftoverMin, lMax = r.leftoverMax;
-    const long double xW = margin >= 0.0L ? hi : lo;
-    const long double span = Max(Max(Abs(lMax - lo), Abs(lMax - hi)), Max(Abs(lMin - lo), Abs(lMin - hi)));
-    const long double rMax = span * 0x1.000001p-24L + 0x1p-149L;
-    const long double xAbs = Max(Abs(lo), Abs(hi));
-    const long double mag =
+    const TExtended lo = eLo, hi = eTop;
+    const TExtended lMin = r.leftoverMin, lMax = r.leftoverMax;
+    const TExtended xW = margin >= 0 ? hi : lo;
+    const TExtended span = Max(Max(Abs(lMax - lo), Abs(lMax - hi)), Max(Abs(lMin - lo), Abs(lMin - hi)));
+    const TExtended rMax = span * ExtendedFromParts(false, 0x1000001, -48) + ExtendedFromParts(false, 1, -149);
+    const TExtended xAbs = Max(Abs(lo), Abs(hi));
+    const TExtended mag =
         r.baseMag + (xAbs * (Abs(prod) + Abs(muk) + Abs(margin)) + rMax * Abs(muk)) * kHundredth;
-    const long double w = r.baseMax + (xW * margin + rMax * Abs(muk)) * kHundredth + mag * 0x1p-54L;
+    const TExtended w = r.baseMax + (xW * margin + rMax * Abs(muk)) * kHundredth + mag * ExtendedFromParts(false, 1, -54);
     float fitted = MinF(corner, static_cast<float>(w));
-    if (margin >= 0.0L) {
+    if (margin >= 0) {
       // x <= L: V <= [(S + L) prod c + C] + r muk c, and the bracket is the
       // entry's `saturated` before its rounding, at most half an ulp above it
       // (|saturated| 2^-24) plus the extended roundings.
-      const long double sat = r.saturatedMax;
-      const long double ws = sat + Abs(sat) * 0x1p-24L + rMax * Abs(muk) * kHundredth + mag * 0x1p-54L;
+      const TExtended sat = r.saturatedMax;
+      const TExtended ws = sat + Abs(sat) * ExtendedFromParts(false, 1, -24) + rMax * Abs(muk) * kHundredth + mag * ExtendedFromParts(false, 1, -54);
       fitted = MinF(fitted, static_cast<float>(ws));
     }
     take(fitted);
@@ -194,7 +193,7 @@ float RegionBound(const TPreparedScenario& scenario, const TRegionTrees& trees, 
   const float w1 = RegionReceiverBound(scenario.price[0], s1, SpillRange(s2), SpillRange(s3));
   const float w2 = RegionReceiverBound(scenario.price[1], s2, SpillRange(s1), SpillRange(s3));
   const float w3 = RegionReceiverBound(scenario.price[2], s3, SpillRange(s2), SpillRange(s1));
-  return static_cast<float>(static_cast<long double>(w1) + w2 + w3);
+  return static_cast<float>(static_cast<TExtended>(w1) + w2 + w3);
 }
 
 // With finite inputs and no entry of the box overflowing on its own, what
@@ -214,28 +213,28 @@ bool RegionMayOverflow(const TPreparedScenario& scenario, const TRegionTrees& tr
     s[k] = &trees.paper[k].Summary(box.node[k]);
     if (s[k]->overflows) return true;
   }
-  constexpr long double kMargin = 1.01L;
-  constexpr long double kLimit = 1e38L;
+  constexpr TExtended kMargin = ExtendedFromParts(false, 0x8147ae147ae147ae, -63);  // 1.01
+  constexpr TExtended kLimit = ExtendedFromParts(false, 0x96769950b50d88f4, 63);  // 1e38
   auto spillAbs = [](const TRegionSummary& r) { return Max(Abs(r.spillMin), Abs(r.spillMax)); };
-  long double total = 0.0L;
+  TExtended total = 0;
   for (int k = 0; k < kPapers; ++k) {
     const TRegionSummary& r = *s[k];
-    const long double offered = (spillAbs(*s[(k + 1) % kPapers]) + spillAbs(*s[(k + 2) % kPapers])) * kMargin;
-    const long double leftover = Max(Abs(r.leftoverMin), Abs(r.leftoverMax));
-    const long double extra = Max(offered, leftover);
-    const long double newLeftover = (leftover + extra) * kMargin;
+    const TExtended offered = (spillAbs(*s[(k + 1) % kPapers]) + spillAbs(*s[(k + 2) % kPapers])) * kMargin;
+    const TExtended leftover = Max(Abs(r.leftoverMin), Abs(r.leftoverMax));
+    const TExtended extra = Max(offered, leftover);
+    const TExtended newLeftover = (leftover + extra) * kMargin;
     if (!(extra < kLimit && newLeftover < kLimit)) return true;
-    const long double sold = Max(Abs(r.soldMin), Abs(r.soldMax));
+    const TExtended sold = Max(Abs(r.soldMin), Abs(r.soldMax));
     const TPaperPrices& price = scenario.price[k];
-    const long double prod = Abs(price.prod), muk = Abs(price.muk);
-    const long double operands = ((sold + extra) * prod + newLeftover * muk) * kHundredth * kMargin + r.costAbs;
-    const long double margin = Abs(static_cast<long double>(price.prod) - price.muk);
-    const long double cancelled =
-        (r.baseAbs + (extra * margin + newLeftover * 0x1p-23L * muk) * kHundredth +
-         (r.baseMag + extra * (prod + muk + margin) * kHundredth) * 0x1p-54L) *
+    const TExtended prod = Abs(price.prod), muk = Abs(price.muk);
+    const TExtended operands = ((sold + extra) * prod + newLeftover * muk) * kHundredth * kMargin + r.costAbs;
+    const TExtended margin = Abs(static_cast<TExtended>(price.prod) - price.muk);
+    const TExtended cancelled =
+        (r.baseAbs + (extra * margin + newLeftover * ExtendedFromParts(false, 1, -23) * muk) * kHundredth +
+         (r.baseMag + extra * (prod + muk + margin) * kHundredth) * ExtendedFromParts(false, 1, -54)) *
         kMargin;
-    const long double fitted = operands < cancelled ? operands : cancelled;
-    const long double profit = Max(fitted, r.fixedAbs) * kMargin;
+    const TExtended fitted = operands < cancelled ? operands : cancelled;
+    const TExtended profit = Max(fitted, r.fixedAbs) * kMargin;
     if (!(profit < kLimit)) return true;
     total += profit;
   }

@@ -32,15 +32,15 @@ struct TRegionSummary {
   float spillMin = 0.0f, spillMax = 0.0f;
   float saturatedMax = 0.0f;  // largest `saturated` (+inf when one is not finite)
   float unofferedMax = 0.0f;  // largest `unoffered` (likewise)
-  long double costMax = 0.0L;
+  TExtended costMax = 0;
   // Largest (sold x prod + leftover x muk) x 0.01 + cost as computed in
   // extended, and the largest (|sold| |prod| + |leftover| |muk|) 0.01 + |cost|
   // (the magnitude its rounding errors are measured against).
-  long double baseMax = 0.0L;
-  long double baseMag = 0.0L;
-  long double baseAbs = 0.0L;  // largest |.| of the same computed value
-  long double fixedAbs = 0.0L;  // largest |saturated|, |unoffered| (inf when not finite)
-  long double costAbs = 0.0L;
+  TExtended baseMax = 0;
+  TExtended baseMag = 0;
+  TExtended baseAbs = 0;  // largest |.| of the same computed value
+  TExtended fixedAbs = 0;  // largest |saturated|, |unoffered| (inf when not finite)
+  TExtended costAbs = 0;
   bool overflows = false;  // some entry overflows on its own
 };
 

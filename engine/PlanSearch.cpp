@@ -109,7 +109,7 @@ struct TSearchContext {
 // following AllocateSpill's tests in AllocateSpill's order.
 inline float ProfitOfferedB(const TPaperPrices& price, const TPaperEntry& e, float a, float b) {
   if (a != 0.0f) {
-    const long double offered = static_cast<long double>(a) + b;  // rules 1, 2
+    const TExtended offered = static_cast<TExtended>(a) + b;  // rules 1, 2
     return offered <= e.leftover ? FittedProfit(price, e, static_cast<float>(offered)) : e.saturated;
   }
   return b <= e.leftover ? FittedProfit(price, e, b) : e.saturated;  // rules 3, 4
@@ -176,7 +176,7 @@ class TRowKernel {
     }
     p3 = e3.unoffered;
     if (offer3_.offered) p3 = offer3_.amount <= e3.leftover ? FittedProfit(price3_, e3, offer3_.extra) : e3.saturated;
-    return static_cast<float>(static_cast<long double>(p1) + p2 + p3);
+    return static_cast<float>(static_cast<TExtended>(p1) + p2 + p3);
   }
 
  private:

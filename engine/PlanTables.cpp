@@ -51,10 +51,10 @@ bool FiniteInputs(const TPreparedScenario& scenario) {
 TOfferSpan OfferSpan(TOfferRange a, TOfferRange b) {
   TOfferSpan span;
   span.unoffered = a.min <= 0.0f && 0.0f <= a.max && b.min <= 0.0f && 0.0f <= b.max;
-  const long double sumHi = static_cast<long double>(a.max) + b.max;
-  const long double sumLo = static_cast<long double>(a.min) + b.min;
-  span.offHi = std::max({static_cast<long double>(a.max), static_cast<long double>(b.max), sumHi});
-  span.offLo = std::min({static_cast<long double>(a.min), static_cast<long double>(b.min), sumLo});
+  const TExtended sumHi = static_cast<TExtended>(a.max) + b.max;
+  const TExtended sumLo = static_cast<TExtended>(a.min) + b.min;
+  span.offHi = std::max({static_cast<TExtended>(a.max), static_cast<TExtended>(b.max), sumHi});
+  span.offLo = std::min({static_cast<TExtended>(a.min), static_cast<TExtended>(b.min), sumLo});
   span.extraLo = std::min({a.min, b.min, static_cast<float>(sumLo)});
   span.extraHi = std::max({a.max, b.max, static_cast<float>(sumHi)});
   return span;
@@ -66,7 +66,7 @@ TPaper3Offer Paper3Offer(const TPaperEntry& e1, const TPaperEntry& e2) {
   TPaper3Offer offer;
   offer.offered = !(a == 0.0f && b == 0.0f);
   if (a != 0.0f && b != 0.0f) {
-    offer.amount = static_cast<long double>(a) + b;  // rules 1, 2
+    offer.amount = static_cast<TExtended>(a) + b;  // rules 1, 2
     offer.extra = static_cast<float>(offer.amount);
   } else if (offer.offered) {
     offer.extra = a != 0.0f ? a : b;  // rules 3 to 6

@@ -29,7 +29,7 @@ namespace gazety {
 
 // What paper k contributes at quantity n, independent of the other papers.
 struct TPaperEntry {
-  long double cost = 0.0L;  // PurchaseCost(n)
+  TExtended cost = 0;  // PurchaseCost(n)
   float sold = 0.0f;
   float leftover = 0.0f;   // before allocation
   float spill = 0.0f;
@@ -41,14 +41,14 @@ struct TPaperEntry {
 // PaperProfit with a precomputed cost and without the overflow check:
 // ((sold + extra) x prod + leftover x muk) x 0.01 + cost, rounded to single
 // (+-inf or NaN where PaperProfit would raise).
-inline float UncheckedProfit(const TPaperPrices& price, float sold, float extra, float leftover, long double cost) {
+inline float UncheckedProfit(const TPaperPrices& price, float sold, float extra, float leftover, TExtended cost) {
   return static_cast<float>(ProfitExtended(price, sold, extra, leftover, cost));
 }
 
 // Profit of a receiving paper whose offer fits into its unsold copies and
 // sells `extra` of them (rules 1, 3, 5): leftover becomes L - extra, rounded.
 inline float FittedProfit(const TPaperPrices& price, const TPaperEntry& e, float extra) {
-  return UncheckedProfit(price, e.sold, extra, static_cast<float>(static_cast<long double>(e.leftover) - extra), e.cost);
+  return UncheckedProfit(price, e.sold, extra, static_cast<float>(static_cast<TExtended>(e.leftover) - extra), e.cost);
 }
 
 // A closed range of offered amounts (spill values) a receiving paper may see.
@@ -64,7 +64,7 @@ struct TOfferRange {
 // (nothing offered) is possible only when 0 lies in both ranges.
 struct TOfferSpan {
   bool unoffered = false;
-  long double offLo = 0.0L, offHi = 0.0L;
+  TExtended offLo = 0, offHi = 0;
   float extraLo = 0.0f, extraHi = 0.0f;
 };
 TOfferSpan OfferSpan(TOfferRange a, TOfferRange b);
@@ -90,7 +90,7 @@ struct TPlanTables {
 // paper 1, both fixed by the row's x1 and x2, as AllocateSpill tests them.
 struct TPaper3Offer {
   bool offered = false;            // not rule 7
-  long double amount = 0.0L;       // a + b, a or b: compared with the leftover
+  TExtended amount = 0;       // a + b, a or b: compared with the leftover
   float extra = 0.0f;              // sold when the offer fits (rules 1, 3, 5)
 };
 TPaper3Offer Paper3Offer(const TPaperEntry& e1, const TPaperEntry& e2);

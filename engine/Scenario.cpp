@@ -4,7 +4,7 @@
 
 namespace gazety {
 
-float ShareFromPercent(long double percent) { return StoreSingle(percent * kHundredth); }
+float ShareFromPercent(TExtended percent) { return StoreSingle(percent * kHundredth); }
 
 bool ShareInRange(float share) { return !(share < 0.0f) && !(share > 1.0f); }
 
@@ -16,14 +16,14 @@ TDemandTable PreparePaper(const TPaperInput& input) {
 
   // Day counts as singles (exact below 2^24 in magnitude).
   std::array<float, kLevels> days{};
-  for (int i = 0; i < kLevels; ++i) days[i] = StoreSingle(static_cast<long double>(input.dnej[i]));
+  for (int i = 0; i < kLevels; ++i) days[i] = StoreSingle(static_cast<TExtended>(input.dnej[i]));
 
   float total = 0.0f;
-  for (int i = 0; i < kLevels; ++i) total = StoreSingle(static_cast<long double>(total) + days[i]);
+  for (int i = 0; i < kLevels; ++i) total = StoreSingle(static_cast<TExtended>(total) + days[i]);
 
   for (int i = 0; i < kLevels; ++i) {
-    const long double scale = DivideExtended(100.0L, static_cast<long double>(total));
-    table.weight[i] = StoreSingle(scale * static_cast<long double>(days[i]));
+    const TExtended scale = DivideExtended(100, static_cast<TExtended>(total));
+    table.weight[i] = StoreSingle(scale * static_cast<TExtended>(days[i]));
   }
 
   std::int32_t maxShtuk = 0;

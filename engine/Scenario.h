@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 
+#include "numeric/Extended.h"
+
 namespace gazety {
 
 inline constexpr int kPapers = 3;
@@ -52,7 +54,7 @@ struct TPreparedScenario {
 // precision, rounded to single (raises EOverflow beyond the single range).
 //   ShareFromPercent(30)  -> 0.300000011920928955078125f
 //   ShareFromPercent(100) -> 1.0f
-float ShareFromPercent(long double percent);
+float ShareFromPercent(TExtended percent);
 
 // True when 0.0 <= share <= 1.0 (both ends valid, -0 valid).
 bool ShareInRange(float share);

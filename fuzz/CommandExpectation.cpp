@@ -27,7 +27,7 @@ const char* EndName(TEnd end) {
 // the texts and from the engine's direct search for the plans.
 TExpectation Expect(const TMemoryFieldSet& fields, std::string_view sep) {
   TExpectation out;
-  auto decimal = [&](std::string_view name, long double& value) {
+  auto decimal = [&](std::string_view name, TExtended& value) {
     const std::string text = fields.Text(name);
     const model::TDecimalText m = model::ReadDecimalText(text, sep);
     if (!m.accepted || model::DecimalVerdict(m) != model::TDecimalVerdict::Value) {
@@ -58,7 +58,7 @@ TExpectation Expect(const TMemoryFieldSet& fields, std::string_view sep) {
     TPaperInput* const paper = field.paper > 0 ? &scenario.paper[field.paper - 1] : nullptr;
     switch (field.kind) {
       case TFieldKind::Share: {
-        long double percent = 0;
+        TExtended percent = 0;
         if (!decimal(field.name, percent)) return out;
         try {
           scenario.share = ShareFromPercent(percent);
@@ -73,7 +73,7 @@ TExpectation Expect(const TMemoryFieldSet& fields, std::string_view sep) {
         break;
       }
       case TFieldKind::Price: {
-        long double v = 0;
+        TExtended v = 0;
         if (!decimal(field.name, v)) return out;
         const float stored = static_cast<float>(v);
         if (std::isinf(stored)) {

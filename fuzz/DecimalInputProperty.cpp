@@ -2,11 +2,13 @@
 // so and the magnitude fits the extended range, then the correctly rounded
 // value; otherwise the conversion message. ParseDecimal and DecimalFromText
 // agree on every text.
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <system_error>
 
+#include "numeric/LongDoubleBridge.h"
 #include "fuzz/FuzzTargets.h"
 #include "fuzz/NumberReading.h"
 #include "fuzz/NumberTextModel.h"
@@ -17,7 +19,8 @@ namespace gazety::fuzz {
 
 namespace {
 
-std::string LongDoubleBits(long double v) {
+std::string LongDoubleBits(TExtended extended) {
+  const long double v = ToLongDouble(extended);
   unsigned char bytes[10];
   std::memcpy(bytes, &v, sizeof bytes);
   std::string out = "0x";
@@ -29,8 +32,9 @@ std::string LongDoubleBits(long double v) {
   return out;
 }
 
-bool SameExtended(long double a, long double b) {
-  return std::memcmp(&a, &b, 10) == 0;
+bool SameExtended(TExtended x, TExtended y) {
+  const long double a = ToLongDouble(x), b = ToLongDouble(y);  // exact; parsed values are never NaN
+  return a == b && std::signbit(a) == std::signbit(b);
 }
 
 }  // namespace
@@ -45,7 +49,7 @@ void CheckDecimalInput(const std::uint8_t* data, std::size_t size) {
   const bool shouldAccept = expected.accepted && model::DecimalVerdict(expected) == model::TDecimalVerdict::Value;
   const TReading got = ReadDecimal(text, sep);
 
-  long double parsed = 0;
+  TExtended parsed = 0;
   const TParseResult pr = ParseDecimal(text.data(), text.data() + text.size(), sep, parsed);
   const bool parseAccepts = pr.ec == std::errc() && pr.ptr == text.data() + text.size();
   Require(pr.ptr >= text.data() && pr.ptr <= text.data() + text.size(), "ParseDecimal stopped outside the text " + where);
@@ -59,7 +63,7 @@ void CheckDecimalInput(const std::uint8_t* data, std::size_t size) {
   }
   Require(got.accepted, "decimal input rejects " + where + " (" + Escaped(got.message) + ")");
   Require(SameExtended(parsed, got.value), "ParseDecimal and DecimalFromText give different values for " + where);
-  const std::string problem = model::CheckDecimalValue(expected, got.value);
+  const std::string problem = model::CheckDecimalValue(expected, ToLongDouble(got.value));
   Require(problem.empty(), "decimal input of " + where + " gives " + LongDoubleBits(got.value) + ": " + problem);
 }
 

@@ -50,7 +50,7 @@ void Say(const std::string& line) {
 bool RoundTrips(std::uint32_t bits, std::string_view sep, std::string& why) {
   const float value = std::bit_cast<float>(bits);
   const std::string text = DecimalToText(value, sep);
-  long double back = 0;
+  TExtended back = 0;
   const auto r = ParseDecimal(text.data(), text.data() + text.size(), sep, back);
   if (r.ec != std::errc() || r.ptr != text.data() + text.size()) {
     why = "its text \"" + text + "\" does not read back";

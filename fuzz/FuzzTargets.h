@@ -18,6 +18,7 @@
 //   json report:     as the command, so it grows from the command's seeds
 //   scenario file:   the file's bytes
 //   plan insight:    see PlanInsightProperty.cpp
+//   soft extended:   see SoftExtendedProperty.cpp
 //
 // The seed corpus is the folder fuzz/corpus/<corpus>; mutants is how many
 // seeded mutants of it the ctest replay checks (sized for a few seconds each
@@ -37,6 +38,7 @@ void CheckCommand(const std::uint8_t* data, std::size_t size);
 void CheckJsonReport(const std::uint8_t* data, std::size_t size);
 void CheckScenarioFile(const std::uint8_t* data, std::size_t size);
 void CheckPlanInsight(const std::uint8_t* data, std::size_t size);
+void CheckSoftExtended(const std::uint8_t* data, std::size_t size);
 
 using TCheck = void (*)(const std::uint8_t* data, std::size_t size);
 
@@ -56,6 +58,7 @@ inline constexpr TFuzzTarget kFuzzTargets[] = {
     {"json_report", CheckJsonReport, "command", 400},
     {"scenario_file", CheckScenarioFile, "scenario_file", 20000},
     {"plan_insight", CheckPlanInsight, "plan_insight", 500},
+    {"soft_extended", CheckSoftExtended, "soft_extended", 20000},
 };
 
 // The row of that name, or null.

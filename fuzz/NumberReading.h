@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "numeric/Extended.h"
+
 namespace gazety::fuzz {
 
 // '<text>' is not a valid floating point / integer value
@@ -20,7 +22,7 @@ std::string_view SeparatorChoice(std::uint8_t byte);
 // a conversion error fails the property.
 struct TReading {
   bool accepted = false;
-  long double value = 0;
+  TExtended value = 0;
   std::string message;
 };
 TReading ReadDecimal(std::string_view text, std::string_view sep);

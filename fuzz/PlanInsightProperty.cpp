@@ -127,7 +127,7 @@ std::string RangeText(const TNearOptimalRange& r) {
   return text += r.highOpen ? ')' : ']';
 }
 
-void CheckRange(const TPreparedScenario& s, const TPlanResult& plan, int paper, long double tolerance,
+void CheckRange(const TPreparedScenario& s, const TPlanResult& plan, int paper, TExtended tolerance,
                 std::int32_t walkLimit, const TNearOptimalRange& got, const std::string& where) {
   const TNearOptimalRange want = test_support::ScanNearOptimalRange(s, plan, paper, tolerance, walkLimit);
   Require(got.low == want.low && got.high == want.high && got.lowOpen == want.lowOpen && got.highOpen == want.highOpen,
@@ -162,7 +162,7 @@ void CheckPlanInsight(const std::uint8_t* data, std::size_t size) {
   for (auto& q : x) q = bytes.Next() % (s.searchBound + 3);  // now and then beyond the bound
   TTolerance tolerance;
   tolerance.kind = bytes.Next() & 1 ? TTolerance::Kind::Amount : TTolerance::Kind::Percent;
-  tolerance.value = (bytes.Next() | (bytes.Next() << 8)) / 100.0L;
+  tolerance.value = TExtended(static_cast<std::int32_t>(bytes.Next() | (bytes.Next() << 8))) / 100;
   const std::int32_t walkLimit = 1 + bytes.Next() % 24;
   const std::size_t pointLimit = 2 + bytes.Next() % 24;  // a sample needs both ends
 
@@ -191,7 +191,7 @@ void CheckPlanInsight(const std::uint8_t* data, std::size_t size) {
     CheckCurve(s, x, k, kCurvePointLimit, where);
   }
   if (const std::optional<TPlanResult> plan = EvaluatePlanOrOverflow(s, x)) {
-    const long double amount = ToleranceAmount(tolerance, plan->total);
+    const TExtended amount = ToleranceAmount(tolerance, plan->total);
     for (int k = 0; k < kPapers; ++k) {
       CheckRange(s, *plan, k, amount, walkLimit, NearOptimalRange(s, *plan, k, amount, walkLimit), where);
     }

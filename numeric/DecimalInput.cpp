@@ -10,7 +10,6 @@
 // without a value, and both would break this file's promises.
 #include <algorithm>
 #include <bit>
-#include <cmath>
 
 #include "numeric/BigInteger.h"
 #include "numeric/Exceptions.h"
@@ -106,7 +105,7 @@ enum class TRange { Ok, Overflow };
 
 // The positive value digits * 10^exp10 rounded to nearest extended (ties to
 // even), `sticky` standing for non-zero digits beyond those kept.
-TRange RoundToExtended(TBigInteger& a, std::int64_t exp10, bool sticky, long double& result) noexcept {
+TRange RoundToExtended(TBigInteger& a, std::int64_t exp10, bool sticky, TExtended& result) noexcept {
   // value = a / b * 2^binExp
   TBigInteger b;
   b.SetSmall(1);
@@ -159,7 +158,11 @@ TRange RoundToExtended(TBigInteger& a, std::int64_t exp10, bool sticky, long dou
   // A carry out of the significand gives 65 bits.
   const int keptBits = kept >> kSignificandBits ? kSignificandBits + 1 : std::bit_width(std::uint64_t(kept));
   if (keptBits - 1 + lastPlace > kMaxExponent) return TRange::Overflow;
-  result = std::ldexp(static_cast<long double>(kept), int(lastPlace));
+  // kept * 2^lastPlace is an extended value: no further rounding.
+  if (keptBits > kSignificandBits)
+    result = ExtendedFromParts(false, std::uint64_t(kept >> 1), lastPlace + 1);
+  else
+    result = ExtendedFromParts(false, std::uint64_t(kept), lastPlace);
   return TRange::Ok;
 }
 
@@ -170,7 +173,7 @@ bool StartsWith(const char* p, const char* last, std::string_view s) noexcept {
 }  // namespace
 
 TParseResult ParseDecimal(const char* first, const char* last, std::string_view separator,
-                          long double& value) noexcept {
+                          TExtended& value) noexcept {
   value = 0;
   const char* p = SkipSpaces(first, last);
   bool negative = false;
@@ -220,13 +223,13 @@ TParseResult ParseDecimal(const char* first, const char* last, std::string_view 
     ++zeros;
   }
   if (q == mantissaEnd) {  // all zeros, whatever the exponent
-    value = negative ? -0.0L : 0.0L;
+    value = negative ? -TExtended(0) : TExtended(0);
     return {p, std::errc()};
   }
   const std::int64_t lead = integerDigits - zeros - 1 + exponent;
   if (lead > kMaxLeadExponent) return {p, std::errc::result_out_of_range};
   if (lead < kMinLeadExponent) {
-    value = negative ? -0.0L : 0.0L;
+    value = negative ? -TExtended(0) : TExtended(0);
     return {p, std::errc()};
   }
 
@@ -252,15 +255,15 @@ TParseResult ParseDecimal(const char* first, const char* last, std::string_view 
 
   TBigInteger big;
   ReadDigits(q, mantissaEnd, separator, kept, big);
-  long double magnitude = 0;
+  TExtended magnitude = 0;
   if (RoundToExtended(big, lead - (kept - 1), sticky, magnitude) == TRange::Overflow)
     return {p, std::errc::result_out_of_range};
   value = negative ? -magnitude : magnitude;
   return {p, std::errc()};
 }
 
-long double DecimalFromText(std::string_view text, std::string_view separator) {
-  long double value = 0;
+TExtended DecimalFromText(std::string_view text, std::string_view separator) {
+  TExtended value = 0;
   const char* const end = text.data() + text.size();
   const auto r = ParseDecimal(text.data(), end, separator, value);
   if (r.ec != std::errc() || r.ptr != end)

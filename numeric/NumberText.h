@@ -21,6 +21,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "numeric/Extended.h"
+
 namespace gazety {
 
 struct TParseResult {
@@ -42,8 +44,8 @@ struct TParseResult {
 //   "0,5" (sep ".")  -> rejected   "1 000"     -> rejected
 //   "E5"             -> rejected   "1e5000"    -> out of range
 TParseResult ParseDecimal(const char* first, const char* last,
-                          std::string_view separator, long double& value) noexcept;
-long double DecimalFromText(std::string_view text, std::string_view separator);
+                          std::string_view separator, TExtended& value) noexcept;
+TExtended DecimalFromText(std::string_view text, std::string_view separator);
 
 // Whole-number input. Grammar: spaces* ( sign? decdigits | hexprefix hexdigits ),
 // hexprefix one of "$", "x", "X", "0x", "0X"; decimal values must lie in the

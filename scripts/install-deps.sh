@@ -14,6 +14,7 @@ PACKAGES=(
   lintian poppler-utils
   desktop-file-utils appstream groff-base dpkg-dev file
   python3
+  g++-aarch64-linux-gnu qemu-user googletest
 )
 
 missing=()

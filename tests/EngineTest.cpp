@@ -9,6 +9,7 @@
 #include "command/DefaultScenario.h"
 #include "numeric/Exceptions.h"
 #include "numeric/FloatStore.h"
+#include "numeric/LongDoubleBridge.h"
 #include "engine/PlanOutcome.h"
 #include "engine/PlanSearch.h"
 #include "engine/Scenario.h"
@@ -71,15 +72,15 @@ TEST(Prepare, NegativeTotalFlipsTheSignOfWeights) {
 }
 
 TEST(Share, RangeAndScaling) {
-  EXPECT_EQ(ShareFromPercent(100.0L), 1.0f);
-  EXPECT_TRUE(ShareInRange(ShareFromPercent(100.0L)));
-  EXPECT_TRUE(ShareInRange(ShareFromPercent(0.0L)));
-  EXPECT_TRUE(ShareInRange(ShareFromPercent(-0.0L)));
-  EXPECT_FALSE(ShareInRange(ShareFromPercent(100.5L)));
-  EXPECT_FALSE(ShareInRange(ShareFromPercent(-1.0L)));
+  EXPECT_EQ(ShareFromPercent(100), 1.0f);
+  EXPECT_TRUE(ShareInRange(ShareFromPercent(100)));
+  EXPECT_TRUE(ShareInRange(ShareFromPercent(0)));
+  EXPECT_TRUE(ShareInRange(ShareFromPercent(-TExtended(0))));
+  EXPECT_FALSE(ShareInRange(ShareFromPercent(FromLongDouble(100.5L))));
+  EXPECT_FALSE(ShareInRange(ShareFromPercent(-1)));
   // Rounds to exactly 1.0 after scaling, so it is accepted.
-  EXPECT_TRUE(ShareInRange(ShareFromPercent(100.000001L)));
-  EXPECT_THROW(ShareFromPercent(1e41L), EOverflow);
+  EXPECT_TRUE(ShareInRange(ShareFromPercent(FromLongDouble(100.000001L))));
+  EXPECT_THROW(ShareFromPercent(FromLongDouble(1e41L)), EOverflow);
 }
 
 // The worked plan (20, 15, 20) of the default scenario, step by step.

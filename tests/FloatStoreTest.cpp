@@ -11,6 +11,7 @@
 
 #include "numeric/Exceptions.h"
 #include "numeric/FloatStore.h"
+#include "numeric/LongDoubleBridge.h"
 
 namespace gazety {
 namespace {
@@ -31,7 +32,7 @@ void PrintTo(const StoreRow& r, std::ostream* os) { *os << r.name; }
 class StoreSingleOf : public ::testing::TestWithParam<StoreRow> {};
 
 TEST_P(StoreSingleOf, RoundsToNearestSingle) {
-  EXPECT_EQ(BitsOf(StoreSingle(GetParam().value)), BitsOf(GetParam().stored));
+  EXPECT_EQ(BitsOf(StoreSingle(FromLongDouble(GetParam().value))), BitsOf(GetParam().stored));
 }
 
 // The worked examples of FloatStore.h, exactly as written there.
@@ -45,8 +46,8 @@ INSTANTIATE_TEST_SUITE_P(HeaderExamples, StoreSingleOf,
 // negative zero are kept, not raised.
 INSTANTIATE_TEST_SUITE_P(
     RangeEdges, StoreSingleOf,
-    ::testing::Values(StoreRow{"JustBelowOverflowThreshold", std::nextafter(0x1.ffffffp127L, 0.0L), FLT_MAX},
-                      StoreRow{"NegativeJustBelowThreshold", -std::nextafter(0x1.ffffffp127L, 0.0L), -FLT_MAX},
+    ::testing::Values(StoreRow{"JustBelowOverflowThreshold", 0xffffff7fffffffffp64L, FLT_MAX},
+                      StoreRow{"NegativeJustBelowThreshold", -0xffffff7fffffffffp64L, -FLT_MAX},
                       StoreRow{"Denormal", 1e-40L, 1e-40f},
                       StoreRow{"HalfSmallestDenormalTiesToZero", 0x1p-150L, 0.0f},
                       StoreRow{"AboveHalfSmallestDenormal", 0x1.000001p-150L, FLT_TRUE_MIN},
@@ -81,22 +82,22 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FloatStoreFailure,
     ::testing::Values(
         // The worked examples of FloatStore.h.
-        FailureRow{"HeaderOverflow", [] { return MessageOf<EOverflow>([] { StoreSingle(1e39L); }); }, kOverflow},
+        FailureRow{"HeaderOverflow", [] { return MessageOf<EOverflow>([] { StoreSingle(FromLongDouble(1e39L)); }); }, kOverflow},
         FailureRow{"HeaderZeroDivide", [] { return MessageOf<EZeroDivide>([] { DivideExtended(100, 0); }); },
                    kZeroDivide},
         // The threshold itself rounds to even, which is 2^128.
         FailureRow{"OverflowThresholdTie",
-                   [] { return MessageOf<EOverflow>([] { StoreSingle(0x1.ffffffp127L); }); }, kOverflow},
-        FailureRow{"NegativeOverflow", [] { return MessageOf<EOverflow>([] { StoreSingle(-1e39L); }); }, kOverflow},
+                   [] { return MessageOf<EOverflow>([] { StoreSingle(FromLongDouble(0x1.ffffffp127L)); }); }, kOverflow},
+        FailureRow{"NegativeOverflow", [] { return MessageOf<EOverflow>([] { StoreSingle(FromLongDouble(-1e39L)); }); }, kOverflow},
         FailureRow{"ZeroByZero", [] { return MessageOf<EZeroDivide>([] { DivideExtended(0, 0); }); }, kZeroDivide},
-        FailureRow{"ByNegativeZero", [] { return MessageOf<EZeroDivide>([] { DivideExtended(1, -0.0L); }); },
+        FailureRow{"ByNegativeZero", [] { return MessageOf<EZeroDivide>([] { DivideExtended(1, -TExtended(0)); }); },
                    kZeroDivide}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DivideExtended, DividesInExtended) {
-  EXPECT_EQ(DivideExtended(1, 4), 0.25L);
-  EXPECT_EQ(DivideExtended(1, 3), 1.0L / 3.0L);
-  EXPECT_EQ(DivideExtended(-0.0L, 5), 0.0L);
+  EXPECT_EQ(ToLongDouble(DivideExtended(1, 4)), 0.25L);
+  EXPECT_EQ(DivideExtended(1, 3), TExtended(1) / TExtended(3));
+  EXPECT_EQ(ToLongDouble(DivideExtended(-TExtended(0), 5)), 0.0L);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 
 #include "numeric/Exceptions.h"
 #include "numeric/FloatStore.h"
+#include "numeric/LongDoubleBridge.h"
 #include "numeric/NumberText.h"
 #include "testsupport/ScratchLocale.h"
 
@@ -44,8 +45,13 @@ namespace gazety {
 namespace {
 
 // Bit-exact comparison that tells -0 from 0.
-bool SameExtended(long double a, long double b) {
+bool SameExtended(TExtended extended, long double b) {
+  const long double a = ToLongDouble(extended);
   return a == b && std::signbit(a) == std::signbit(b);
+}
+
+long double LongDoubleFromText(std::string_view text, std::string_view separator) {
+  return ToLongDouble(DecimalFromText(text, separator));
 }
 
 float FloatFromBits(std::uint32_t bits) {
@@ -114,23 +120,24 @@ std::string LastDigitLowered(std::string text) {
   return text;
 }
 
-constexpr long double kDenormMin = std::numeric_limits<long double>::denorm_min();
+constexpr long double kDenormMin = 0x1p-16445L;  // the extended format's
 constexpr long double kAllOnes = 18446744073709551615.0L;  // 2^64 - 1
+constexpr long double kExtendedMax = 0xffffffffffffffffp16320L;  // LDBL_MAX of the x87
 
 // ---------------------------------------------------------------------------
 // The worked examples of NumberText.h, exactly as written there.
 
 TEST(NumberText, HeaderExamples) {
-  EXPECT_EQ(DecimalFromText("0,5", ","), 0.5L);
-  EXPECT_EQ(DecimalFromText(" -1,25E2 ", ","), -125.0L);
+  EXPECT_EQ(LongDoubleFromText("0,5", ","), 0.5L);
+  EXPECT_EQ(LongDoubleFromText(" -1,25E2 ", ","), -125.0L);
   EXPECT_TRUE(SameExtended(DecimalFromText(",", ","), 0.0L));
-  EXPECT_EQ(DecimalFromText("1e", ","), 1.0L);
+  EXPECT_EQ(LongDoubleFromText("1e", ","), 1.0L);
   EXPECT_TRUE(SameExtended(DecimalFromText("-,", ","), -0.0L));
   EXPECT_TRUE(SameExtended(DecimalFromText("1e-99999", ","), 0.0L));
   EXPECT_THROW(DecimalFromText("0,5", "."), EConvertError);
   EXPECT_THROW(DecimalFromText("1 000", ","), EConvertError);
   EXPECT_THROW(DecimalFromText("E5", ","), EConvertError);
-  long double ignored;
+  TExtended ignored;
   const std::string huge = "1e5000";
   EXPECT_EQ(ParseDecimal(huge.data(), huge.data() + huge.size(), ",", ignored).ec,
             std::errc::result_out_of_range);
@@ -227,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecimalRow{"ThirtyDigitWhole", "123456789012345678901234567890", ",",
                    0xc77487fb61b9f077p33L},
         DecimalRow{"NearTop", "1e4932", ",", 0xd72cb2a95c7ef6cdp16320L},
-        DecimalRow{"LargestExtended", "1,18973149535723176502e4932", ",", LDBL_MAX},
+        DecimalRow{"LargestExtended", "1,18973149535723176502e4932", ",", kExtendedMax},
         DecimalRow{"Denormal", "1e-4940", ",", 0x663278e62p-16445L},
         DecimalRow{"SmallestDenormal", "2e-4951", ",", kDenormMin},
         DecimalRow{"JustAboveHalfSmallestDenormal", "1,8226e-4951", ",", kDenormMin},
@@ -261,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
                    std::ldexp(kAllOnes, -16445)},
         // Midway between LDBL_MAX and 2^16384: a unit below stays finite.
         DecimalRow{"BelowOverflowThreshold", [] { return LastDigitLowered(ExactDecimal(((unsigned __int128)1 << 65) - 1, 16319)); }, ",",
-                   LDBL_MAX}),
+                   kExtendedMax}),
     RowName<::testing::TestParamInfo<DecimalRow>>);
 
 // Megabyte texts: every part of the grammar may be that long.
@@ -282,15 +289,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DecimalInput, MegabyteTextsAreFastAndExact) {
   const std::string ones(1'000'000, '1');
   // 1,111...e9 with a million digits: the nearest extended to 10^10 / 9.
-  EXPECT_EQ(DecimalFromText(ones + "e-999990", ","), 1e10L / 9.0L);
-  EXPECT_EQ(DecimalFromText(std::string(1'000'000, '0') + "1", ","), 1.0L);
-  EXPECT_EQ(DecimalFromText("0," + std::string(1'000'000, '0') + "5e1000000", ","), 0.5L);
+  EXPECT_EQ(DecimalFromText(ones + "e-999990", ","), TExtended(std::int64_t{10000000000}) / 9);
+  EXPECT_EQ(LongDoubleFromText(std::string(1'000'000, '0') + "1", ","), 1.0L);
+  EXPECT_EQ(LongDoubleFromText("0," + std::string(1'000'000, '0') + "5e1000000", ","), 0.5L);
   EXPECT_TRUE(SameExtended(DecimalFromText("0," + std::string(1'000'000, '0') + "5", ","), 0.0L));
   EXPECT_THROW(DecimalFromText(ones, ","), EConvertError);  // beyond the range
   // A tie written with a megabyte of zeros behind it, then a final 1.
   const std::string tie = ExactDecimal(((unsigned __int128)1 << 65) - 3, -16446);
-  EXPECT_EQ(DecimalFromText(tie + std::string(1'000'000, '0'), ","), std::ldexp(kAllOnes - 1, -16445));
-  EXPECT_EQ(DecimalFromText(tie + std::string(1'000'000, '0') + "1", ","), std::ldexp(kAllOnes, -16445));
+  EXPECT_EQ(LongDoubleFromText(tie + std::string(1'000'000, '0'), ","), std::ldexp(kAllOnes - 1, -16445));
+  EXPECT_EQ(LongDoubleFromText(tie + std::string(1'000'000, '0') + "1", ","), std::ldexp(kAllOnes, -16445));
   // Milliseconds in a release build, about half a second under the
   // sanitizers; a scan quadratic in the length would take minutes and run
   // into the test's time limit (numbers.cmake).
@@ -361,12 +368,12 @@ INSTANTIATE_TEST_SUITE_P(
     RowName<::testing::TestParamInfo<RejectedRow>>);
 
 TEST(DecimalInput, ParseReportsWhereItStopped) {
-  long double value = 7;
+  TExtended value = 7;
   const std::string stops = "12,5,3";
   auto r = ParseDecimal(stops.data(), stops.data() + stops.size(), ",", value);
   EXPECT_EQ(r.ec, std::errc());
   EXPECT_EQ(r.ptr, stops.data() + 4);
-  EXPECT_EQ(value, 12.5L);
+  EXPECT_EQ(ToLongDouble(value), 12.5L);
 
   const std::string sign = " -";
   r = ParseDecimal(sign.data(), sign.data() + sign.size(), ",", value);
@@ -448,7 +455,7 @@ TEST(IntegerOutput, PlainDecimal) {
 
 TEST(NumberText, ParsersDoNotAllocate) {
   const std::string longText = "0," + std::string(5000, '0') + std::string(20000, '7') + "e4000";
-  long double d;
+  TExtended d;
   std::int32_t i;
   gAllocations = 0;
   gCountAllocations = true;
@@ -540,7 +547,7 @@ TEST(NumberText, IgnoresTheProcessLocale) {
   test_support::TPinnedLocale pinned(locales, "comma");
   ASSERT_STREQ(std::localeconv()->decimal_point, ",");
 
-  EXPECT_EQ(DecimalFromText("2.5", "."), 2.5L);
+  EXPECT_EQ(LongDoubleFromText("2.5", "."), 2.5L);
   EXPECT_THROW(DecimalFromText("2,5", "."), EConvertError);
   EXPECT_EQ(DecimalToText(-12.5f, "."), "-12.5");
   EXPECT_EQ(DecimalToText(1e-5f, "."), "9.99999974737875E-6");

@@ -44,7 +44,7 @@ std::vector<TPreparedScenario> Scenarios(int count, int maxBound, std::uint64_t 
 // The rule the allocation table gives for offered amounts a, b and leftover L.
 int RuleFor(float a, float b, float leftover) {
   if (a == 0.0f && b == 0.0f) return 7;
-  if (a != 0.0f && b != 0.0f) return static_cast<long double>(a) + b <= leftover ? 1 : 2;
+  if (a != 0.0f && b != 0.0f) return static_cast<TExtended>(a) + b <= leftover ? 1 : 2;
   if (a == 0.0f) return b <= leftover ? 3 : 4;
   return a <= leftover ? 5 : 6;
 }
@@ -236,8 +236,8 @@ TEST(PlanInsight, LongCurvesAreSampledKeepingTheChosenQuantity) {
 
 TEST(PlanInsight, NearOptimalRangesEqualABruteForceScan) {
   const auto scenarios = Scenarios(250, 25, 7);
-  const TTolerance tolerances[] = {{TTolerance::Kind::Percent, 1.0L}, {TTolerance::Kind::Percent, 10.0L},
-                                   {TTolerance::Kind::Amount, 0.0L},  {TTolerance::Kind::Amount, 0.5L}};
+  const TTolerance tolerances[] = {{TTolerance::Kind::Percent, 1}, {TTolerance::Kind::Percent, 10},
+                                   {TTolerance::Kind::Amount, 0},  {TTolerance::Kind::Amount, kHalf}};
   std::mt19937_64 rng(9);
   int wide = 0;
   for (std::size_t s = 0; s < scenarios.size(); ++s) {
@@ -256,7 +256,7 @@ TEST(PlanInsight, NearOptimalRangesEqualABruteForceScan) {
       if (!plan) continue;
     }
     for (const TTolerance& t : tolerances) {
-      const long double amount = ToleranceAmount(t, plan->total);
+      const TExtended amount = ToleranceAmount(t, plan->total);
       for (int k = 0; k < kPapers; ++k) {
         const TNearOptimalRange got = NearOptimalRange(p, *plan, k, amount);
         const TNearOptimalRange want = test_support::ScanNearOptimalRange(p, *plan, k, amount);
@@ -276,12 +276,12 @@ TEST(PlanInsight, RangeWalkStopsAtItsLimitAndSaysSo) {
   for (TPaperInput& paper : s.paper) paper.pok = paper.prod = paper.muk = 0.0f;
   const TPreparedScenario p = PrepareDemand(s);
   const TPlanResult plan = EvaluatePlan(p, 25, 25, 25);
-  const TNearOptimalRange limited = NearOptimalRange(p, plan, 0, 0.0L, 10);
+  const TNearOptimalRange limited = NearOptimalRange(p, plan, 0, 0, 10);
   EXPECT_EQ(limited.low, 15);
   EXPECT_EQ(limited.high, 35);
   EXPECT_TRUE(limited.lowOpen);
   EXPECT_TRUE(limited.highOpen);
-  const TNearOptimalRange full = NearOptimalRange(p, plan, 0, 0.0L);
+  const TNearOptimalRange full = NearOptimalRange(p, plan, 0, 0);
   EXPECT_EQ(full.low, 0);
   EXPECT_EQ(full.high, 50);
   EXPECT_FALSE(full.lowOpen || full.highOpen);
@@ -293,10 +293,10 @@ TEST(PlanInsight, ToleranceAmounts) {
     float total;
     long double amount;
   } const cases[] = {
-      {{TTolerance::Kind::Percent, 1.0L}, 200.0f, 2.0L},
-      {{TTolerance::Kind::Percent, 1.0L}, -200.0f, 2.0L},  // of |best|
-      {{TTolerance::Kind::Percent, 0.0L}, 200.0f, 0.0L},
-      {{TTolerance::Kind::Amount, 0.25L}, -5.0f, 0.25L},
+      {{TTolerance::Kind::Percent, 1}, 200.0f, 2.0L},
+      {{TTolerance::Kind::Percent, 1}, -200.0f, 2.0L},  // of |best|
+      {{TTolerance::Kind::Percent, 0}, 200.0f, 0.0L},
+      {{TTolerance::Kind::Amount, ExtendedFromParts(false, 1, -2)}, -5.0f, 0.25L},
   };
   for (const Case& c : cases) EXPECT_NEAR(static_cast<double>(ToleranceAmount(c.tolerance, c.total)),
                                           static_cast<double>(c.amount), 1e-15);

@@ -11,3 +11,8 @@ target_link_libraries(gazety_number_tests PRIVATE gazety_numeric gazety_test_sup
 # sanitizer build's leak checker).
 gtest_discover_tests(gazety_number_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit TIMEOUT 120
   ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/glibc-locale.supp")
+
+# The portable extended type against the x87 unit (where long double is it).
+add_executable(gazety_soft_extended_tests SoftExtendedTest.cpp)
+target_link_libraries(gazety_soft_extended_tests PRIVATE gazety_numeric GTest::gtest GTest::gtest_main)
+gtest_discover_tests(gazety_soft_extended_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit TIMEOUT 300)

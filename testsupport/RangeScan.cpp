@@ -7,12 +7,12 @@
 namespace gazety::test_support {
 
 TNearOptimalRange ScanNearOptimalRange(const TPreparedScenario& scenario, const TPlanResult& plan, int paper,
-                                       long double tolerance, std::int32_t walkLimit) {
-  const long double floor = static_cast<long double>(plan.total) - tolerance;
+                                       TExtended tolerance, std::int32_t walkLimit) {
+  const TExtended floor = static_cast<TExtended>(plan.total) - tolerance;
   std::vector<bool> near(static_cast<std::size_t>(scenario.searchBound) + 1);
   for (std::int32_t q = 0; q <= scenario.searchBound; ++q) {
     const std::optional<TPlanResult> r = EvaluatePlanOrOverflow(scenario, WithQuantity(plan.x, paper, q));
-    near[static_cast<std::size_t>(q)] = r && static_cast<long double>(r->total) >= floor;
+    near[static_cast<std::size_t>(q)] = r && static_cast<TExtended>(r->total) >= floor;
   }
   const std::int32_t chosen = plan.x[paper];
   TNearOptimalRange range{chosen, chosen, false, false};

@@ -17,7 +17,7 @@
 namespace gazety::test_support {
 
 TNearOptimalRange ScanNearOptimalRange(const TPreparedScenario& scenario, const TPlanResult& plan, int paper,
-                                       long double tolerance,
+                                       TExtended tolerance,
                                        std::int32_t walkLimit = std::numeric_limits<std::int32_t>::max());
 
 }  // namespace gazety::test_support

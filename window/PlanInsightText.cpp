@@ -49,7 +49,7 @@ std::string RangeInsightText(const TNearOptimalRange& range) {
 
 std::string ToleranceInsightText(const TPlanInsight& insight, std::string_view sep) {
   const float best = insight.explanation.result.total;
-  const float floor = static_cast<float>(static_cast<long double>(best) - insight.toleranceAmount);
+  const float floor = static_cast<float>(static_cast<TExtended>(best) - insight.toleranceAmount);
   std::string within = insight.tolerance.kind == TTolerance::Kind::Percent
                            ? DecimalToText(static_cast<float>(insight.tolerance.value), sep) + " % от лучшего"
                            : DecimalToText(static_cast<float>(insight.tolerance.value), sep);

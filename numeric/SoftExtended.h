@@ -1,0 +1,385 @@
+// TSoftExtended: the 80-bit extended format of the x87 unit, computed with
+// integers only, so that its results do not depend on the processor, the
+// compiler or any floating-point setting.
+//
+// Layout as the x87 keeps it in memory: a 64-bit significand with an explicit
+// integer bit and 16 bits of sign and biased exponent (bias 16383). Values
+// are always canonical: a normal has its integer bit set; a denormal has
+// exponent field 0, integer bit clear and the value significand * 2^-16445;
+// zero keeps its sign; infinities and NaNs have exponent field 0x7fff.
+//
+// Every operation rounds its exact result once, to nearest with ties to even
+// at 64 bits (the x87 with precision control "extended" and all exceptions
+// masked, as C and C++ programs run it): overflow gives infinity, a result
+// below 2^-16382 is denormalized before it is rounded (so it may round up to
+// the smallest normal or down to zero), an invalid operation gives the x87's
+// default NaN ("real indefinite": negative, significand 0xc000000000000000).
+//
+// Data flow: the engine sees this type only through TExtended (Extended.h)
+// when the build selects the portable backend; SoftExtendedTest checks it
+// against the hardware operation by operation.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+#include "numeric/WideInteger.h"
+
+namespace gazety {
+
+class TSoftExtended {
+ public:
+  static constexpr int kBias = 16383;
+  static constexpr int kMinExponent = -16382;  // of the normals; denormals share it
+  static constexpr int kMaxExponent = 16383;
+  static constexpr std::uint16_t kSpecialField = 0x7fff;
+  static constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
+  static constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;
+
+  constexpr TSoftExtended() = default;
+  // Integers and singles convert exactly (x87 FILD, FLD m32); a signalling
+  // single NaN comes out quiet, as FLD leaves it.
+  constexpr TSoftExtended(std::int32_t v) : TSoftExtended(FromInteger(v)) {}  // NOLINT: implicit like long double
+  constexpr TSoftExtended(std::int64_t v) : TSoftExtended(FromInteger(v)) {}  // NOLINT
+  constexpr TSoftExtended(float v) : TSoftExtended(FromSingle(v)) {}          // NOLINT
+  // No silent detour through a double: the program's values are singles,
+  // integers or extended.
+  TSoftExtended(double) = delete;
+  TSoftExtended(long double) = delete;
+
+  // The raw fields, x87 layout.
+  static constexpr TSoftExtended FromBits(std::uint16_t signExponent, std::uint64_t significand) {
+    TSoftExtended x;
+    x.signExponent_ = signExponent;
+    x.significand_ = significand;
+    return x;
+  }
+  constexpr std::uint16_t SignExponent() const { return signExponent_; }
+  constexpr std::uint64_t Significand() const { return significand_; }
+
+  // (-1)^negative * significand * 2^exponent rounded to nearest extended,
+  // as FILD of the significand followed by FSCALE.
+  static constexpr TSoftExtended FromParts(bool negative, std::uint64_t significand, std::int64_t exponent) {
+    if (significand == 0) return Zero(negative);
+    const int lz = std::countl_zero(significand);
+    return Round(negative, ClampExponent(63 - lz + exponent), significand << lz, 0);
+  }
+
+  // x * 2^n rounded to nearest (FSCALE): exact unless the result leaves the
+  // normal range.
+  friend constexpr TSoftExtended Scale(TSoftExtended x, std::int64_t n) {
+    if (IsNan(x)) return PropagateNan(x, x);  // quieted
+    if (x.Field() == kSpecialField || x.IsZero()) return x;
+    const TUnpacked u = x.Unpack();
+    return Round(x.Negative(), ClampExponent(u.exponent + n), u.significand, 0);
+  }
+
+  // Rounding to single (FST m32) and to double (FST m64): nearest, ties to
+  // even, denormals of the narrow format, overflow to infinity; a NaN keeps
+  // its sign and the top bits of its payload.
+  explicit constexpr operator float() const {
+    return std::bit_cast<float>(static_cast<std::uint32_t>(ToIeee<24, -126, 127>()));
+  }
+  constexpr double ToDouble() const { return std::bit_cast<double>(ToIeee<53, -1022, 1023>()); }
+  explicit constexpr operator double() const { return ToDouble(); }
+
+  // FCHS and FABS: the sign bit alone, NaNs included.
+  constexpr TSoftExtended operator-() const { return FromBits(signExponent_ ^ 0x8000, significand_); }
+  friend constexpr TSoftExtended Abs(TSoftExtended x) { return FromBits(x.signExponent_ & 0x7fff, x.significand_); }
+
+  friend constexpr bool IsNan(TSoftExtended x) { return x.Field() == kSpecialField && (x.significand_ << 1) != 0; }
+  friend constexpr bool IsInf(TSoftExtended x) { return x.Field() == kSpecialField && (x.significand_ << 1) == 0; }
+  friend constexpr bool IsFinite(TSoftExtended x) { return x.Field() != kSpecialField; }
+  friend constexpr bool SignBit(TSoftExtended x) { return x.Negative(); }
+
+  // FADD, FSUB, FMUL, FDIV: the exact result rounded once.
+  friend constexpr TSoftExtended operator+(TSoftExtended a, TSoftExtended b) { return Add(a, b, false); }
+  friend constexpr TSoftExtended operator-(TSoftExtended a, TSoftExtended b) { return Add(a, b, true); }
+  friend constexpr TSoftExtended operator*(TSoftExtended a, TSoftExtended b) { return Multiply(a, b); }
+  friend constexpr TSoftExtended operator/(TSoftExtended a, TSoftExtended b) { return Divide(a, b); }
+  constexpr TSoftExtended& operator+=(TSoftExtended b) { return *this = *this + b; }
+  constexpr TSoftExtended& operator-=(TSoftExtended b) { return *this = *this - b; }
+  constexpr TSoftExtended& operator*=(TSoftExtended b) { return *this = *this * b; }
+  constexpr TSoftExtended& operator/=(TSoftExtended b) { return *this = *this / b; }
+
+  // FCOM: -0 equals +0, a NaN is unordered (every relation false but !=).
+  friend constexpr bool operator==(TSoftExtended a, TSoftExtended b) {
+    if (IsNan(a) || IsNan(b)) return false;
+    if (a.IsZero() && b.IsZero()) return true;
+    return a.signExponent_ == b.signExponent_ && a.significand_ == b.significand_;
+  }
+  friend constexpr bool operator<(TSoftExtended a, TSoftExtended b) {
+    if (IsNan(a) || IsNan(b)) return false;
+    if (a.IsZero() && b.IsZero()) return false;
+    if (a.Negative() != b.Negative()) return a.Negative();
+    const bool lessMagnitude = a.Field() != b.Field() ? a.Field() < b.Field() : a.significand_ < b.significand_;
+    const bool sameMagnitude = a.Field() == b.Field() && a.significand_ == b.significand_;
+    return a.Negative() ? !lessMagnitude && !sameMagnitude : lessMagnitude;
+  }
+  friend constexpr bool operator>(TSoftExtended a, TSoftExtended b) { return b < a; }
+  friend constexpr bool operator<=(TSoftExtended a, TSoftExtended b) { return a < b || a == b; }
+  friend constexpr bool operator>=(TSoftExtended a, TSoftExtended b) { return b < a || a == b; }
+
+  // The x87's default NaN, the result of an invalid operation.
+  static constexpr TSoftExtended DefaultNan() { return FromBits(0xffff, kIntegerBit | kQuietBit); }
+  static constexpr TSoftExtended Infinity(bool negative) {
+    return FromBits(static_cast<std::uint16_t>((negative ? 0x8000 : 0) | kSpecialField), kIntegerBit);
+  }
+  static constexpr TSoftExtended Zero(bool negative) { return FromBits(negative ? 0x8000 : 0, 0); }
+
+ private:
+  // A finite non-zero value as significand * 2^(exponent - 63), the
+  // significand's top bit set (denormals normalized, exponent below -16382).
+  struct TUnpacked {
+    std::int64_t exponent;
+    std::uint64_t significand;
+  };
+
+  constexpr std::uint16_t Field() const { return signExponent_ & 0x7fff; }
+  constexpr bool Negative() const { return signExponent_ >> 15; }
+  constexpr bool IsZero() const { return Field() == 0 && significand_ == 0; }
+
+  constexpr TUnpacked Unpack() const {
+    if (Field() == 0) {
+      const int lz = std::countl_zero(significand_);
+      return {kMinExponent - lz, significand_ << lz};
+    }
+    return {std::int64_t{Field()} - kBias, significand_};
+  }
+
+  // Far enough outside the range to overflow or vanish, near enough that no
+  // shift or sum below can wrap.
+  static constexpr std::int64_t ClampExponent(std::int64_t e) {
+    return e > 2 * kMaxExponent ? 2 * kMaxExponent : e < 4 * kMinExponent ? 4 * kMinExponent : e;
+  }
+
+  template <class Int>
+  static constexpr TSoftExtended FromInteger(Int v) {
+    if (v == 0) return Zero(false);
+    const bool negative = v < 0;
+    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    const int lz = std::countl_zero(magnitude);
+    return FromBits(static_cast<std::uint16_t>((negative ? 0x8000 : 0) | (kBias + 63 - lz)), magnitude << lz);
+  }
+
+  static constexpr TSoftExtended FromSingle(float f) {
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(f);
+    const bool negative = bits >> 31;
+    const std::uint32_t field = (bits >> 23) & 0xff;
+    const std::uint64_t fraction = bits & 0x7fffff;
+    if (field == 0xff) {
+      if (fraction == 0) return Infinity(negative);
+      return FromBits(static_cast<std::uint16_t>((negative ? 0x8000 : 0) | kSpecialField),
+                      kIntegerBit | kQuietBit | (fraction << 40));
+    }
+    if (field == 0) {
+      if (fraction == 0) return Zero(negative);
+      const int lz = std::countl_zero(fraction);  // value = fraction * 2^-149
+      return FromBits(static_cast<std::uint16_t>((negative ? 0x8000 : 0) | (kBias + 63 - lz - 149)),
+                      fraction << lz);
+    }
+    return FromBits(static_cast<std::uint16_t>((negative ? 0x8000 : 0) | (field - 127 + kBias)),
+                    ((fraction | 0x800000) << 40));
+  }
+
+  // The one rounding step of every operation. The exact value is
+  // (-1)^negative * (high + low * 2^-64) * 2^(exponent - 63) with high's top
+  // bit set, where a set bit 0 of `low` may stand for any non-zero tail
+  // (sticky). Below the normal range the value is first shifted to the
+  // denormals' last place 2^-16445, then rounded to nearest, ties to even.
+  static constexpr TSoftExtended Round(bool negative, std::int64_t exponent, std::uint64_t high, std::uint64_t low) {
+    if (exponent > kMaxExponent) return Infinity(negative);
+    if (exponent < kMinExponent) {
+      const std::int64_t shift = kMinExponent - exponent;
+      if (shift >= 128) {
+        low = 1;  // high is non-zero
+        high = 0;
+      } else if (shift >= 64) {
+        const int s = static_cast<int>(shift - 64);
+        const bool sticky = low != 0 || (s != 0 && (high << (64 - s)) != 0);
+        low = (high >> s) | (sticky ? 1 : 0);
+        high = 0;
+      } else {
+        const int s = static_cast<int>(shift);
+        const bool sticky = (low << (64 - s)) != 0;
+        low = (high << (64 - s)) | (low >> s) | (sticky ? 1 : 0);
+        high >>= s;
+      }
+      exponent = kMinExponent;
+    }
+    const bool roundBit = low >> 63;
+    const bool rest = (low << 1) != 0;
+    if (roundBit && (rest || (high & 1))) {
+      ++high;
+      if (high == 0) {  // carried out of the significand
+        high = kIntegerBit;
+        if (++exponent > kMaxExponent) return Infinity(negative);
+      }
+    }
+    const std::uint16_t sign = negative ? 0x8000 : 0;
+    if (!(high >> 63)) return FromBits(sign, high);  // denormal or zero
+    return FromBits(static_cast<std::uint16_t>(sign | (exponent + kBias)), high);
+  }
+
+  // x87 NaN operands: the NaN operand comes back quiet; of two, the one with
+  // the larger significand.
+  static constexpr TSoftExtended PropagateNan(TSoftExtended a, TSoftExtended b) {
+    TSoftExtended r = !IsNan(a) ? b : !IsNan(b) ? a : (b.significand_ | kQuietBit) > (a.significand_ | kQuietBit) ? b : a;
+    r.significand_ |= kQuietBit;
+    return r;
+  }
+
+  static constexpr TSoftExtended Add(TSoftExtended a, TSoftExtended b, bool subtract) {
+    if (IsNan(a) || IsNan(b)) return PropagateNan(a, b);  // FSUB leaves a NaN's sign alone
+    if (subtract) b = -b;
+    if (a.Field() == kSpecialField || b.Field() == kSpecialField) {
+      if (IsInf(a) && IsInf(b) && a.Negative() != b.Negative()) return DefaultNan();
+      return IsInf(a) ? a : b;
+    }
+    if (b.IsZero()) return a.IsZero() ? Zero(a.Negative() && b.Negative()) : a;
+    if (a.IsZero()) return b;
+    TUnpacked x = a.Unpack(), y = b.Unpack();
+    bool negative = a.Negative();
+    const bool sameSign = a.Negative() == b.Negative();
+    if (y.exponent > x.exponent || (y.exponent == x.exponent && y.significand > x.significand)) {
+      const TUnpacked t = x;
+      x = y;
+      y = t;
+      negative = b.Negative();
+    }
+    // y aligned to x: 128 bits, anything further down as a sticky bit 0.
+    const std::uint64_t gap = static_cast<std::uint64_t>(x.exponent - y.exponent);
+    std::uint64_t yHigh = 0, yLow = 0;
+    if (gap == 0) {
+      yHigh = y.significand;
+    } else if (gap < 64) {
+      yHigh = y.significand >> gap;
+      yLow = y.significand << (64 - gap);
+    } else if (gap < 128) {
+      const int s = static_cast<int>(gap - 64);
+      yLow = (y.significand >> s) | ((s != 0 && (y.significand << (64 - s)) != 0) ? 1 : 0);
+    } else {
+      yLow = 1;
+    }
+    std::int64_t exponent = x.exponent;
+    std::uint64_t high = 0, low = 0;
+    if (sameSign) {
+      high = x.significand + yHigh;
+      low = yLow;
+      if (high < x.significand) {  // carry: one more bit on top
+        low = (low >> 1) | (high << 63) | (low & 1);
+        high = (high >> 1) | kIntegerBit;
+        ++exponent;
+      }
+    } else {
+      low = 0 - yLow;
+      high = x.significand - yHigh - (yLow != 0 ? 1 : 0);
+      if (high == 0 && low == 0) return Zero(false);  // x - x is +0 when rounding to nearest
+      if (high == 0) {
+        high = low;
+        low = 0;
+        exponent -= 64;
+      }
+      const int lz = std::countl_zero(high);
+      if (lz != 0) {
+        high = (high << lz) | (low >> (64 - lz));
+        low <<= lz;
+        exponent -= lz;
+      }
+    }
+    return Round(negative, exponent, high, low);
+  }
+
+  static constexpr TSoftExtended Multiply(TSoftExtended a, TSoftExtended b) {
+    const bool negative = a.Negative() != b.Negative();
+    if (a.Field() == kSpecialField || b.Field() == kSpecialField) {
+      if (IsNan(a) || IsNan(b)) return PropagateNan(a, b);
+      if (a.IsZero() || b.IsZero()) return DefaultNan();  // 0 x infinity
+      return Infinity(negative);
+    }
+    if (a.IsZero() || b.IsZero()) return Zero(negative);
+    const TUnpacked x = a.Unpack(), y = b.Unpack();
+    const TWideProduct p = wide::Multiply(x.significand, y.significand);  // in [2^126, 2^128)
+    std::int64_t exponent = x.exponent + y.exponent;
+    std::uint64_t high = p.high, low = p.low;
+    if (high >> 63) {
+      ++exponent;
+    } else {
+      high = (high << 1) | (low >> 63);
+      low <<= 1;
+    }
+    return Round(negative, exponent, high, low);
+  }
+
+  static constexpr TSoftExtended Divide(TSoftExtended a, TSoftExtended b) {
+    const bool negative = a.Negative() != b.Negative();
+    if (a.Field() == kSpecialField || b.Field() == kSpecialField) {
+      if (IsNan(a) || IsNan(b)) return PropagateNan(a, b);
+      if (IsInf(a) && IsInf(b)) return DefaultNan();
+      return IsInf(a) ? Infinity(negative) : Zero(negative);
+    }
+    if (b.IsZero()) return a.IsZero() ? DefaultNan() : Infinity(negative);
+    if (a.IsZero()) return Zero(negative);
+    const TUnpacked x = a.Unpack(), y = b.Unpack();
+    // x / y = (q + q2 * 2^-64 + r2 / y * 2^-64) * 2^-64, q < 2^65.
+    std::uint64_t numerator = x.significand;
+    const bool top = numerator >= y.significand;
+    if (top) numerator -= y.significand;
+    std::uint64_t r = 0;
+    const std::uint64_t q = wide::Divide(numerator, 0, y.significand, r);
+    std::uint64_t r2 = 0;
+    const std::uint64_t q2 = wide::Divide(r, 0, y.significand, r2);
+    std::int64_t exponent = x.exponent - y.exponent;
+    std::uint64_t high = 0, low = 0;
+    if (top) {  // quotient in [1, 2): 1.q q2
+      high = kIntegerBit | (q >> 1);
+      low = (q << 63) | (q2 >> 1) | (((q2 & 1) != 0 || r2 != 0) ? 1 : 0);
+    } else {  // quotient in (1/2, 1): 0.q q2
+      high = q;
+      low = q2 | (r2 != 0 ? 1 : 0);
+      --exponent;
+    }
+    return Round(negative, exponent, high, low);
+  }
+
+  // Nearest value of an IEEE binary format with `Precision` significand bits
+  // and normal exponents EMin..EMax, as its bits.
+  template <int Precision, int EMin, int EMax>
+  constexpr std::uint64_t ToIeee() const {
+    constexpr int kFraction = Precision - 1;
+    constexpr int kExponentBits = std::bit_width(static_cast<unsigned>(EMax - EMin + 2));
+    const std::uint64_t sign = static_cast<std::uint64_t>(Negative()) << (kFraction + kExponentBits);
+    constexpr std::uint64_t kInfinity = static_cast<std::uint64_t>(EMax - EMin + 2) << kFraction;
+    if (Field() == kSpecialField) {
+      if ((significand_ << 1) == 0) return sign | kInfinity;
+      const std::uint64_t payload = (significand_ << 1) >> (64 - kFraction);
+      return sign | kInfinity | payload | (std::uint64_t{1} << (kFraction - 1));
+    }
+    if (IsZero()) return sign;
+    const TUnpacked u = Unpack();
+    if (u.exponent > EMax) return sign | kInfinity;
+    std::int64_t shift = 64 - Precision;
+    if (u.exponent < EMin) shift += EMin - u.exponent;
+    if (shift > 64) return sign;  // below half the smallest denormal
+    std::uint64_t kept = shift == 64 ? 0 : u.significand >> shift;
+    const bool roundBit = (u.significand >> (shift - 1)) & 1;
+    const bool rest = shift > 1 && (u.significand << (65 - shift)) != 0;
+    if (roundBit && (rest || (kept & 1))) ++kept;
+    const std::uint64_t biased = u.exponent < EMin ? 0 : static_cast<std::uint64_t>(u.exponent - EMin);
+    const std::uint64_t bits = (biased << kFraction) + kept;  // a carry moves into the exponent
+    return sign | (bits >= kInfinity ? kInfinity : bits);
+  }
+
+  std::uint64_t significand_ = 0;
+  std::uint16_t signExponent_ = 0;
+};
+
+// Visible to ordinary lookup too, so a single or an integer converts.
+constexpr TSoftExtended Abs(TSoftExtended x);
+constexpr bool IsNan(TSoftExtended x);
+constexpr bool IsInf(TSoftExtended x);
+constexpr bool IsFinite(TSoftExtended x);
+constexpr bool SignBit(TSoftExtended x);
+constexpr TSoftExtended Scale(TSoftExtended x, std::int64_t n);
+
+}  // namespace gazety

@@ -1,0 +1,305 @@
+// The portable extended type against the x87 unit, bit for bit: every
+// operation on edge operands (zeros, denormals, the single and extended
+// limits, infinities, NaN) crossed with each other, and on millions of
+// random operands built to hit halfway cases and every exponent gap. Also
+// the two 128-bit helpers against each other and the named constants.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "numeric/Extended.h"
+#include "numeric/SoftExtended.h"
+#include "numeric/WideInteger.h"
+
+namespace gazety {
+namespace {
+
+TEST(WideInteger, HalvesMatchTheCompilersWideType) {
+#ifdef __SIZEOF_INT128__
+  std::mt19937_64 random(18);
+  for (int i = 0; i < 200000; ++i) {
+    const std::uint64_t a = random() >> (random() % 64), b = random() | (i % 2 ? std::uint64_t{1} << 63 : 0);
+    const TWideProduct p = wide_halves::Multiply(a, b), q = wide_int128::Multiply(a, b);
+    ASSERT_EQ(p.high, q.high) << a << " * " << b;
+    ASSERT_EQ(p.low, q.low) << a << " * " << b;
+    if (b == 0) continue;
+    const std::uint64_t high = a % b, low = random();
+    std::uint64_t r1 = 0, r2 = 0;
+    ASSERT_EQ(wide_halves::Divide(high, low, b, r1), wide_int128::Divide(high, low, b, r2));
+    ASSERT_EQ(r1, r2);
+  }
+  std::uint64_t r = 0;
+  EXPECT_EQ(wide_halves::Divide(~std::uint64_t{0} - 1, ~std::uint64_t{0}, ~std::uint64_t{0}, r), ~std::uint64_t{0});
+  EXPECT_EQ(r, ~std::uint64_t{0} - 1);
+#else
+  GTEST_SKIP() << "no unsigned __int128 on this compiler";
+#endif
+}
+
+#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
+
+using TSoft = TSoftExtended;
+
+TSoft SoftOf(long double x) {
+  std::uint64_t significand;
+  std::uint16_t signExponent;
+  std::memcpy(&significand, &x, 8);
+  std::memcpy(&signExponent, reinterpret_cast<const char*>(&x) + 8, 2);
+  return TSoft::FromBits(signExponent, significand);
+}
+
+[[maybe_unused]] TSoft SoftOf(TSoft x) { return x; }
+
+std::string Show(long double x) {
+  const TSoft s = SoftOf(x);
+  char text[80];
+  std::snprintf(text, sizeof text, "%04x:%016llx (%La)", s.SignExponent(),
+                static_cast<unsigned long long>(s.Significand()), x);
+  return text;
+}
+std::string Show(TSoft s) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%04x:%016llx", s.SignExponent(), static_cast<unsigned long long>(s.Significand()));
+  return text;
+}
+
+// Same bits; two NaNs only need both to be NaNs where the x87 picks between
+// two NaN operands of equal significand by stack order, which C++ does not fix.
+::testing::AssertionResult Same(long double hardware, TSoft soft, bool looseNan = false) {
+  const TSoft h = SoftOf(hardware);
+  if (h.SignExponent() == soft.SignExponent() && h.Significand() == soft.Significand()) return ::testing::AssertionSuccess();
+  if (looseNan && std::isnan(hardware) && IsNan(soft)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "x87 " << Show(hardware) << ", portable " << Show(soft);
+}
+
+long double Bits(std::uint16_t signExponent, std::uint64_t significand) {
+  long double x = 0;
+  std::memcpy(&x, &significand, 8);
+  std::memcpy(reinterpret_cast<char*>(&x) + 8, &signExponent, 2);
+  return x;
+}
+
+std::vector<long double> EdgeOperands() {
+  const long double top = std::numeric_limits<long double>::max();
+  const long double base[] = {
+      0.0L, std::numeric_limits<long double>::denorm_min(), 3 * std::numeric_limits<long double>::denorm_min(),
+      Bits(0, 0x7fffffffffffffff),  // largest denormal
+      LDBL_MIN, LDBL_MIN * (1 + 0x1p-63L), top, top * (1 - 0x1p-63L) , 0x1p16383L,
+      std::numeric_limits<long double>::infinity(), std::numeric_limits<long double>::quiet_NaN(),
+      FLT_MAX, 0x1.ffffffp127L, 0x1.fffffep127L + 0x1p103L, FLT_MIN, FLT_TRUE_MIN, 0x1p-150L, 0x1.8p-150L,
+      0x1p-149L * 1.5L, DBL_MAX, DBL_TRUE_MIN, 0x1p-1075L,
+      1.0L, 1.0L + 0x1p-63L, 0x1p-65L + 0x1p-128L, 1.0L + 0x1p-64L * 3, 0x1p-64L, 0x1p-65L, 0.5L, 0.1L, 0.01L, 1.0L / 3, 2.0L / 3, 3.0L,
+      18446744073709551615.0L, 9223372036854775808.0L, 16777217.0L, 16777216.0L, 1e10L, 1e-10L, 100.0L,
+      0x1.000001p0L, 0x1.0000008p0L, 0x1.fffffffffffffffep0L, 0x1p-16382L, 0x1p-16383L, 0x1.8p-16445L};
+  std::vector<long double> out;
+  for (long double x : base) {
+    out.push_back(x);
+    out.push_back(-x);
+  }
+  return out;
+}
+
+// Random operands that reach the corners: sparse and dense significands
+// (ties and carries), exponents anywhere, near the other operand's, near
+// the denormal boundary or the top.
+class TOperands {
+ public:
+  explicit TOperands(std::uint64_t seed) : random_(seed) {}
+
+  long double Next(long double other) {
+    std::uint64_t significand = random_();
+    switch (random_() % 5) {
+      case 0: significand = (std::uint64_t{1} << 63) | (std::uint64_t{1} << (random_() % 63)); break;
+      case 1: significand = ~std::uint64_t{0} << (random_() % 64); break;
+      case 2: significand |= std::uint64_t{1} << 63; significand &= ~std::uint64_t{0} << (random_() % 64); break;
+      default: significand |= std::uint64_t{1} << 63; break;
+    }
+    int field = 0;
+    const int otherField = SoftOf(other).SignExponent() & 0x7fff;
+    switch (random_() % 6) {
+      case 0: field = 1 + int(random_() % 0x7ffe); break;
+      case 1: case 2: field = otherField + int(random_() % 140) - 70; break;
+      case 3: field = int(random_() % 80); break;
+      case 4: field = 0x7ffe - int(random_() % 80); break;
+      default: field = 0x3fff + int(random_() % 200) - 100; break;
+    }
+    field = field < 0 ? 0 : field > 0x7ffe ? 0x7ffe : field;
+    if (field == 0) significand >>= 1 + random_() % 63;  // a denormal
+    const std::uint16_t sign = random_() % 2 ? 0x8000 : 0;
+    return Bits(static_cast<std::uint16_t>(sign | field), significand);
+  }
+  std::mt19937_64& Random() { return random_; }
+
+ private:
+  std::mt19937_64 random_;
+};
+
+::testing::AssertionResult SameBinary(long double a, long double b) {
+  const TSoft x = SoftOf(a), y = SoftOf(b);
+  const bool bothNan = std::isnan(a) && std::isnan(b);
+  for (int op = 0; op < 4; ++op) {
+    const long double h = op == 0 ? a + b : op == 1 ? a - b : op == 2 ? a * b : a / b;
+    const TSoft s = op == 0 ? x + y : op == 1 ? x - y : op == 2 ? x * y : x / y;
+    if (auto r = Same(h, s, bothNan); !r) return r << " for " << Show(a) << " " << "+-*/"[op] << " " << Show(b);
+  }
+  const bool relations[][2] = {{a == b, x == y}, {a != b, x != y}, {a < b, x < y},
+                               {a <= b, x <= y}, {a > b, x > y},  {a >= b, x >= y}};
+  for (const auto& r : relations)
+    if (r[0] != r[1]) return ::testing::AssertionFailure() << "comparison of " << Show(a) << " and " << Show(b);
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult SameUnary(long double a) {
+  const TSoft x = SoftOf(a);
+  const float hf = static_cast<float>(a), sf = static_cast<float>(x);
+  const double hd = static_cast<double>(a), sd = x.ToDouble();
+  if (std::memcmp(&hf, &sf, sizeof hf) != 0)
+    return ::testing::AssertionFailure() << "to single of " << Show(a) << ": " << hf << " vs " << sf;
+  if (std::memcmp(&hd, &sd, sizeof hd) != 0)
+    return ::testing::AssertionFailure() << "to double of " << Show(a) << ": " << hd << " vs " << sd;
+  if (auto r = Same(-a, -x); !r) return r << " negating";
+  if (auto r = Same(std::fabs(a), Abs(x)); !r) return r << " abs";
+  if (std::isnan(a) != IsNan(x) || std::isinf(a) != IsInf(x) || std::isfinite(a) != IsFinite(x) ||
+      std::signbit(a) != SignBit(x))
+    return ::testing::AssertionFailure() << "classifying " << Show(a);
+  return ::testing::AssertionSuccess();
+}
+
+TEST(SoftExtended, EdgeOperandsMatchTheX87) {
+  const std::vector<long double> edges = EdgeOperands();
+  for (long double a : edges) {
+    EXPECT_TRUE(SameUnary(a));
+    for (long double b : edges) EXPECT_TRUE(SameBinary(a, b));
+  }
+}
+
+TEST(SoftExtended, RandomOperandsMatchTheX87) {
+  TOperands operands(20261216);
+  long double previous = 1.0L;
+  for (int i = 0; i < 1'500'000; ++i) {
+    const long double a = operands.Next(previous);
+    const long double b = operands.Next(a);
+    ASSERT_TRUE(SameBinary(a, b));
+    ASSERT_TRUE(SameUnary(a));
+    previous = i % 3 ? a + b : a * b;
+    if (!std::isfinite(previous) || previous == 0) previous = 1.0L;
+  }
+}
+
+// Exact results at or next to a halfway point, where only the sticky bits
+// decide: sums at every exponent gap, and products and quotients landing at
+// every depth below the normal range (denormalized before rounding).
+TEST(SoftExtended, HalfwayCasesAtEveryGapAndDenormalDepth) {
+  const std::uint64_t patterns[] = {std::uint64_t{1} << 63,          (std::uint64_t{1} << 63) + 1,
+                                    (std::uint64_t{3} << 62),        (std::uint64_t{3} << 62) + 1,
+                                    ~std::uint64_t{0},               (std::uint64_t{1} << 63) | (std::uint64_t{1} << 32),
+                                    (std::uint64_t{1} << 63) | 3,    0xc000000000000001};
+  for (int base : {0x3fff, 1, 60})
+    for (std::uint64_t sx : patterns)
+      for (std::uint64_t sy : patterns)
+        for (int gap = 0; gap <= 140; ++gap)
+          for (std::uint16_t sign : {0, 0x8000}) {
+            const long double x = Bits(static_cast<std::uint16_t>(base), sx);
+            const long double y = std::ldexp(Bits(static_cast<std::uint16_t>(sign | 0x3fff), sy), base - 0x3fff - gap);
+            ASSERT_TRUE(SameBinary(x, y));
+            // Products and quotients: about 2^(-16382 - gap).
+            const long double a = Bits(static_cast<std::uint16_t>(0x3fff - 8000), sx);
+            const long double b = Bits(static_cast<std::uint16_t>(sign | (0x3fff - 8382 - gap)), sy);
+            const long double c = Bits(static_cast<std::uint16_t>(sign | (0x3fff + 8382 + gap)), sy);
+            ASSERT_TRUE(SameBinary(a, b));
+            ASSERT_TRUE(SameBinary(a, c));
+          }
+}
+
+// Values near the single's and the double's limits and denormals, with the
+// tails that decide rounding: below, at and above half a last place.
+TEST(SoftExtended, RoundingToSingleAndDoubleAtTheirLimits) {
+  std::mt19937_64 random(7);
+  const int ranges[][2] = {{-160, -110}, {100, 130}, {-1090, -1010}, {1010, 1030}};
+  for (const auto& range : ranges)
+    for (int exponent = range[0]; exponent <= range[1]; ++exponent)
+      for (int dropped : {40, 11})
+        for (std::uint64_t tail : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{2}, std::uint64_t{3}})
+          for (int k = 0; k < 8; ++k) {
+            const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
+            const std::uint64_t low = tail == 0 ? 0 : tail == 1 ? half : tail == 2 ? half - 1 : half + 1;
+            const std::uint64_t head = (random() | (std::uint64_t{1} << 63)) & ~((half << 1) - 1);
+            const std::uint16_t field = static_cast<std::uint16_t>((0x3fff + exponent) | (k % 2 ? 0x8000 : 0));
+            ASSERT_TRUE(SameUnary(Bits(field, head | low)));
+            ASSERT_TRUE(SameUnary(Bits(field, ~std::uint64_t{0} - (k == 0 ? 0 : low))));
+          }
+}
+
+TEST(SoftExtended, ConversionsMatchTheX87) {
+  std::mt19937_64 random(3);
+  const std::int64_t integers[] = {0, 1, -1, INT32_MAX, INT32_MIN, INT64_MAX, INT64_MIN, (std::int64_t{1} << 53) + 1};
+  for (std::int64_t v : integers) EXPECT_TRUE(Same(static_cast<long double>(v), TSoft(v))) << v;
+  for (int i = 0; i < 300000; ++i) {
+    const std::int64_t v = static_cast<std::int64_t>(random()) >> (random() % 64);
+    ASSERT_TRUE(Same(static_cast<long double>(v), TSoft(v))) << v;
+    const std::int32_t w = static_cast<std::int32_t>(v);
+    ASSERT_TRUE(Same(static_cast<long double>(w), TSoft(w))) << w;
+    const std::uint32_t bits = static_cast<std::uint32_t>(random());
+    float f;
+    std::memcpy(&f, &bits, 4);
+    if (std::isnan(f)) f = std::numeric_limits<float>::quiet_NaN() * (bits >> 31 ? -1.0f : 1.0f);
+    ASSERT_TRUE(Same(static_cast<long double>(f), TSoft(f))) << bits;
+  }
+  for (float f : {0.0f, -0.0f, FLT_TRUE_MIN, -FLT_TRUE_MIN, FLT_MIN, FLT_MAX, -FLT_MAX, 0x1.fffffcp-127f,
+                  std::numeric_limits<float>::infinity()})
+    EXPECT_TRUE(Same(static_cast<long double>(f), TSoft(f))) << f;
+}
+
+TEST(SoftExtended, ScalingAndPartsMatchLdexp) {
+  std::mt19937_64 random(11);
+  for (long double a : EdgeOperands())
+    for (int n : {0, 1, -1, 63, -64, 16000, -16000, 40000, -40000, -16445})
+      ASSERT_TRUE(Same(std::ldexp(a, n), Scale(SoftOf(a), n))) << Show(a) << " by " << n;
+  for (int i = 0; i < 200000; ++i) {
+    const std::uint64_t significand = random() >> (random() % 64);
+    const int exponent = int(random() % 33000) - 16500 - 63;
+    const bool negative = random() % 2;
+    const long double h = std::ldexp(negative ? -static_cast<long double>(significand) : significand, exponent);
+    ASSERT_TRUE(Same(h, TSoft::FromParts(negative, significand, exponent))) << significand << "p" << exponent;
+  }
+}
+
+// Sequences as the engine runs them: sums of products of singles, rounded to
+// single and back, over long chains.
+TEST(SoftExtended, ChainsOfSingleStoresMatchTheX87) {
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> value(-1000.0f, 1000.0f);
+  for (int chain = 0; chain < 2000; ++chain) {
+    float h = 0, s = 0;
+    long double hx = 0;
+    TSoft sx = 0;
+    for (int i = 0; i < 200; ++i) {
+      const float w = value(random), d = static_cast<float>(random() % 1000);
+      h = static_cast<float>(h + static_cast<long double>(d) * w);
+      s = static_cast<float>(TSoft(s) + TSoft(d) * w);
+      hx = hx + static_cast<long double>(h) * 0.01L / (d + 1);
+      sx = sx + TSoft(s) * TSoft::FromParts(false, 0xa3d70a3d70a3d70a, -70) / (TSoft(d) + 1);
+      ASSERT_EQ(std::memcmp(&h, &s, 4), 0) << chain << ":" << i;
+      ASSERT_TRUE(Same(hx, sx)) << chain << ":" << i;
+    }
+  }
+}
+
+TEST(SoftExtended, NamedConstantsAreTheDecimalsNearestValues) {
+  EXPECT_TRUE(Same(0.01L, TSoft::FromParts(false, 0xa3d70a3d70a3d70a, -70)));
+  EXPECT_TRUE(Same(0.5L, TSoft::FromParts(false, 1, -1)));
+  EXPECT_TRUE(Same(0.01L, SoftOf(kHundredth)));  // whichever backend this build uses
+  EXPECT_TRUE(Same(0.5L, SoftOf(kHalf)));
+}
+
+#endif  // x87 long double
+
+}  // namespace
+}  // namespace gazety
