@@ -43,11 +43,11 @@
 #include <vector>
 
 #include "command/DefaultScenario.h"
+#include "command/FieldTable.h"
 #include "engine/PlanOutcome.h"
 #include "engine/PlanSearch.h"
 #include "engine/PlanSearchTuning.h"
 #include "engine/Scenario.h"
-#include "numeric/NumberText.h"
 
 namespace {
 
@@ -72,16 +72,12 @@ struct TFormatter : TSearchObserver {
   explicit TFormatter(bool latestOnly) : latestOnly_(latestOnly) {}
   std::uint64_t reports = 0;
   TPlanResult last{};
-  std::string texts[7];
+  std::string texts[kResultFieldCount];
   void OnProgress(std::int32_t) override {}
   void OnImprovement(const TPlanResult& r) override {
     ++reports;
     last = r;
-    for (int k = 0; k < 3; ++k) {
-      texts[k] = IntegerToText(r.x[k]);
-      texts[3 + k] = DecimalToText(r.profit[k], ",");
-    }
-    texts[6] = DecimalToText(r.total, ",");
+    for (std::size_t f = 0; f < kResultFields.size(); ++f) texts[f] = ResultFieldText(r, kResultFields[f], ",");
   }
   bool LatestOnly() const override { return latestOnly_; }
 

@@ -13,7 +13,4 @@ namespace gazety {
 // Lines ending in "\n".
 std::string ExplanationText(const TPlanInsight& insight, std::string_view separator);
 
-// "18..22"; an end the walk did not reach is marked with "...".
-std::string RangeText(const TNearOptimalRange& range);
-
 }  // namespace gazety

@@ -1,6 +1,8 @@
 #include "cli/JsonReport.h"
 
-#include "cli/ExplanationText.h"
+#include <type_traits>
+#include <variant>
+
 #include "command/FieldTable.h"
 #include "numeric/NumberText.h"
 
@@ -15,23 +17,12 @@ using Json = nlohmann::ordered_json;
 Json Number(float value) { return static_cast<double>(value); }
 
 Json PaperJson(const TPaperExplanation& p, std::string_view sep) {
-  return Json{
-      {"quantity", p.quantity},
-      {"expected_demand", Number(p.demand)},
-      {"sold", Number(p.sold)},
-      {"extra", Number(p.extra)},
-      {"leftover", Number(p.leftover)},
-      {"leftover_before_allocation", Number(p.leftoverBefore)},
-      {"shortage", Number(p.shortage)},
-      {"offered_to_others", Number(p.offered)},
-      {"allocation_rule", p.rule},
-      {"sell_out_percent", Number(p.sellOutPercent)},
-      {"sales_revenue", Number(p.salesRevenue)},
-      {"return_income", Number(p.returnIncome)},
-      {"purchase_cost", Number(p.purchaseCost)},
-      {"profit", Number(p.profit)},
-      {"profit_text", DecimalToText(p.profit, sep)},
-  };
+  Json paper = Json::object();
+  for (const TExplanationFact& fact : kPaperFacts) {
+    paper[std::string(fact.jsonKey)] = fact.whole != nullptr ? Json(p.*fact.whole) : Number(p.*fact.decimal);
+  }
+  paper["profit_text"] = DecimalToText(p.profit, sep);
+  return paper;
 }
 
 Json InsightJson(const TPlanInsight& insight, std::string_view sep) {
@@ -74,9 +65,12 @@ nlohmann::ordered_json JsonReport(const TFieldSet& fields, const TJsonRun& run) 
   for (const TFieldRow& field : kResultFields) {
     Json value = nullptr;
     if (plan != nullptr) {
-      if (field.kind == TFieldKind::Quantity) value = plan->x[field.paper - 1];
-      if (field.kind == TFieldKind::Profit) value = Number(plan->profit[field.paper - 1]);
-      if (field.kind == TFieldKind::Total) value = Number(plan->total);
+      value = std::visit(
+          [](auto v) -> Json {
+            if constexpr (std::is_same_v<decltype(v), float>) return Number(v);
+            else return v;
+          },
+          ResultFieldValue(*plan, field));
     }
     results[std::string(field.name)] = Json{{"text", fields.Text(field.name)}, {"value", std::move(value)}};
   }

@@ -43,4 +43,11 @@ enum class TCommandOutcome {
 
 TCommandOutcome CalculateCommand(TFieldSet& fields, const TCommandOptions& options);
 
+// Whether a run's plan can be explained: the run completed or was stopped
+// (not ended by a failure or the percentage message) and reported a plan.
+// The CLI and the window explain exactly these runs.
+inline bool RunExplainable(TCommandOutcome outcome, bool failed, const TRunRecord& record) {
+  return !failed && outcome != TCommandOutcome::ShareRejected && record.scenario && record.plan;
+}
+
 }  // namespace gazety

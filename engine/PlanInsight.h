@@ -18,6 +18,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <string_view>
 #include <vector>
 
 #include "engine/PlanOutcome.h"
@@ -36,13 +38,85 @@ struct TPaperExplanation {
   float leftoverBefore = 0.0f;    // unsold before the switching buyers came
   float shortage = 0.0f;          // own buyers who found it sold out
   float offered = 0.0f;           // of those, offered to the other papers (2 x spill)
-  int rule = 7;                   // allocation rule applied to it (1 to 7)
+  std::int32_t rule = 7;          // allocation rule applied to it (1 to 7)
   float sellOutPercent = 0.0f;    // chance of selling out, in percent
   float salesRevenue = 0.0f;      // (sold + extra) x prod
   float returnIncome = 0.0f;      // leftover x muk
   float purchaseCost = 0.0f;      // quantity x pok
   float profit = 0.0f;            // EvaluatePlan's profit, bit for bit
 };
+
+// How a fact is written: whole copies, a count without unit, expected
+// copies, a chance in percent, or money.
+enum class TFactKind { WholeCopies, Index, Copies, Percent, Money };
+
+// One fact of a paper's explanation as every presenter shows it: the member
+// holding it (a decimal or a whole number), its key in the JSON document,
+// its English label (--explain) and its Russian label (the window).
+struct TExplanationFact {
+  std::string_view jsonKey;
+  std::string_view english;
+  std::string_view russian;
+  TFactKind kind = TFactKind::Copies;
+  float TPaperExplanation::*decimal = nullptr;
+  std::int32_t TPaperExplanation::*whole = nullptr;
+};
+
+// The facts in the order every presenter lists them. A new fact is a member
+// above, its computation in ExplainPlan and one row here.
+inline constexpr TExplanationFact kPaperFacts[] = {
+    {"quantity", "bought", "закупка в день", TFactKind::WholeCopies, nullptr, &TPaperExplanation::quantity},
+    {"expected_demand", "expected demand", "ожидаемый спрос своих покупателей", TFactKind::Copies,
+     &TPaperExplanation::demand},
+    {"sold", "sold to own buyers", "продано своим покупателям", TFactKind::Copies, &TPaperExplanation::sold},
+    {"extra", "sold to switching buyers", "продано перешедшим с других газет", TFactKind::Copies,
+     &TPaperExplanation::extra},
+    {"leftover", "handed back unsold", "сдано непроданными", TFactKind::Copies, &TPaperExplanation::leftover},
+    {"leftover_before_allocation", "unsold before switching", "непроданных до перехода покупателей",
+     TFactKind::Copies, &TPaperExplanation::leftoverBefore},
+    {"shortage", "own buyers sold out", "своим покупателям не хватило", TFactKind::Copies,
+     &TPaperExplanation::shortage},
+    {"offered_to_others", "offered to other papers", "из них предложено другим газетам", TFactKind::Copies,
+     &TPaperExplanation::offered},
+    {"allocation_rule", "allocation rule", "правило распределения", TFactKind::Index, nullptr,
+     &TPaperExplanation::rule},
+    {"sell_out_percent", "sell-out chance, %", "вероятность распродать всё", TFactKind::Percent,
+     &TPaperExplanation::sellOutPercent},
+    {"sales_revenue", "sales revenue", "выручка от продаж", TFactKind::Money, &TPaperExplanation::salesRevenue},
+    {"return_income", "return income", "выручка от сдачи", TFactKind::Money, &TPaperExplanation::returnIncome},
+    {"purchase_cost", "purchase cost", "стоимость закупки", TFactKind::Money, &TPaperExplanation::purchaseCost},
+    {"profit", "profit", "прибыль", TFactKind::Money, &TPaperExplanation::profit},
+};
+
+namespace fact_table {
+
+constexpr bool OneMemberEach() {
+  for (const TExplanationFact& f : kPaperFacts) {
+    if ((f.decimal == nullptr) == (f.whole == nullptr)) return false;
+    if ((f.whole != nullptr) != (f.kind == TFactKind::WholeCopies || f.kind == TFactKind::Index)) return false;
+  }
+  return true;
+}
+
+constexpr bool Distinct() {
+  for (std::size_t i = 0; i < std::size(kPaperFacts); ++i) {
+    for (std::size_t j = i + 1; j < std::size(kPaperFacts); ++j) {
+      const TExplanationFact& a = kPaperFacts[i];
+      const TExplanationFact& b = kPaperFacts[j];
+      if (a.jsonKey == b.jsonKey || a.english == b.english || a.russian == b.russian) return false;
+      if (a.decimal != nullptr && a.decimal == b.decimal) return false;
+      if (a.whole != nullptr && a.whole == b.whole) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace fact_table
+
+static_assert(fact_table::OneMemberEach(), "a fact needs exactly one member, of the type its kind writes");
+static_assert(fact_table::Distinct(), "two facts share a member, a key or a label");
+// Every member is 4 bytes; a member without a row changes the size.
+static_assert(std::size(kPaperFacts) * 4 == sizeof(TPaperExplanation), "a member of TPaperExplanation has no fact");
 
 struct TPlanExplanation {
   std::array<TPaperExplanation, kPapers> paper{};

@@ -5,6 +5,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "engine/InsightSpelling.h"
 #include "numeric/NumberText.h"
 #include "window/PlanInsightText.h"
 #include "window/ProfitChart.h"
@@ -52,7 +53,7 @@ void TPlanDetailsWindow::SetInsight(std::shared_ptr<const TPlanInsight> insight,
                         ToleranceInsightText(*insight, separator) + ":";
   for (int k = 0; k < kPapers; ++k) {
     summary += (k == 0 ? " " : "; ") + (k < static_cast<int>(paperNames.size()) ? paperNames[k] : "") + " " +
-               RangeInsightText(insight->range[k]);
+               RangeText(insight->range[k], kRangeRussian);
   }
   summary_->setText(QString::fromStdString(summary));
 

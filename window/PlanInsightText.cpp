@@ -3,34 +3,33 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "engine/InsightSpelling.h"
 #include "numeric/NumberText.h"
 
 namespace gazety {
 
 namespace {
 
-const char* const kCopies = "шт.";
+// The Russian unit after a fact's value.
+std::string_view UnitOf(TFactKind kind) {
+  switch (kind) {
+    case TFactKind::WholeCopies:
+    case TFactKind::Copies: return "шт.";
+    case TFactKind::Percent: return "%";
+    case TFactKind::Index:
+    case TFactKind::Money: return "";
+  }
+  return "";
+}
 
 }  // namespace
 
 std::vector<TInsightLine> PaperInsightLines(const TPaperExplanation& p, std::string_view sep) {
-  auto decimal = [sep](float value) { return DecimalToText(value, sep); };
-  return {
-      {"закупка в день", IntegerToText(p.quantity), kCopies},
-      {"ожидаемый спрос своих покупателей", decimal(p.demand), kCopies},
-      {"продано своим покупателям", decimal(p.sold), kCopies},
-      {"продано перешедшим с других газет", decimal(p.extra), kCopies},
-      {"сдано непроданными", decimal(p.leftover), kCopies},
-      {"непроданных до перехода покупателей", decimal(p.leftoverBefore), kCopies},
-      {"своим покупателям не хватило", decimal(p.shortage), kCopies},
-      {"из них предложено другим газетам", decimal(p.offered), kCopies},
-      {"правило распределения", IntegerToText(p.rule), ""},
-      {"вероятность распродать всё", decimal(p.sellOutPercent), "%"},
-      {"выручка от продаж", decimal(p.salesRevenue), ""},
-      {"выручка от сдачи", decimal(p.returnIncome), ""},
-      {"стоимость закупки", decimal(p.purchaseCost), ""},
-      {"прибыль", decimal(p.profit), ""},
-  };
+  std::vector<TInsightLine> lines;
+  for (const TExplanationFact& fact : kPaperFacts) {
+    lines.push_back({std::string(fact.russian), FactText(fact, p, sep), std::string(UnitOf(fact.kind))});
+  }
+  return lines;
 }
 
 std::string PaperTooltip(const std::string& paperName, const TPaperExplanation& paper, std::string_view sep) {
@@ -42,17 +41,10 @@ std::string PaperTooltip(const std::string& paperName, const TPaperExplanation& 
   return text;
 }
 
-std::string RangeInsightText(const TNearOptimalRange& range) {
-  return (range.lowOpen ? "… " : "") + IntegerToText(range.low) + "–" + IntegerToText(range.high) +
-         (range.highOpen ? " …" : "") + " " + kCopies;
-}
-
 std::string ToleranceInsightText(const TPlanInsight& insight, std::string_view sep) {
   const float best = insight.explanation.result.total;
   const float floor = static_cast<float>(static_cast<long double>(best) - insight.toleranceAmount);
-  std::string within = insight.tolerance.kind == TTolerance::Kind::Percent
-                           ? DecimalToText(static_cast<float>(insight.tolerance.value), sep) + " % от лучшего"
-                           : DecimalToText(static_cast<float>(insight.tolerance.value), sep);
+  std::string within = ToleranceText(insight.tolerance, sep, " % от лучшего");
   return "итого не ниже " + DecimalToText(floor, sep) + " (в пределах " + within +
          "), закупки других газет те же";
 }
@@ -63,7 +55,7 @@ std::string TotalTooltip(const std::vector<std::string>& paperNames, const TPlan
                      "\nпочти так же выгодные закупки — " + ToleranceInsightText(insight, sep) + ":";
   for (int k = 0; k < kPapers; ++k) {
     const std::string& name = k < static_cast<int>(paperNames.size()) ? paperNames[k] : IntegerToText(k + 1);
-    text += "\n" + name + ": " + RangeInsightText(insight.range[k]);
+    text += "\n" + name + ": " + RangeText(insight.range[k], kRangeRussian);
   }
   return text;
 }

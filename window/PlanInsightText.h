@@ -26,9 +26,6 @@ std::vector<TInsightLine> PaperInsightLines(const TPaperExplanation& paper, std:
 std::string PaperTooltip(const std::string& paperName, const TPaperExplanation& paper,
                          std::string_view separator);
 
-// "20–23 шт."; an end the walk did not reach reads "… 23 шт." / "20 … шт.".
-std::string RangeInsightText(const TNearOptimalRange& range);
-
 // What "near-optimal" means for this insight, e.g.
 // "итого не ниже 37,0180...: в пределах 1 % от лучшего, закупки других газет те же".
 std::string ToleranceInsightText(const TPlanInsight& insight, std::string_view separator);

@@ -30,10 +30,8 @@ void TPlanInsightView::RunStarted() { ClearTooltips(); }
 
 void TPlanInsightView::RunEnded(const TRunReport& report, const std::string& separator) {
   ClearTooltips();
-  // Only a run that completed or was stopped, and wrote a plan, is explained;
-  // after a failure or the percentage message the details keep the last one.
-  const bool explained = !report.failure && !report.message && report.outcome != TCommandOutcome::ShareRejected;
-  if (!explained || !report.record.scenario || !report.record.plan) return;
+  // After a failure or the percentage message the details keep the last one.
+  if (!RunExplainable(report.outcome, report.failure != nullptr, report.record)) return;
   insight_ = std::make_shared<const TPlanInsight>(InsightOf(*report.record.scenario, *report.record.plan, TTolerance{}));
   separator_ = separator;
   SetTooltips();

@@ -112,7 +112,6 @@ QPointF TProfitChart::PointAt(double quantity, double total) const {
 void TProfitChart::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
-  const QRectF area = PlotArea();
   QFont small = font();
   small.setPixelSize(11);
   painter.setFont(small);
@@ -122,17 +121,26 @@ void TProfitChart::paintEvent(QPaintEvent*) {
     painter.drawText(rect(), Qt::AlignCenter, QString::fromUtf8("Расчёт ещё не выполнен"));
     return;
   }
-  const TPlanExplanation& plan = insight_->explanation;
+  PaintBands(painter);
+  PaintAxes(painter);
+  PaintCurves(painter);
+  PaintLegend(painter);
+}
 
-  // Near-optimal bands, each a paper's quantities from low to high.
+// Near-optimal bands, each a paper's quantities from low to high.
+void TProfitChart::PaintBands(QPainter& painter) const {
+  const QRectF area = PlotArea();
   for (int k = 0; k < kPapers; ++k) {
     const TNearOptimalRange& r = insight_->range[k];
     const double x0 = std::max(area.left(), PointAt(r.low - 0.5, 0).x());
     const double x1 = std::min(area.right(), PointAt(r.high + 0.5, 0).x());
     painter.fillRect(QRectF(x0, area.top(), std::max(2.0, x1 - x0), area.height()), BandColor(k));
   }
+}
 
-  // Axes with their ticks.
+// Axes with their ticks and titles.
+void TProfitChart::PaintAxes(QPainter& painter) const {
+  const QRectF area = PlotArea();
   painter.setPen(QPen(Qt::black, 1));
   painter.drawLine(area.bottomLeft(), area.bottomRight());
   painter.drawLine(area.bottomLeft(), area.topLeft());
@@ -154,8 +162,13 @@ void TProfitChart::paintEvent(QPaintEvent*) {
   painter.drawText(QRectF(-area.height() / 2, -10, area.height(), 16), Qt::AlignCenter,
                    QString::fromUtf8("итого за день"));
   painter.restore();
+}
 
-  // The curves, broken where a plan overflows; then the chosen quantities.
+// The curves, broken where a plan overflows; then the chosen quantities.
+void TProfitChart::PaintCurves(QPainter& painter) const {
+  const QRectF area = PlotArea();
+  const TPlanExplanation& plan = insight_->explanation;
+  painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setClipRect(area.adjusted(-1, -1, 1, 1));
   for (int k = 0; k < kPapers; ++k) {
@@ -180,10 +193,13 @@ void TProfitChart::paintEvent(QPaintEvent*) {
     painter.setBrush(CurveColor(k));
     painter.drawEllipse(PointAt(plan.result.x[k], plan.result.total), 4, 4);
   }
-  painter.setClipping(false);
+  painter.restore();
+}
 
-  // Legend above the plot.
-  double x = area.left();
+// Legend above the plot.
+void TProfitChart::PaintLegend(QPainter& painter) const {
+  const TPlanExplanation& plan = insight_->explanation;
+  double x = PlotArea().left();
   for (int k = 0; k < kPapers; ++k) {
     const std::string name = k < static_cast<int>(paperNames_.size()) ? paperNames_[k] : IntegerToText(k + 1);
     const QString label = QString::fromStdString(name + ": " + IntegerToText(plan.result.x[k]) + " шт.");

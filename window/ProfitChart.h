@@ -15,6 +15,8 @@
 #include <QRectF>
 #include <QWidget>
 
+class QPainter;
+
 #include "engine/PlanInsight.h"
 
 namespace gazety {
@@ -42,6 +44,11 @@ class TProfitChart : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void PaintBands(QPainter& painter) const;
+  void PaintAxes(QPainter& painter) const;
+  void PaintCurves(QPainter& painter) const;
+  void PaintLegend(QPainter& painter) const;
+
   std::shared_ptr<const TPlanInsight> insight_;
   std::vector<std::string> paperNames_;
   std::string separator_;
