@@ -6,8 +6,10 @@
 // percent-copies to copies; (2) for each paper the plan's total with that
 // paper's quantity running over 0..searchBound and the other two fixed;
 // (3) for each paper the contiguous run of quantities around the chosen one
-// whose total stays within a tolerance of the plan's total. Everything is
-// O(searchBound) evaluations; nothing here touches the search.
+// whose total stays within a tolerance of the plan's total (NearOptimalRange.h);
+// (4) the plan day by day (DayByDay.h) and (5) a safer plan in the box of the
+// ranges (SaferPlan.h). (1) to (4) are O(searchBound) evaluations, (5) is
+// bounded by its evaluation limit; nothing here touches the search.
 //
 //   TPlanInsight insight = InsightOf(scenario, plan, TTolerance{});
 //   insight.explanation.paper[0].sold      // copies sold to paper 1's buyers
@@ -16,13 +18,17 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <string_view>
 #include <vector>
 
+#include "engine/DayByDay.h"
+#include "engine/NearOptimalRange.h"
 #include "engine/PlanOutcome.h"
+#include "engine/SaferPlan.h"
 #include "engine/Scenario.h"
 
 namespace gazety {
@@ -145,41 +151,32 @@ inline constexpr std::size_t kCurvePointLimit = 20000;
 TProfitCurve ProfitCurve(const TPreparedScenario& scenario, const std::array<std::int32_t, kPapers>& x, int paper,
                          std::size_t pointLimit = kCurvePointLimit);
 
-// How far below the plan's total a quantity may fall and still count as
-// near-optimal: a percentage of |total| or an amount of money.
-struct TTolerance {
-  enum class Kind { Percent, Amount } kind = Kind::Percent;
-  long double value = 1.0L;  // not negative
+// How far the search that found the plan got. A stopped search searched
+// every plan whose first quantity is below `x1` (of 0..bound); its plan is
+// the best found so far, and everything relative to it says so.
+struct TSearchReach {
+  bool stopped = false;
+  std::int32_t x1 = 0;
+  std::int32_t bound = 0;
 };
 
-// The tolerance in money for a plan with this total, in extended precision.
-long double ToleranceAmount(const TTolerance& tolerance, float total);
+// Whole percent of the plans a stopped search went through (rounded down).
+std::int32_t SearchedPercent(const TSearchReach& reach);
 
-// The quantities low..high of one paper, around the chosen one, whose totals
-// (the other two fixed) are all at or above the plan's total minus the
-// tolerance, with no overflow. The walk goes at most kRangeWalkLimit steps
-// each way; an end that reached it is marked open (the run goes on beyond).
-struct TNearOptimalRange {
-  std::int32_t low = 0;
-  std::int32_t high = 0;
-  bool lowOpen = false;
-  bool highOpen = false;
-};
-
-inline constexpr std::int32_t kRangeWalkLimit = 1 << 16;
-
-TNearOptimalRange NearOptimalRange(const TPreparedScenario& scenario, const TPlanResult& plan, int paper,
-                                   long double tolerance, std::int32_t walkLimit = kRangeWalkLimit);
-
-// Everything above for one plan.
+// Everything above for one plan, its day-by-day view and a safer plan.
 struct TPlanInsight {
+  TSearchReach reach;
   TPlanExplanation explanation;
   std::array<TProfitCurve, kPapers> curve;
   TTolerance tolerance;
   long double toleranceAmount = 0.0L;
   std::array<TNearOptimalRange, kPapers> range;
+  TDayByDay days;
+  TSaferPlan safer;
 };
 
-TPlanInsight InsightOf(const TPreparedScenario& scenario, const TPlanResult& plan, const TTolerance& tolerance);
+// `stop` ends the safer plan's search early (its status is then Stopped).
+TPlanInsight InsightOf(const TPreparedScenario& scenario, const TPlanResult& plan, const TTolerance& tolerance,
+                       const TSearchReach& reach = {}, const std::atomic<bool>* stop = nullptr);
 
 }  // namespace gazety
