@@ -45,7 +45,7 @@ void PrintInsight(std::FILE* stream, const TMemoryFieldSet& fields, const TRunRe
 
   std::optional<TPlanInsight> insight;
   if (RunExplainable(end.outcome, end.failure != nullptr, record)) {
-    insight = InsightOf(*record.scenario, *record.plan, request.tolerance);
+    insight = InsightOf(*record.scenario, *record.plan, request.tolerance, ReachOf(end.outcome, record));
   }
 
   if (request.json) {

@@ -20,7 +20,10 @@ class TFieldWriter : public TSearchObserver {
 
   bool LatestOnly() const override { return latestOnly_; }
 
-  void OnProgress(std::int32_t x1) override { fields_.SetProgressPosition(x1); }
+  void OnProgress(std::int32_t x1) override {
+    fields_.SetProgressPosition(x1);
+    if (record_ != nullptr) record_->x1 = x1;
+  }
 
   void OnImprovement(const TPlanResult& r) override {
     for (const TFieldRow& field : kResultFields) fields_.SetText(field.name, ResultFieldText(r, field, separator_));
