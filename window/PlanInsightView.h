@@ -7,12 +7,18 @@
 // entry), from the window background's context menu and by a shortcut.
 //
 // Data flow: TForm1 calls RunStarted() on a click and RunEnded(report) with
-// a run's final report; the report's record (scenario and last plan) becomes
-// a TPlanInsight, shared read-only with the details window and its chart.
+// a run's final report; the report's record (scenario, last plan, how far the
+// search got) becomes a TPlanInsight on a worker thread of its own, so the
+// window never waits for it (the safer plan alone may take tens of
+// milliseconds at large demand); when it is ready it comes back to the
+// window's thread and is shared read-only with the tooltips, the details
+// window and its charts. A new run cancels an insight still being computed.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QKeySequence>
@@ -35,6 +41,8 @@ class TPlanInsightView : public QObject {
 
  public:
   explicit TPlanInsightView(TForm& form);
+  // Cancels and waits for an insight still being computed.
+  ~TPlanInsightView() override;
 
   // «Подробнее о плане…» and its key (Ctrl+I).
   static QString DetailsActionText();
@@ -49,6 +57,8 @@ class TPlanInsightView : public QObject {
   TPlanDetailsWindow* Details() const;
   // The last finished or stopped run's insight; null before the first.
   const std::shared_ptr<const TPlanInsight>& Insight() const { return insight_; }
+  // True while the insight of the last run is being computed.
+  bool Pending() const { return pending_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -57,11 +67,17 @@ class TPlanInsightView : public QObject {
   std::vector<std::string> PaperNames() const;
   void SetTooltips();
   void ClearTooltips();
+  void CancelWork();
+  void Ready(unsigned generation, std::shared_ptr<const TPlanInsight> insight);
 
   TForm& form_;
   std::shared_ptr<const TPlanInsight> insight_;
   std::string separator_ = ",";
   QPointer<TPlanDetailsWindow> details_;
+  std::thread worker_;
+  std::shared_ptr<std::atomic<bool>> stop_;
+  unsigned generation_ = 0;  // of the insight the window waits for
+  bool pending_ = false;
 };
 
 }  // namespace gazety

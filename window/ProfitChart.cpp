@@ -9,22 +9,20 @@
 #include <QPen>
 
 #include "numeric/NumberText.h"
+#include "engine/InsightSpelling.h"
 #include "window/PlanInsightText.h"
 
 namespace gazety {
 
 namespace {
 
-constexpr double kLeft = 86, kRight = 16, kTop = 40, kBottom = 52;
+constexpr double kLeft = 86, kRight = 16, kTop = 50, kBottom = 52;
+constexpr double kLane = 7;  // height of one near-optimal band
 
-struct TTick {
-  double value;
-  QString text;
-};
+}  // namespace
 
-// Ticks at round values (1, 2 or 5 times a power of ten) across [low, high],
-// their texts written exactly in decimal.
-std::vector<TTick> Ticks(double low, double high, double minimumStep, const std::string& sep) {
+std::vector<TProfitChart::TTick> TProfitChart::Ticks(double low, double high, double minimumStep,
+                                                     const std::string& sep) {
   std::vector<TTick> ticks;
   const double raw = std::max((high - low) / 5.0, minimumStep);
   if (!(raw > 0) || !std::isfinite(raw)) return ticks;
@@ -52,8 +50,6 @@ std::vector<TTick> Ticks(double low, double high, double minimumStep, const std:
   return ticks;
 }
 
-}  // namespace
-
 TProfitChart::TProfitChart(QWidget* parent) : QWidget(parent) {
   setObjectName("ProfitChart");
   setMinimumSize(sizeHint());
@@ -66,9 +62,23 @@ QColor TProfitChart::CurveColor(int paper) {
 }
 
 QColor TProfitChart::BandColor(int paper) {
-  QColor color = CurveColor(paper);
-  color.setAlpha(48);
-  return color;
+  const QColor curve = CurveColor(paper);
+  // The curve's colour a third of the way to white, opaque.
+  return QColor(curve.red() + (255 - curve.red()) * 2 / 3, curve.green() + (255 - curve.green()) * 2 / 3,
+                curve.blue() + (255 - curve.blue()) * 2 / 3);
+}
+
+QPointF TProfitChart::MarkerCenter(int paper) const {
+  const TPlanResult& plan = insight_->explanation.result;
+  // Papers sharing a quantity get their dots side by side.
+  int before = 0, sharing = 0;
+  for (int k = 0; k < kPapers; ++k) {
+    if (plan.x[k] != plan.x[paper]) continue;
+    ++sharing;
+    if (k < paper) ++before;
+  }
+  const double offset = (before - (sharing - 1) / 2.0) * (2 * kMarkerRadius + 2);
+  return PointAt(plan.x[paper], plan.total) + QPointF(offset, 0);
 }
 
 void TProfitChart::SetInsight(std::shared_ptr<const TPlanInsight> insight, std::vector<std::string> paperNames,
@@ -127,15 +137,19 @@ void TProfitChart::paintEvent(QPaintEvent*) {
   PaintLegend(painter);
 }
 
-// Near-optimal bands, each a paper's quantities from low to high.
-void TProfitChart::PaintBands(QPainter& painter) const {
+// Near-optimal bands, each a paper's quantities from low to high in a lane
+// of its own along the bottom of the plot, so that overlapping bands stay
+// apart instead of blending.
+QRectF TProfitChart::BandLane(int paper) const {
   const QRectF area = PlotArea();
-  for (int k = 0; k < kPapers; ++k) {
-    const TNearOptimalRange& r = insight_->range[k];
-    const double x0 = std::max(area.left(), PointAt(r.low - 0.5, 0).x());
-    const double x1 = std::min(area.right(), PointAt(r.high + 0.5, 0).x());
-    painter.fillRect(QRectF(x0, area.top(), std::max(2.0, x1 - x0), area.height()), BandColor(k));
-  }
+  const TNearOptimalRange& r = insight_->range[paper];
+  const double x0 = std::max(area.left(), PointAt(r.low - 0.5, 0).x());
+  const double x1 = std::min(area.right(), PointAt(r.high + 0.5, 0).x());
+  return QRectF(x0, area.bottom() - (kPapers - paper) * kLane, std::max(2.0, x1 - x0), kLane - 1);
+}
+
+void TProfitChart::PaintBands(QPainter& painter) const {
+  for (int k = 0; k < kPapers; ++k) painter.fillRect(BandLane(k), BandColor(k));
 }
 
 // Axes with their ticks and titles.
@@ -167,7 +181,6 @@ void TProfitChart::PaintAxes(QPainter& painter) const {
 // The curves, broken where a plan overflows; then the chosen quantities.
 void TProfitChart::PaintCurves(QPainter& painter) const {
   const QRectF area = PlotArea();
-  const TPlanExplanation& plan = insight_->explanation;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setClipRect(area.adjusted(-1, -1, 1, 1));
@@ -191,7 +204,7 @@ void TProfitChart::PaintCurves(QPainter& painter) const {
   for (int k = 0; k < kPapers; ++k) {
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(CurveColor(k));
-    painter.drawEllipse(PointAt(plan.result.x[k], plan.result.total), 4, 4);
+    painter.drawEllipse(MarkerCenter(k), kMarkerRadius, kMarkerRadius);
   }
   painter.restore();
 }
@@ -210,6 +223,14 @@ void TProfitChart::PaintLegend(QPainter& painter) const {
     painter.drawText(QRectF(x + 22, 10, textWidth + 4, 16), Qt::AlignLeft | Qt::AlignVCenter, label);
     x += 22 + textWidth + 24;
   }
+  // The bands' entry, on a line of its own.
+  x = PlotArea().left();
+  for (int k = 0; k < kPapers; ++k) painter.fillRect(QRectF(x + 6 * k, 32, 6, 10), BandColor(k));
+  painter.setPen(Qt::black);
+  painter.drawText(QRectF(x + 22, 29, PlotArea().width() - 22, 16), Qt::AlignLeft | Qt::AlignVCenter,
+                   QString::fromUtf8("полосы внизу — почти так же выгодные закупки газеты (в пределах ") +
+                       QString::fromStdString(ToleranceText(insight_->tolerance, separator_, " %")) +
+                       QString::fromUtf8(insight_->reach.stopped ? " от найденного плана)" : " от лучшего)"));
 }
 
 }  // namespace gazety
