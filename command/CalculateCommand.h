@@ -7,12 +7,8 @@
 // writing every reported plan into the result fields in table order.
 // Conversion, division and overflow failures leave it as exceptions
 // (`EConvertError`, `EZeroDivide`, `EOverflow`) for the caller's error box.
-// It keeps no state between runs.
-//
-// This folder (Qt-free): FieldTable (the 53 edit fields), FieldSet (named
-// texts, progress bar, message box), this command, CalculationRun (the
-// command on a worker thread with coalesced reports), ErrorText (texts of
-// the standard error box), DefaultScenario.h (the start-up scenario).
+// It keeps no state between runs. When asked, it leaves the scenario and
+// the last plan reported in a TRunRecord (RunRecord.h) for the insight.
 #pragma once
 
 #include <string>

@@ -1,28 +1,11 @@
 #include "engine/NearOptimalRange.h"
 
-#include <array>
 #include <cmath>
+#include <optional>
 
-#include "numeric/Exceptions.h"
 #include "numeric/FloatStore.h"
 
 namespace gazety {
-
-namespace {
-
-// EvaluatePlan's total, or nothing when the plan overflows.
-bool TotalOf(const TPreparedScenario& scenario, std::array<std::int32_t, kPapers> x, int paper, std::int32_t q,
-             float& total) {
-  x[paper] = q;
-  try {
-    total = EvaluatePlan(scenario, x[0], x[1], x[2]).total;
-    return true;
-  } catch (const EOverflow&) {
-    return false;
-  }
-}
-
-}  // namespace
 
 long double ToleranceAmount(const TTolerance& tolerance, float total) {
   if (tolerance.kind == TTolerance::Kind::Amount) return tolerance.value;
@@ -34,8 +17,8 @@ TNearOptimalRange NearOptimalRange(const TPreparedScenario& scenario, const TPla
   const long double floor = static_cast<long double>(plan.total) - tolerance;
   const std::int32_t chosen = plan.x[paper];
   auto near = [&](std::int32_t q) {
-    float total = 0.0f;
-    return TotalOf(scenario, plan.x, paper, q, total) && total >= floor;
+    const std::optional<TPlanResult> r = EvaluatePlanOrOverflow(scenario, WithQuantity(plan.x, paper, q));
+    return r && r->total >= floor;
   };
 
   TNearOptimalRange range;

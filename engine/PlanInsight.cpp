@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "numeric/Exceptions.h"
 #include "numeric/FloatStore.h"
@@ -14,24 +15,9 @@ namespace {
 // Percent-copies to copies, for showing only (never raises).
 float Copies(long double percentCopies) { return static_cast<float>(percentCopies * kHundredth); }
 
-std::array<std::int32_t, kPapers> WithQuantity(std::array<std::int32_t, kPapers> x, int paper, std::int32_t q) {
-  x[paper] = q;
-  return x;
-}
-
-// EvaluatePlan's total, or nothing when the plan overflows.
-bool TotalOf(const TPreparedScenario& scenario, const std::array<std::int32_t, kPapers>& x, float& total) {
-  try {
-    total = EvaluatePlan(scenario, x[0], x[1], x[2]).total;
-    return true;
-  } catch (const EOverflow&) {
-    return false;
-  }
-}
-
 }  // namespace
 
-TPlanExplanation ExplainPlan(const TPreparedScenario& scenario, const std::array<std::int32_t, kPapers>& x) {
+TPlanExplanation ExplainPlan(const TPreparedScenario& scenario, const TPlanQuantities& x) {
   const TPlanEvaluation steps = EvaluatePlanSteps(scenario, x[0], x[1], x[2]);
   TPlanExplanation explanation;
   explanation.result = steps.result;
@@ -73,7 +59,7 @@ TPlanExplanation ExplainPlan(const TPreparedScenario& scenario, const std::array
   return explanation;
 }
 
-TProfitCurve ProfitCurve(const TPreparedScenario& scenario, const std::array<std::int32_t, kPapers>& x, int paper,
+TProfitCurve ProfitCurve(const TPreparedScenario& scenario, const TPlanQuantities& x, int paper,
                          std::size_t pointLimit) {
   const std::int64_t bound = scenario.searchBound;
   std::vector<std::int64_t> quantities;
@@ -96,8 +82,9 @@ TProfitCurve ProfitCurve(const TPreparedScenario& scenario, const std::array<std
   for (const std::int64_t q : quantities) {
     TCurvePoint point;
     point.quantity = static_cast<std::int32_t>(q);
-    point.overflow = !TotalOf(scenario, WithQuantity(x, paper, point.quantity), point.total);
-    if (point.overflow) point.total = 0.0f;
+    const std::optional<TPlanResult> r = EvaluatePlanOrOverflow(scenario, WithQuantity(x, paper, point.quantity));
+    point.overflow = !r;
+    point.total = r ? r->total : 0.0f;
     curve.points.push_back(point);
   }
   return curve;

@@ -130,7 +130,7 @@ struct TPlanExplanation {
 };
 
 // The explanation of any plan. Raises EOverflow where EvaluatePlan does.
-TPlanExplanation ExplainPlan(const TPreparedScenario& scenario, const std::array<std::int32_t, kPapers>& x);
+TPlanExplanation ExplainPlan(const TPreparedScenario& scenario, const TPlanQuantities& x);
 
 struct TCurvePoint {
   std::int32_t quantity = 0;
@@ -148,7 +148,7 @@ inline constexpr std::size_t kCurvePointLimit = 20000;
 
 // The plan's total with paper k's quantity replaced by each of 0..searchBound
 // (or an even sample of them), the other two fixed.
-TProfitCurve ProfitCurve(const TPreparedScenario& scenario, const std::array<std::int32_t, kPapers>& x, int paper,
+TProfitCurve ProfitCurve(const TPreparedScenario& scenario, const TPlanQuantities& x, int paper,
                          std::size_t pointLimit = kCurvePointLimit);
 
 // How far the search that found the plan got. A stopped search searched

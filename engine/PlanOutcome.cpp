@@ -1,5 +1,6 @@
 #include "engine/PlanOutcome.h"
 
+#include "numeric/Exceptions.h"
 #include "numeric/FloatStore.h"
 
 namespace gazety {
@@ -69,7 +70,7 @@ namespace {
 // recording.
 inline TPlanResult Evaluate(const TPreparedScenario& scenario, std::int32_t x1, std::int32_t x2, std::int32_t x3,
                             TPlanEvaluation* steps) {
-  const std::array<std::int32_t, kPapers> x{x1, x2, x3};
+  const TPlanQuantities x{x1, x2, x3};
   std::array<TPaperOutcome, kPapers> paper{};
   for (int k = 0; k < kPapers; ++k) ExpectPaper(scenario.demand[k], x[k], paper[k]);
   for (int k = 0; k < kPapers; ++k) paper[k].spill = SpillOf(scenario.share, paper[k].shortage);
@@ -106,6 +107,14 @@ TPlanEvaluation EvaluatePlanSteps(const TPreparedScenario& scenario, std::int32_
 
 TPlanResult EvaluatePlan(const TPreparedScenario& scenario, std::int32_t x1, std::int32_t x2, std::int32_t x3) {
   return Evaluate(scenario, x1, x2, x3, nullptr);
+}
+
+std::optional<TPlanResult> EvaluatePlanOrOverflow(const TPreparedScenario& scenario, const TPlanQuantities& x) {
+  try {
+    return Evaluate(scenario, x[0], x[1], x[2], nullptr);
+  } catch (const EOverflow&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace gazety

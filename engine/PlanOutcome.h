@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "numeric/FloatStore.h"
 #include "engine/Scenario.h"
@@ -24,8 +25,17 @@ struct TPaperOutcome {
   float extra = 0.0f;     // copies sold to buyers of the other papers
 };
 
+// A plan: the quantities of papers 1, 2, 3.
+using TPlanQuantities = std::array<std::int32_t, kPapers>;
+
+// The plan x with paper k's quantity replaced by q.
+inline TPlanQuantities WithQuantity(TPlanQuantities x, int paper, std::int32_t q) {
+  x[paper] = q;
+  return x;
+}
+
 struct TPlanResult {
-  std::array<std::int32_t, kPapers> x{};  // quantities of papers 1, 2, 3
+  TPlanQuantities x{};                    // quantities of papers 1, 2, 3
   std::array<float, kPapers> profit{};    // expected daily profit per paper
   float total = 0.0f;
 };
@@ -93,5 +103,8 @@ TPlanEvaluation EvaluatePlanSteps(const TPreparedScenario& scenario, std::int32_
 
 // The whole plan: the same evaluation as EvaluatePlanSteps, its result only.
 TPlanResult EvaluatePlan(const TPreparedScenario& scenario, std::int32_t x1, std::int32_t x2, std::int32_t x3);
+
+// EvaluatePlan's result, or nothing where it raises EOverflow.
+std::optional<TPlanResult> EvaluatePlanOrOverflow(const TPreparedScenario& scenario, const TPlanQuantities& x);
 
 }  // namespace gazety

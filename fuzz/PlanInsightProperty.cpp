@@ -23,9 +23,11 @@
 #include "engine/PlanOutcome.h"
 #include "engine/PlanSearch.h"
 #include "engine/Scenario.h"
-#include "fuzz/Properties.h"
+#include "fuzz/FuzzTargets.h"
 #include "fuzz/PropertySupport.h"
 #include "numeric/Exceptions.h"
+#include "testsupport/RangeScan.h"
+#include "testsupport/RecordingObserver.h"
 
 namespace gazety::fuzz {
 
@@ -53,16 +55,6 @@ float Price(TBytes& bytes) {
   return std::isfinite(value) ? value : 0.0f;  // the command never stores a non-finite price
 }
 
-using TPlan = std::array<std::int32_t, kPapers>;
-
-std::optional<TPlanResult> Evaluate(const TPreparedScenario& s, const TPlan& x) {
-  try {
-    return EvaluatePlan(s, x[0], x[1], x[2]);
-  } catch (const EOverflow&) {
-    return std::nullopt;
-  }
-}
-
 bool SameSingle(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 
 bool SameResult(const TPlanResult& a, const TPlanResult& b) {
@@ -71,7 +63,7 @@ bool SameResult(const TPlanResult& a, const TPlanResult& b) {
   return same;
 }
 
-std::string PlanText(const TPlan& x) {
+std::string PlanText(const TPlanQuantities& x) {
   std::string text(1, '(');
   for (int k = 0; k < kPapers; ++k) {
     if (k > 0) text += ", ";
@@ -80,13 +72,8 @@ std::string PlanText(const TPlan& x) {
   return text += ')';
 }
 
-TPlan With(TPlan x, int paper, std::int32_t q) {
-  x[paper] = q;
-  return x;
-}
-
-void CheckExplanation(const TPreparedScenario& s, const TPlan& x, const std::string& where) {
-  const std::optional<TPlanResult> want = Evaluate(s, x);
+void CheckExplanation(const TPreparedScenario& s, const TPlanQuantities& x, const std::string& where) {
+  const std::optional<TPlanResult> want = EvaluatePlanOrOverflow(s, x);
   std::optional<TPlanExplanation> got;
   try {
     got = ExplainPlan(s, x);
@@ -103,7 +90,7 @@ void CheckExplanation(const TPreparedScenario& s, const TPlan& x, const std::str
   }
 }
 
-void CheckCurve(const TPreparedScenario& s, const TPlan& x, int paper, std::size_t pointLimit, const std::string& where) {
+void CheckCurve(const TPreparedScenario& s, const TPlanQuantities& x, int paper, std::size_t pointLimit, const std::string& where) {
   const std::string what = "the curve of paper " + Num(paper + 1) + " through " + PlanText(x) + " with at most " +
                            Num(static_cast<std::int64_t>(pointLimit)) + " points: " + where;
   const TProfitCurve curve = ProfitCurve(s, x, paper, pointLimit);
@@ -125,41 +112,11 @@ void CheckCurve(const TPreparedScenario& s, const TPlan& x, int paper, std::size
     Require(found, "quantity " + Num(q) + " around the chosen one is missing from " + what);
   }
   for (const TCurvePoint& p : points) {
-    const std::optional<TPlanResult> want = Evaluate(s, With(x, paper, p.quantity));
+    const std::optional<TPlanResult> want = EvaluatePlanOrOverflow(s, WithQuantity(x, paper, p.quantity));
     Require(p.overflow == !want.has_value() && SameSingle(p.total, want ? want->total : 0.0f),
             "the point at " + Num(p.quantity) + " is " + (p.overflow ? "overflow" : FloatBits(p.total)) + ", EvaluatePlan " +
                 (want ? FloatBits(want->total) : "overflows") + ", in " + what);
   }
-}
-
-// The brute-force range: judge every quantity first, then walk from the
-// chosen one while the neighbour is near; an end is open when the walk
-// stopped at the limit while the run goes on.
-TNearOptimalRange ScanRange(const TPreparedScenario& s, const TPlanResult& plan, int paper, long double tolerance,
-                            std::int32_t walkLimit) {
-  const long double floor = static_cast<long double>(plan.total) - tolerance;
-  std::vector<bool> near(static_cast<std::size_t>(s.searchBound) + 1);
-  for (std::int32_t q = 0; q <= s.searchBound; ++q) {
-    const std::optional<TPlanResult> r = Evaluate(s, With(plan.x, paper, q));
-    near[static_cast<std::size_t>(q)] = r && static_cast<long double>(r->total) >= floor;
-  }
-  const std::int32_t chosen = plan.x[paper];
-  TNearOptimalRange range{chosen, chosen, false, false};
-  while (range.low > 0 && near[static_cast<std::size_t>(range.low - 1)]) {
-    if (chosen - range.low == walkLimit) {
-      range.lowOpen = true;
-      break;
-    }
-    --range.low;
-  }
-  while (range.high < s.searchBound && near[static_cast<std::size_t>(range.high + 1)]) {
-    if (range.high - chosen == walkLimit) {
-      range.highOpen = true;
-      break;
-    }
-    ++range.high;
-  }
-  return range;
 }
 
 std::string RangeText(const TNearOptimalRange& r) {
@@ -172,18 +129,11 @@ std::string RangeText(const TNearOptimalRange& r) {
 
 void CheckRange(const TPreparedScenario& s, const TPlanResult& plan, int paper, long double tolerance,
                 std::int32_t walkLimit, const TNearOptimalRange& got, const std::string& where) {
-  const TNearOptimalRange want = ScanRange(s, plan, paper, tolerance, walkLimit);
+  const TNearOptimalRange want = test_support::ScanNearOptimalRange(s, plan, paper, tolerance, walkLimit);
   Require(got.low == want.low && got.high == want.high && got.lowOpen == want.lowOpen && got.highOpen == want.highOpen,
           "the near-optimal range of paper " + Num(paper + 1) + " around " + PlanText(plan.x) + " (walk limit " +
               Num(walkLimit) + ") is " + RangeText(got) + ", a scan gives " + RangeText(want) + ": " + where);
 }
-
-class TLastReport : public TSearchObserver {
- public:
-  void OnProgress(std::int32_t) override {}
-  void OnImprovement(const TPlanResult& r) override { last = r; }
-  std::optional<TPlanResult> last;
-};
 
 }  // namespace
 
@@ -208,7 +158,7 @@ void CheckPlanInsight(const std::uint8_t* data, std::size_t size) {
   } catch (const EZeroDivide&) {
     return;  // a paper without days: nothing to explain
   }
-  TPlan x{};
+  TPlanQuantities x{};
   for (auto& q : x) q = bytes.Next() % (s.searchBound + 3);  // now and then beyond the bound
   TTolerance tolerance;
   tolerance.kind = bytes.Next() & 1 ? TTolerance::Kind::Amount : TTolerance::Kind::Percent;
@@ -240,7 +190,7 @@ void CheckPlanInsight(const std::uint8_t* data, std::size_t size) {
     CheckCurve(s, x, k, pointLimit, where);
     CheckCurve(s, x, k, kCurvePointLimit, where);
   }
-  if (const std::optional<TPlanResult> plan = Evaluate(s, x)) {
+  if (const std::optional<TPlanResult> plan = EvaluatePlanOrOverflow(s, x)) {
     const long double amount = ToleranceAmount(tolerance, plan->total);
     for (int k = 0; k < kPapers; ++k) {
       CheckRange(s, *plan, k, amount, walkLimit, NearOptimalRange(s, *plan, k, amount, walkLimit), where);
@@ -248,14 +198,15 @@ void CheckPlanInsight(const std::uint8_t* data, std::size_t size) {
   }
 
   // The insight of the plan the search finds, as the CLI and the window ask for it.
-  TLastReport search;
+  test_support::TRecordingObserver search;
   try {
     SearchBestPlanDirect(s, search);
   } catch (const EOverflow&) {
     return;
   }
-  if (!search.last) return;
-  const TPlanResult& best = *search.last;
+  const std::optional<TPlanResult> found = search.LastReport();
+  if (!found) return;
+  const TPlanResult& best = *found;
   const TPlanInsight insight = InsightOf(s, best, tolerance);
   Require(SameResult(insight.explanation.result, best), "the insight's result is not the plan found: " + where);
   CheckExplanation(s, best.x, where);
@@ -263,7 +214,7 @@ void CheckPlanInsight(const std::uint8_t* data, std::size_t size) {
     const TProfitCurve& curve = insight.curve[k];
     Require(curve.points.size() == static_cast<std::size_t>(s.searchBound) + 1, "the insight's curve is not whole: " + where);
     for (const TCurvePoint& p : curve.points) {
-      const std::optional<TPlanResult> want = Evaluate(s, With(best.x, k, p.quantity));
+      const std::optional<TPlanResult> want = EvaluatePlanOrOverflow(s, WithQuantity(best.x, k, p.quantity));
       Require(p.overflow == !want.has_value() && SameSingle(p.total, want ? want->total : 0.0f),
               "the insight's curve of paper " + Num(k + 1) + " differs from EvaluatePlan at " + Num(p.quantity) + ": " + where);
     }

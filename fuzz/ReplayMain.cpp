@@ -3,8 +3,7 @@
 // by a seeded generator, so that a run is repeatable and needs no clang.
 //
 //   gazety_fuzz_replay TARGET [--mutations=N] [--seed=S] PATH...
-//   TARGET: decimal_input | integer_input | decimal_output | command |
-//           json_report | scenario_file | plan_insight
+//   TARGET: a name from FuzzTargets.h
 //
 // A failed property aborts; the input that failed is printed in hex first.
 // Files that libFuzzer writes as reproducers replay the same way.
@@ -21,14 +20,13 @@
 #include <unistd.h>
 #include <vector>
 
-#include "fuzz/Properties.h"
+#include "fuzz/FuzzTargets.h"
 
 extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
 
 namespace {
 
 using TBytes = std::vector<std::uint8_t>;
-using TCheck = void (*)(const std::uint8_t*, std::size_t);
 
 const TBytes* g_current = nullptr;
 const char* g_currentName = "";
@@ -149,10 +147,15 @@ bool ParseCount(std::string_view text, std::uint64_t& value) {
 }
 
 int Usage() {
-  std::fputs("usage: gazety_fuzz_replay decimal_input|integer_input|decimal_output|command|"
-             "json_report|scenario_file|plan_insight "
-             "[--mutations=N] [--seed=S] PATH...\n",
-             stderr);
+  std::string usage = "usage: gazety_fuzz_replay ";
+  const char* between = "";
+  for (const gazety::fuzz::TFuzzTarget& target : gazety::fuzz::kFuzzTargets) {
+    usage += between;
+    usage += target.name;
+    between = "|";
+  }
+  usage += " [--mutations=N] [--seed=S] PATH...\n";
+  std::fputs(usage.c_str(), stderr);
   return 2;
 }
 
@@ -161,15 +164,9 @@ int Usage() {
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string_view target = argv[1];
-  TCheck check = nullptr;
-  if (target == "decimal_input") check = gazety::fuzz::CheckDecimalInput;
-  if (target == "integer_input") check = gazety::fuzz::CheckIntegerInput;
-  if (target == "decimal_output") check = gazety::fuzz::CheckDecimalOutput;
-  if (target == "command") check = gazety::fuzz::CheckCommand;
-  if (target == "json_report") check = gazety::fuzz::CheckJsonReport;
-  if (target == "scenario_file") check = gazety::fuzz::CheckScenarioFile;
-  if (target == "plan_insight") check = gazety::fuzz::CheckPlanInsight;
-  if (check == nullptr) return Usage();
+  const gazety::fuzz::TFuzzTarget* row = gazety::fuzz::FindFuzzTarget(target);
+  if (row == nullptr) return Usage();
+  const gazety::fuzz::TCheck check = row->check;
 
   std::uint64_t mutations = 0;
   std::uint64_t seed = 1;

@@ -1,5 +1,5 @@
 // The scenario-file property: arbitrary bytes as a file are accepted exactly
-// when the grammar of the manual page says so (TextModel.h); a rejection
+// when the grammar of the manual page says so (ScenarioFileModel.h); a rejection
 // names FILE:LINE (FILE alone for the file as a whole) and one reason that
 // applies to that line, and gives no assignments, so nothing can be
 // computed from half a file; an accepted file applied to the start-up
@@ -12,9 +12,9 @@
 #include "cli/ScenarioFile.h"
 #include "command/FieldSet.h"
 #include "command/FieldTable.h"
-#include "fuzz/Properties.h"
+#include "fuzz/FuzzTargets.h"
 #include "fuzz/PropertySupport.h"
-#include "fuzz/TextModel.h"
+#include "fuzz/ScenarioFileModel.h"
 
 namespace gazety::fuzz {
 

@@ -7,13 +7,16 @@
 # that only ASan sees still shows. Prints one line per target: executions,
 # coverage (libFuzzer's cov: and ft:), corpus size, findings.
 #
-#   fuzz/campaign.sh CAMPAIGN_BUILD REPLAY SECONDS TARGET...
+#   fuzz/campaign.sh CAMPAIGN_BUILD REPLAY SECONDS NAME:CORPUS...
+# (one NAME:CORPUS per row of fuzz/FuzzTargets.h; the program is NAME_fuzzer,
+# its seeds fuzz/corpus/CORPUS)
 set -u
 build=$1 replay=$2 seconds=$3; shift 3
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 mkdir -p "$build/logs"
 
-for t in "$@"; do
+for row in "$@"; do
+  t=${row%%:*}_fuzzer seeds=fuzz/corpus/${row#*:}
   mkdir -p "$build/corpus/$t" "$build/findings/$t"
   # Decimal output checks every 4 bytes on their own: short inputs give the
   # same singles per second in many more executions.
@@ -26,7 +29,7 @@ for t in "$@"; do
       round=$((round + 1))
       nice -n 19 "$build/$t" -max_total_time=$((end - SECONDS)) -timeout=30 -rss_limit_mb=2048 \
         -max_len=$max_len -print_final_stats=1 -artifact_prefix="$build/findings/$t/" \
-        -dict=fuzz/number_texts.dict "$build/corpus/$t" "fuzz/corpus/$t" >"$build/logs/$t.$round.log" 2>&1
+        -dict=fuzz/number_texts.dict "$build/corpus/$t" "$seeds" >"$build/logs/$t.$round.log" 2>&1
     done
   ) &
 done
@@ -34,7 +37,8 @@ wait
 
 status=0
 printf '%-24s %14s %7s %8s %8s %9s\n' target executions cov ft corpus findings
-for t in "$@"; do
+for row in "$@"; do
+  t=${row%%:*}_fuzzer
   runs=0 cov=- ft=-
   for log in "$build/logs/$t".*.log; do
     n=$(awk '/^stat::number_of_executed_units:/ {print $NF}' "$log")

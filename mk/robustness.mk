@@ -3,6 +3,7 @@
 # every single value through its decimal text.
 #
 #   make sanitize     build the suite with ASan + UBSan in build-asan, run it
+#                     (all but the tests labelled install)
 #   make fuzz         build the fuzz targets with clang in build-fuzz and run
 #                     each for FUZZ_SECONDS (default 60); any finding fails
 #   make fuzz-campaign  every target at once for CAMPAIGN_SECONDS (default
@@ -19,8 +20,13 @@ ROBUST_BUILD ?= build-robust
 CAMPAIGN_BUILD ?= build-fuzz-campaign
 FUZZ_SECONDS ?= 60
 CAMPAIGN_SECONDS ?= 3600
-FUZZ_TARGETS := decimal_input_fuzzer integer_input_fuzzer decimal_output_fuzzer command_fuzzer \
-  json_report_fuzzer scenario_file_fuzzer plan_insight_fuzzer
+# NAME:CORPUS for each row of fuzz/FuzzTargets.h; the programs are NAME_fuzzer.
+FUZZ_ROWS := $(shell sed -n 's/^ *{"\([a-z_]*\)", Check[A-Za-z]*, "\([a-z_]*\)", [0-9]*},.*/\1:\2/p' fuzz/FuzzTargets.h)
+FUZZ_TARGETS := $(foreach row,$(FUZZ_ROWS),$(firstword $(subst :, ,$(row)))_fuzzer)
+
+# The sanitizers watch this project's code: every test but the `install`
+# ones, which exercise CPack, the desktop validators and groff.
+SANITIZE_CTEST := --label-exclude install
 
 # Halt on the first report of either sanitizer. Leak checking stays on for
 # every test, the window tests under Qt's offscreen platform included (they
@@ -41,7 +47,7 @@ $(ASAN_BUILD)/build.ninja:
 
 sanitize: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && env $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_BUILD) && env $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) $(SANITIZE_CTEST)
 
 $(FUZZ_BUILD)/build.ninja:
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -52,12 +58,13 @@ $(FUZZ_BUILD)/build.ninja:
 # and leaves the reproducer in $(FUZZ_BUILD)/findings/<target>/.
 fuzz: deps $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
-	@set -e; for t in $(FUZZ_TARGETS); do \
+	@set -e; for row in $(FUZZ_ROWS); do \
+	  t=$${row%%:*}_fuzzer; seeds=fuzz/corpus/$${row#*:}; \
 	  rm -rf $(FUZZ_BUILD)/corpus/$$t; mkdir -p $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/findings/$$t; \
 	  echo "== $$t for $(FUZZ_SECONDS) s"; \
 	  env $(SANITIZER_ENV) $(FUZZ_BUILD)/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=4096 \
 	    -max_len=4096 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/findings/$$t/ \
-	    -dict=fuzz/number_texts.dict $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t \
+	    -dict=fuzz/number_texts.dict $(FUZZ_BUILD)/corpus/$$t $$seeds \
 	    || { echo "fuzz: $$t found a fault; reproducer in $(FUZZ_BUILD)/findings/$$t/"; exit 1; }; \
 	done
 
@@ -71,7 +78,7 @@ fuzz-campaign: deps $(CAMPAIGN_BUILD)/build.ninja $(FUZZ_BUILD)/build.ninja
 	cmake --build $(CAMPAIGN_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target gazety_fuzz_replay
 	env $(SANITIZER_ENV) bash fuzz/campaign.sh $(CAMPAIGN_BUILD) $(FUZZ_BUILD)/gazety_fuzz_replay \
-	  $(CAMPAIGN_SECONDS) $(FUZZ_TARGETS)
+	  $(CAMPAIGN_SECONDS) $(FUZZ_ROWS)
 
 $(ROBUST_BUILD)/build.ninja:
 	cmake -S . -B $(ROBUST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DGAZETY_WITH_QT=OFF $(CMAKE_FLAGS)

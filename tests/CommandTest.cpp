@@ -49,33 +49,38 @@ TEST(FieldTable, DefaultTextsTakeTheSeparator) {
   }
 }
 
-TEST(Command, DefaultsUnderComma) {
-  TMemoryFieldSet f(",");
-  EXPECT_EQ(CalculateCommand(f, {","}), TCommandOutcome::Completed);
-  EXPECT_EQ(f.ProgressMax(), 50);
-  EXPECT_EQ(f.ProgressPosition(), 50);
-  EXPECT_EQ(f.Text("NCount1"), "20");
-  EXPECT_EQ(f.Text("NCount2"), "15");
-  EXPECT_EQ(f.Text("NCount3"), "20");
-  EXPECT_EQ(f.Text("MPD1"), "10");
-  EXPECT_EQ(f.Text("MPD2"), "7,39200067520142");
-  EXPECT_EQ(f.Text("MPD3"), "20");
-  EXPECT_EQ(f.Text("total"), "37,3920021057129");
-  EXPECT_EQ(f.MessageCount(), 0);
+// The start-up fields under either separator: written with it, read with it,
+// and the answer written with it; a second click repeats the whole search
+// and ends with the same texts.
+TEST(Command, DefaultsUnderEitherSeparator) {
+  struct Row {
+    const char* separator;
+    const char* pok1;
+    const char* mpd2;
+    const char* total;
+  } const rows[] = {{",", "0,5", "7,39200067520142", "37,3920021057129"},
+                    {".", "0.5", "7.39200067520142", "37.3920021057129"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.separator);
+    TMemoryFieldSet f(r.separator);
+    EXPECT_EQ(f.Text("pok1"), r.pok1);
+    EXPECT_EQ(CalculateCommand(f, {r.separator}), TCommandOutcome::Completed);
+    EXPECT_EQ(f.ProgressMax(), 50);
+    EXPECT_EQ(f.ProgressPosition(), 50);
+    EXPECT_EQ(f.Text("NCount1"), "20");
+    EXPECT_EQ(f.Text("NCount2"), "15");
+    EXPECT_EQ(f.Text("NCount3"), "20");
+    EXPECT_EQ(f.Text("MPD1"), "10");
+    EXPECT_EQ(f.Text("MPD2"), r.mpd2);
+    EXPECT_EQ(f.Text("MPD3"), "20");
+    EXPECT_EQ(f.Text("total"), r.total);
+    EXPECT_EQ(f.MessageCount(), 0);
 
-  // A second click repeats the whole search and ends with the same texts.
-  const auto first = Snapshot(f);
-  f.SetProgressPosition(0);
-  EXPECT_EQ(CalculateCommand(f, {","}), TCommandOutcome::Completed);
-  EXPECT_EQ(Snapshot(f), first);
-}
-
-TEST(Command, DefaultsWrittenWithDotConvertUnderDot) {
-  TMemoryFieldSet f(".");
-  EXPECT_EQ(f.Text("pok1"), "0.5");
-  EXPECT_EQ(CalculateCommand(f, {"."}), TCommandOutcome::Completed);
-  EXPECT_EQ(f.Text("MPD2"), "7.39200067520142");
-  EXPECT_EQ(f.Text("total"), "37.3920021057129");
+    const auto first = Snapshot(f);
+    f.SetProgressPosition(0);
+    EXPECT_EQ(CalculateCommand(f, {r.separator}), TCommandOutcome::Completed);
+    EXPECT_EQ(Snapshot(f), first);
+  }
 }
 
 // Which failure a run meets first, and with which message.

@@ -17,7 +17,7 @@
 #include "engine/SaferPlan.h"
 #include "fuzz/DayModel.h"
 #include "numeric/Exceptions.h"
-#include "tests/RandomScenario.h"
+#include "testsupport/RandomScenario.h"
 
 namespace gazety {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "numeric/DecimalSeparator.h"
-#include "tests/ScratchLocale.h"
+#include "testsupport/ScratchLocale.h"
 
 namespace gazety {
 namespace {

@@ -12,6 +12,7 @@
 #include "engine/PlanOutcome.h"
 #include "engine/PlanSearch.h"
 #include "engine/Scenario.h"
+#include "testsupport/RecordingObserver.h"
 
 namespace gazety {
 namespace {
@@ -187,26 +188,20 @@ TEST(Outcome, HugePricesOverflow) {
   EXPECT_THROW(EvaluatePlan(PrepareDemand(s), 20, 15, 20), EOverflow);
 }
 
-// Records the observer calls of a search.
-struct Recorder : TSearchObserver {
-  std::vector<std::int32_t> progress;
-  std::vector<TPlanResult> reports;
-  void OnProgress(std::int32_t x1) override { progress.push_back(x1); }
-  void OnImprovement(const TPlanResult& r) override { reports.push_back(r); }
-};
-
 TEST(Search, DefaultScenarioReportsAndAnswer) {
-  Recorder rec;
+  test_support::TRecordingObserver rec;
   ASSERT_EQ(SearchBestPlanDirect(PrepareDemand(DefaultScenario()), rec), TSearchEnd::Completed);
-  ASSERT_EQ(rec.progress.size(), 51u);
-  for (int i = 0; i <= 50; ++i) EXPECT_EQ(rec.progress[i], i);
-  ASSERT_GE(rec.reports.size(), 3u);
+  const std::vector<std::int32_t> progress = rec.Progress();
+  const std::vector<TPlanResult> reports = rec.Reports();
+  ASSERT_EQ(progress.size(), 51u);
+  for (int i = 0; i <= 50; ++i) EXPECT_EQ(progress[i], i);
+  ASSERT_GE(reports.size(), 3u);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(rec.reports[i].x, (std::array<std::int32_t, 3>{0, 0, i}));
-    EXPECT_EQ(rec.reports[i].total, static_cast<float>(i));
+    EXPECT_EQ(reports[i].x, (TPlanQuantities{0, 0, i}));
+    EXPECT_EQ(reports[i].total, static_cast<float>(i));
   }
-  const TPlanResult& last = rec.reports.back();
-  EXPECT_EQ(last.x, (std::array<std::int32_t, 3>{20, 15, 20}));
+  const TPlanResult& last = reports.back();
+  EXPECT_EQ(last.x, (TPlanQuantities{20, 15, 20}));
   const float runnerUp = EvaluatePlan(PrepareDemand(DefaultScenario()), 20, 16, 20).total;
   EXPECT_NEAR(last.total - runnerUp, 0.003f, 0.001f);
 }
@@ -215,10 +210,10 @@ TEST(Search, TiesGoToTheLaterPlan) {
   TScenario s = DefaultScenario();
   for (auto& paper : s.paper) paper.pok = paper.prod = paper.muk = 0.0f;  // every total is 0
   for (auto& paper : s.paper) paper.shtuk = {0, 1, 1, 1, 1, 2};
-  Recorder rec;
+  test_support::TRecordingObserver rec;
   SearchBestPlanDirect(PrepareDemand(s), rec);
-  EXPECT_EQ(rec.reports.size(), 27u);
-  EXPECT_EQ(rec.reports.back().x, (std::array<std::int32_t, 3>{2, 2, 2}));
+  EXPECT_EQ(rec.Reports().size(), 27u);
+  EXPECT_EQ(rec.LastReport()->x, (TPlanQuantities{2, 2, 2}));
 }
 
 // Negative levels: only (0, 0, 0) is tried, and it loses money (every copy
@@ -229,30 +224,27 @@ TEST(Search, NegativeLevelsTryOnlyTheEmptyPlanAndReportNothing) {
   for (auto& paper : s.paper) paper.shtuk = {-1, -2, -3, -4, -5, -6};
   const TPreparedScenario p = PrepareDemand(s);
   EXPECT_LT(EvaluatePlan(p, 0, 0, 0).total, 0.0f);
-  Recorder rec;
+  test_support::TRecordingObserver rec;
   SearchBestPlanDirect(p, rec);
-  EXPECT_EQ(rec.progress, std::vector<std::int32_t>{0});
-  EXPECT_TRUE(rec.reports.empty());
+  EXPECT_EQ(rec.Progress(), std::vector<std::int32_t>{0});
+  EXPECT_TRUE(rec.Reports().empty());
 }
 
 TEST(Search, StopEndsEarlyWithAPrefix) {
   TScenario s = DefaultScenario();
   s.paper[0].shtuk[5] = 2147483647;
   TStopFlag stop{false};
-  struct Stopper : Recorder {
-    TStopFlag* stop;
-    void OnImprovement(const TPlanResult& r) override {
-      Recorder::OnImprovement(r);
-      if (reports.size() == 3) stop->store(true);
-    }
-  } rec;
-  rec.stop = &stop;
+  test_support::TRecordingObserver rec;
+  rec.afterCall = [&](const test_support::TSearchCall&) {
+    if (rec.Reports().size() == 3) stop.store(true);
+  };
   TSearchOptions options;
   options.stop = &stop;
   EXPECT_EQ(SearchBestPlanDirect(PrepareDemand(s), rec, options), TSearchEnd::Stopped);
-  EXPECT_EQ(rec.progress, (std::vector<std::int32_t>{0}));
-  ASSERT_GE(rec.reports.size(), 3u);
-  for (std::size_t i = 0; i < rec.reports.size(); ++i) EXPECT_EQ(rec.reports[i].x[2], static_cast<std::int32_t>(i));
+  EXPECT_EQ(rec.Progress(), (std::vector<std::int32_t>{0}));
+  const std::vector<TPlanResult> reports = rec.Reports();
+  ASSERT_GE(reports.size(), 3u);
+  for (std::size_t i = 0; i < reports.size(); ++i) EXPECT_EQ(reports[i].x[2], static_cast<std::int32_t>(i));
 }
 
 }  // namespace

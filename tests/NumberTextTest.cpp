@@ -14,12 +14,14 @@
 #include <new>
 #include <random>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "numeric/Exceptions.h"
 #include "numeric/FloatStore.h"
 #include "numeric/NumberText.h"
-#include "tests/ScratchLocale.h"
+#include "testsupport/ScratchLocale.h"
 
 // Counts heap allocations while a test asks for it (the parsers must not
 // allocate).
@@ -155,9 +157,26 @@ TEST(NumberText, HeaderExamples) {
 // ---------------------------------------------------------------------------
 // Decimal input.
 
+// A row's text. Texts a megabyte long or thousands of digits of an exact
+// expansion are made when their test runs, not each time a test process
+// starts (every test runs in a process of its own).
+class RowText {
+ public:
+  RowText(const char* text) : text_(text) {}
+  RowText(std::string text) : text_(std::move(text)) {}
+  template <class Make>
+    requires std::is_convertible_v<Make, std::string (*)()>
+  RowText(Make make) : make_(make) {}
+  std::string operator()() const { return make_ != nullptr ? make_() : text_; }
+
+ private:
+  std::string text_;
+  std::string (*make_)() = nullptr;
+};
+
 struct DecimalRow {
   const char* name;
-  std::string text;
+  RowText text;
   std::string separator;
   long double value;
 };
@@ -168,7 +187,8 @@ class DecimalAccepted : public ::testing::TestWithParam<DecimalRow> {};
 
 TEST_P(DecimalAccepted, ReadsTheNearestExtended) {
   const DecimalRow& r = GetParam();
-  EXPECT_TRUE(SameExtended(DecimalFromText(r.text, r.separator), r.value)) << Shown(r.text);
+  const std::string text = r.text();
+  EXPECT_TRUE(SameExtended(DecimalFromText(text, r.separator), r.value)) << Shown(text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -221,42 +241,42 @@ INSTANTIATE_TEST_SUITE_P(
     Midpoints, DecimalAccepted,
     ::testing::Values(
         // Half the smallest denormal: the tie goes to the even neighbour, 0.
-        DecimalRow{"HalfDenormTie", ExactDecimal(1, -16446), ",", 0.0L},
-        DecimalRow{"HalfDenormAbove", ExactDecimal(1, -16446) + "0001", ",", kDenormMin},
-        DecimalRow{"HalfDenormBelow", LastDigitLowered(ExactDecimal(1, -16446)), ",", 0.0L},
+        DecimalRow{"HalfDenormTie", [] { return ExactDecimal(1, -16446); }, ",", 0.0L},
+        DecimalRow{"HalfDenormAbove", [] { return ExactDecimal(1, -16446) + "0001"; }, ",", kDenormMin},
+        DecimalRow{"HalfDenormBelow", [] { return LastDigitLowered(ExactDecimal(1, -16446)); }, ",", 0.0L},
         // One and a half denormals: the tie goes up to two.
-        DecimalRow{"ThreeHalvesTie", ExactDecimal(3, -16446), ",", 2 * kDenormMin},
-        DecimalRow{"ThreeHalvesBelow", LastDigitLowered(ExactDecimal(3, -16446)), ",", kDenormMin},
+        DecimalRow{"ThreeHalvesTie", [] { return ExactDecimal(3, -16446); }, ",", 2 * kDenormMin},
+        DecimalRow{"ThreeHalvesBelow", [] { return LastDigitLowered(ExactDecimal(3, -16446)); }, ",", kDenormMin},
         // The longest midpoint of all: top of the lowest binade, the tie
         // carries into the next binade.
-        DecimalRow{"LongestTie", ExactDecimal(((unsigned __int128)1 << 65) - 1, -16446), ",",
+        DecimalRow{"LongestTie", [] { return ExactDecimal(((unsigned __int128)1 << 65) - 1, -16446); }, ",",
                    std::ldexp(1.0L, -16381)},
-        DecimalRow{"LongestBelow", LastDigitLowered(ExactDecimal(((unsigned __int128)1 << 65) - 1, -16446)), ",",
+        DecimalRow{"LongestBelow", [] { return LastDigitLowered(ExactDecimal(((unsigned __int128)1 << 65) - 1, -16446)); }, ",",
                    std::ldexp(kAllOnes, -16445)},
         // A tie towards an even neighbour; a non-zero digit beyond the kept
         // digits (11515 + 10) must still tip it up.
-        DecimalRow{"TieToEvenDown", ExactDecimal(((unsigned __int128)1 << 65) - 3, -16446), ",",
+        DecimalRow{"TieToEvenDown", [] { return ExactDecimal(((unsigned __int128)1 << 65) - 3, -16446); }, ",",
                    std::ldexp(kAllOnes - 1, -16445)},
-        DecimalRow{"FarStickyDigit", ExactDecimal(((unsigned __int128)1 << 65) - 3, -16446) + "0000000001", ",",
+        DecimalRow{"FarStickyDigit", [] { return ExactDecimal(((unsigned __int128)1 << 65) - 3, -16446) + "0000000001"; }, ",",
                    std::ldexp(kAllOnes, -16445)},
         // Midway between LDBL_MAX and 2^16384: a unit below stays finite.
-        DecimalRow{"BelowOverflowThreshold", LastDigitLowered(ExactDecimal(((unsigned __int128)1 << 65) - 1, 16319)), ",",
+        DecimalRow{"BelowOverflowThreshold", [] { return LastDigitLowered(ExactDecimal(((unsigned __int128)1 << 65) - 1, 16319)); }, ",",
                    LDBL_MAX}),
     RowName<::testing::TestParamInfo<DecimalRow>>);
 
 // Megabyte texts: every part of the grammar may be that long.
-const std::size_t kMegabyte = 1 << 20;
+constexpr std::size_t kMegabyte = 1 << 20;
 
 INSTANTIATE_TEST_SUITE_P(
     Megabyte, DecimalAccepted,
     ::testing::Values(
-        DecimalRow{"LeadingSpaces", std::string(kMegabyte, ' ') + "5", ",", 5.0L},
-        DecimalRow{"FarBelowRange", "0," + std::string(kMegabyte, '0') + "1", ",", 0.0L},
-        DecimalRow{"LongMantissaMatchingExponent", "1" + std::string(kMegabyte, '0') + "E-1048576", ",", 1.0L},
-        DecimalRow{"LongFractionMatchingExponent", "0," + std::string(kMegabyte, '0') + "25E1048577", ",", 2.5L},
-        DecimalRow{"NegativeExponentDigits", "1E-" + std::string(kMegabyte, '9'), ",", 0.0L},
-        DecimalRow{"ZeroWithExponentDigits", "0E" + std::string(kMegabyte, '9'), ",", 0.0L},
-        DecimalRow{"LeadingZeros", std::string(kMegabyte, '0') + "7", ",", 7.0L}),
+        DecimalRow{"LeadingSpaces", [] { return std::string(kMegabyte, ' ') + "5"; }, ",", 5.0L},
+        DecimalRow{"FarBelowRange", [] { return "0," + std::string(kMegabyte, '0') + "1"; }, ",", 0.0L},
+        DecimalRow{"LongMantissaMatchingExponent", [] { return "1" + std::string(kMegabyte, '0') + "E-1048576"; }, ",", 1.0L},
+        DecimalRow{"LongFractionMatchingExponent", [] { return "0," + std::string(kMegabyte, '0') + "25E1048577"; }, ",", 2.5L},
+        DecimalRow{"NegativeExponentDigits", [] { return "1E-" + std::string(kMegabyte, '9'); }, ",", 0.0L},
+        DecimalRow{"ZeroWithExponentDigits", [] { return "0E" + std::string(kMegabyte, '9'); }, ",", 0.0L},
+        DecimalRow{"LeadingZeros", [] { return std::string(kMegabyte, '0') + "7"; }, ",", 7.0L}),
     RowName<::testing::TestParamInfo<DecimalRow>>);
 
 TEST(DecimalInput, MegabyteTextsAreFastAndExact) {
@@ -276,25 +296,39 @@ TEST(DecimalInput, MegabyteTextsAreFastAndExact) {
   // into the test's time limit (numbers.cmake).
 }
 
+// A text either reader rejects, and the message naming it as typed.
+enum class Reader { Decimal, Integer };
+
 struct RejectedRow {
   const char* name;
-  std::string text;
-  std::string separator = ",";
+  RowText text;
+  std::string separator = ",";  // the decimal reader's
+  Reader reader = Reader::Decimal;
 };
 void PrintTo(const RejectedRow& r, std::ostream* os) { *os << r.name; }
 
-class DecimalRejected : public ::testing::TestWithParam<RejectedRow> {};
+std::vector<RejectedRow> Read(Reader reader, std::vector<RejectedRow> rows) {
+  for (RejectedRow& r : rows) r.reader = reader;
+  return rows;
+}
 
-TEST_P(DecimalRejected, NamesTheTextAsTyped) {
+class Rejected : public ::testing::TestWithParam<RejectedRow> {};
+
+TEST_P(Rejected, NamesTheTextAsTyped) {
   const RejectedRow& r = GetParam();
-  const std::string message = ConvertErrorOf([&] { DecimalFromText(r.text, r.separator); });
-  const std::string expected = "'" + r.text + "' is not a valid floating point value";
+  const std::string text = r.text();
+  const bool decimal = r.reader == Reader::Decimal;
+  const std::string message = ConvertErrorOf([&] {
+    if (decimal) DecimalFromText(text, r.separator);
+    else IntegerFromText(text);
+  });
+  const std::string expected = "'" + text + "' is not a valid " + (decimal ? "floating point" : "integer") + " value";
   EXPECT_TRUE(message == expected) << "got " << Shown(message) << "\nwant " << Shown(expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Grammar, DecimalRejected,
-    ::testing::Values(
+    DecimalGrammar, Rejected,
+    ::testing::ValuesIn(Read(Reader::Decimal, {
         RejectedRow{"Empty", ""}, RejectedRow{"Blanks", "   "}, RejectedRow{"SignAlone", "+"},
         RejectedRow{"MinusAlone", " - "}, RejectedRow{"ExponentWithoutMantissa", "e5"},
         RejectedRow{"CapitalExponentWithoutMantissa", "E5"}, RejectedRow{"SpaceInside", "1 000"},
@@ -309,21 +343,21 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedRow{"EmbeddedNul", std::string("1\0", 2)}, RejectedRow{"InvalidUtf8", "1\xff"},
         // A separator of two bytes: only the whole character counts.
         RejectedRow{"FirstByteOfSeparator", "1\xd9" "5", "\xd9\xab"},
-        RejectedRow{"SecondByteOfSeparator", "1\xab" "5", "\xd9\xab"}),
+        RejectedRow{"SecondByteOfSeparator", "1\xab" "5", "\xd9\xab"}})),
     RowName<::testing::TestParamInfo<RejectedRow>>);
 
 INSTANTIATE_TEST_SUITE_P(
-    Range, DecimalRejected,
-    ::testing::Values(
+    DecimalRange, Rejected,
+    ::testing::ValuesIn(Read(Reader::Decimal, {
         RejectedRow{"BeyondExtended", "1e4933"}, RejectedRow{"NegativeBeyondExtended", "-1e5000"},
         RejectedRow{"JustAboveLargest", "1,18973149535723176508e4932"},
         RejectedRow{"HugeExponentDigits", "1e99999999999999999999"},
-        RejectedRow{"OverflowThresholdTie", ExactDecimal(((unsigned __int128)1 << 65) - 1, 16319)}),
+        RejectedRow{"OverflowThresholdTie", [] { return ExactDecimal(((unsigned __int128)1 << 65) - 1, 16319); }}})),
     RowName<::testing::TestParamInfo<RejectedRow>>);
 
 INSTANTIATE_TEST_SUITE_P(
-    Megabyte, DecimalRejected,
-    ::testing::Values(RejectedRow{"ExponentDigits", "1E" + std::string(kMegabyte, '9')}),
+    DecimalMegabyte, Rejected,
+    ::testing::ValuesIn(Read(Reader::Decimal, {RejectedRow{"ExponentDigits", [] { return "1E" + std::string(kMegabyte, '9'); }}})),
     RowName<::testing::TestParamInfo<RejectedRow>>);
 
 TEST(DecimalInput, ParseReportsWhereItStopped) {
@@ -345,7 +379,7 @@ TEST(DecimalInput, ParseReportsWhereItStopped) {
 
 struct IntegerRow {
   const char* name;
-  std::string text;
+  RowText text;
   std::int32_t value;
 };
 void PrintTo(const IntegerRow& r, std::ostream* os) { *os << r.name; }
@@ -353,7 +387,8 @@ void PrintTo(const IntegerRow& r, std::ostream* os) { *os << r.name; }
 class IntegerAccepted : public ::testing::TestWithParam<IntegerRow> {};
 
 TEST_P(IntegerAccepted, Reads) {
-  EXPECT_EQ(IntegerFromText(GetParam().text), GetParam().value) << Shown(GetParam().text);
+  const std::string text = GetParam().text();
+  EXPECT_EQ(IntegerFromText(text), GetParam().value) << Shown(text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -372,23 +407,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Megabyte, IntegerAccepted,
-    ::testing::Values(IntegerRow{"LeadingSpaces", std::string(kMegabyte, ' ') + "-7", -7},
-                      IntegerRow{"LeadingZeros", std::string(kMegabyte, '0') + "7", 7},
-                      IntegerRow{"LeadingHexZeros", "$" + std::string(kMegabyte, '0') + "FFFFFFFF", -1}),
+    ::testing::Values(IntegerRow{"LeadingSpaces", [] { return std::string(kMegabyte, ' ') + "-7"; }, -7},
+                      IntegerRow{"LeadingZeros", [] { return std::string(kMegabyte, '0') + "7"; }, 7},
+                      IntegerRow{"LeadingHexZeros", [] { return "$" + std::string(kMegabyte, '0') + "FFFFFFFF"; }, -1}),
     RowName<::testing::TestParamInfo<IntegerRow>>);
 
-class IntegerRejected : public ::testing::TestWithParam<RejectedRow> {};
-
-TEST_P(IntegerRejected, NamesTheTextAsTyped) {
-  const RejectedRow& r = GetParam();
-  const std::string message = ConvertErrorOf([&] { IntegerFromText(r.text); });
-  const std::string expected = "'" + r.text + "' is not a valid integer value";
-  EXPECT_TRUE(message == expected) << "got " << Shown(message) << "\nwant " << Shown(expected);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Cases, IntegerRejected,
-    ::testing::Values(
+    IntegerCases, Rejected,
+    ::testing::ValuesIn(Read(Reader::Integer, {
         RejectedRow{"Empty", ""}, RejectedRow{"Blank", " "}, RejectedRow{"SignAlone", "-"},
         RejectedRow{"PrefixAlone", "0x"}, RejectedRow{"PrefixAloneInSpaces", " 0x "},
         RejectedRow{"DollarAlone", "$"}, RejectedRow{"XAlone", "x"}, RejectedRow{"BadHexDigit", "0x3g"},
@@ -399,12 +425,12 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedRow{"SpaceAfterSign", "- 1"}, RejectedRow{"AboveLargest", "2147483648"},
         RejectedRow{"BelowSmallest", "-2147483649"}, RejectedRow{"ManyDigits", "99999999999999999999"},
         RejectedRow{"NineHexDigits", "$100000000"}, RejectedRow{"FullwidthDigit", "\uff11"},
-        RejectedRow{"EmbeddedNul", std::string("1\0", 2)}, RejectedRow{"NulInside", std::string("1\0" "2", 3)}),
+        RejectedRow{"EmbeddedNul", std::string("1\0", 2)}, RejectedRow{"NulInside", std::string("1\0" "2", 3)}})),
     RowName<::testing::TestParamInfo<RejectedRow>>);
 
 INSTANTIATE_TEST_SUITE_P(
-    Megabyte, IntegerRejected,
-    ::testing::Values(RejectedRow{"HexDigits", "$" + std::string(kMegabyte, 'F')}),
+    IntegerMegabyte, Rejected,
+    ::testing::ValuesIn(Read(Reader::Integer, {RejectedRow{"HexDigits", [] { return "$" + std::string(kMegabyte, 'F'); }}})),
     RowName<::testing::TestParamInfo<RejectedRow>>);
 
 // The window and the CLI report a copy of the failure: it keeps the whole

@@ -19,20 +19,12 @@
 #include "engine/Scenario.h"
 #include "numeric/Exceptions.h"
 #include "command/DefaultScenario.h"
-#include "tests/RandomScenario.h"
+#include "testsupport/RandomScenario.h"
+#include "testsupport/RangeScan.h"
+#include "testsupport/RecordingObserver.h"
 
 namespace gazety {
 namespace {
-
-using Plan = std::array<std::int32_t, kPapers>;
-
-std::optional<TPlanResult> TryEvaluate(const TPreparedScenario& p, const Plan& x) {
-  try {
-    return EvaluatePlan(p, x[0], x[1], x[2]);
-  } catch (const EOverflow&) {
-    return std::nullopt;
-  }
-}
 
 std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
 
@@ -65,8 +57,8 @@ TEST(PlanInsight, StepsFollowTheAllocationTableAndGiveEvaluatePlansResult) {
     const TPreparedScenario& p = scenarios[s];
     std::uniform_int_distribution<std::int32_t> q(0, p.searchBound);
     for (int trial = 0; trial < 20; ++trial) {
-      const Plan x{q(rng), q(rng), q(rng)};
-      const std::optional<TPlanResult> r = TryEvaluate(p, x);
+      const TPlanQuantities x{q(rng), q(rng), q(rng)};
+      const std::optional<TPlanResult> r = EvaluatePlanOrOverflow(p, x);
       if (!r) {
         EXPECT_THROW(EvaluatePlanSteps(p, x[0], x[1], x[2]), EOverflow);
         continue;
@@ -95,10 +87,10 @@ TEST(PlanInsight, ExplanationIsEvaluatePlansAndAddsUp) {
     const TPreparedScenario& p = scenarios[s];
     std::uniform_int_distribution<std::int32_t> q(0, p.searchBound);
     for (int trial = 0; trial < 20; ++trial) {
-      const Plan x{q(rng), q(rng), q(rng)};
+      const TPlanQuantities x{q(rng), q(rng), q(rng)};
       const std::string where = "scenario " + std::to_string(s) + " plan " + std::to_string(x[0]) + "," +
                                 std::to_string(x[1]) + "," + std::to_string(x[2]);
-      const std::optional<TPlanResult> r = TryEvaluate(p, x);
+      const std::optional<TPlanResult> r = EvaluatePlanOrOverflow(p, x);
       if (!r) {
         EXPECT_THROW(ExplainPlan(p, x), EOverflow) << where;
         continue;
@@ -197,15 +189,13 @@ TEST(PlanInsight, CurvePointsAreEvaluatePlansTotals) {
   for (std::size_t s = 0; s < scenarios.size(); ++s) {
     const TPreparedScenario& p = scenarios[s];
     std::uniform_int_distribution<std::int32_t> q(0, p.searchBound);
-    const Plan x{q(rng), q(rng), q(rng)};
+    const TPlanQuantities x{q(rng), q(rng), q(rng)};
     for (int k = 0; k < kPapers; ++k) {
       const TProfitCurve curve = ProfitCurve(p, x, k);
       ASSERT_EQ(curve.points.size(), static_cast<std::size_t>(p.searchBound) + 1);
       for (std::int32_t i = 0; i <= p.searchBound; ++i) {
         const TCurvePoint& point = curve.points[i];
-        Plan y = x;
-        y[k] = i;
-        const std::optional<TPlanResult> r = TryEvaluate(p, y);
+        const std::optional<TPlanResult> r = EvaluatePlanOrOverflow(p, WithQuantity(x, k, i));
         ASSERT_EQ(point.quantity, i);
         ASSERT_EQ(point.overflow, !r.has_value()) << "scenario " << s << " paper " << k + 1 << " q " << i;
         if (r) {
@@ -244,30 +234,6 @@ TEST(PlanInsight, LongCurvesAreSampledKeepingTheChosenQuantity) {
   }
 }
 
-// The maximal run around the chosen quantity, from every quantity's total.
-TNearOptimalRange ScanRange(const TPreparedScenario& p, const TPlanResult& plan, int k, long double tolerance) {
-  auto near = [&](std::int32_t q) {
-    Plan y = plan.x;
-    y[k] = q;
-    const std::optional<TPlanResult> r = TryEvaluate(p, y);
-    return r && r->total >= static_cast<long double>(plan.total) - tolerance;
-  };
-  std::vector<bool> ok;
-  for (std::int32_t q = 0; q <= p.searchBound; ++q) ok.push_back(near(q));
-  TNearOptimalRange range{plan.x[k], plan.x[k]};
-  while (range.low > 0 && ok[range.low - 1]) --range.low;
-  while (range.high < p.searchBound && ok[range.high + 1]) ++range.high;
-  return range;
-}
-
-// The best plan of a full search, as the window and the CLI explain it.
-class BestPlan : public TSearchObserver {
- public:
-  void OnProgress(std::int32_t) override {}
-  void OnImprovement(const TPlanResult& r) override { best = r; }
-  std::optional<TPlanResult> best;
-};
-
 TEST(PlanInsight, NearOptimalRangesEqualABruteForceScan) {
   const auto scenarios = Scenarios(250, 25, 7);
   const TTolerance tolerances[] = {{TTolerance::Kind::Percent, 1.0L}, {TTolerance::Kind::Percent, 10.0L},
@@ -279,21 +245,21 @@ TEST(PlanInsight, NearOptimalRangesEqualABruteForceScan) {
     // The search's answer, or any plan when it overflowed or found none.
     std::optional<TPlanResult> plan;
     try {
-      BestPlan best;
-      SearchBestPlan(p, best);
-      plan = best.best;
+      test_support::TRecordingObserver search;
+      SearchBestPlan(p, search);
+      plan = search.LastReport();
     } catch (const EOverflow&) {
     }
     if (!plan) {
       std::uniform_int_distribution<std::int32_t> q(0, p.searchBound);
-      plan = TryEvaluate(p, {q(rng), q(rng), q(rng)});
+      plan = EvaluatePlanOrOverflow(p, {q(rng), q(rng), q(rng)});
       if (!plan) continue;
     }
     for (const TTolerance& t : tolerances) {
       const long double amount = ToleranceAmount(t, plan->total);
       for (int k = 0; k < kPapers; ++k) {
         const TNearOptimalRange got = NearOptimalRange(p, *plan, k, amount);
-        const TNearOptimalRange want = ScanRange(p, *plan, k, amount);
+        const TNearOptimalRange want = test_support::ScanNearOptimalRange(p, *plan, k, amount);
         ASSERT_EQ(got.low, want.low) << "scenario " << s << " paper " << k + 1;
         ASSERT_EQ(got.high, want.high) << "scenario " << s << " paper " << k + 1;
         EXPECT_FALSE(got.lowOpen || got.highOpen);

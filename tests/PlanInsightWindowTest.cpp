@@ -33,30 +33,19 @@
 #include "window/PlanInsightView.h"
 #include "window/ProfitChart.h"
 #include "window/Unit1.h"
+#include "testsupport/FormFixture.h"
 
 namespace gazety {
 namespace {
 
-constexpr int kWaitMs = 10000;
+using test_support::kWaitMs;
 
-class PlanInsightWindowTest : public ::testing::Test {
+class PlanInsightWindowTest : public test_support::TFormFixture {
  public:
-  void SetUp() override {
-    form = std::make_unique<TForm1>();
-    form->SetMessageFunction([this](const std::string&, const std::string&) { ++messages; });
-    form->SetErrorFunction([this](const std::string&) { ++errors; });
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-  }
-
-  std::string Text(std::string_view name) const { return form->Edit(name)->text().toStdString(); }
   std::string Tip(std::string_view name) const { return form->Edit(name)->toolTip().toStdString(); }
-  void SetText(std::string_view name, const char* text) { form->Edit(name)->setText(QString::fromUtf8(text)); }
-  void Click() { QTest::mouseClick(form->Button2, Qt::LeftButton); }
   // The run has ended and its insight, computed off the window's thread, is shown.
   bool WaitIdle() {
-    return QTest::qWaitFor([&] { return !form->Running() && !form->PlanInsight->Pending(); }, kWaitMs);
+    return QTest::qWaitFor([&] { return !form->Running() && !form->PlanInsight->Pending(); }, test_support::kWaitMs);
   }
   bool NoTooltips() const {
     for (std::string_view name : kResultFieldNames) {
@@ -76,10 +65,6 @@ class PlanInsightWindowTest : public ::testing::Test {
         [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }, kWaitMs);
     return menu;
   }
-
-  std::unique_ptr<TForm1> form;
-  int messages = 0;
-  int errors = 0;
 };
 
 TEST_F(PlanInsightWindowTest, TooltipsFollowRuns) {
@@ -152,7 +137,7 @@ TEST_F(PlanInsightWindowTest, NoTooltipsAfterAFailureOrThePercentageMessage) {
   struct Case {
     const char* field;
     const char* text;
-    int errors, messages;
+    std::size_t errors, messages;
   } const cases[] = {{"pok1", "abc", 1, 0}, {"slu4ij", "101", 0, 1}, {"dnej2_1", "x", 1, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
@@ -163,10 +148,9 @@ TEST_F(PlanInsightWindowTest, NoTooltipsAfterAFailureOrThePercentageMessage) {
     SetText(c.field, c.text);
     Click();
     ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ(errors, c.errors);
-    EXPECT_EQ(messages, c.messages);
+    EXPECT_EQ(errors.size(), c.errors);
+    EXPECT_EQ(messages.size(), c.messages);
     EXPECT_TRUE(NoTooltips());
-    errors = messages = 0;
   }
 }
 

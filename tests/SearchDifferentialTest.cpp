@@ -22,7 +22,8 @@
 #include "engine/PlanSearchTuning.h"
 #include "engine/PlanTables.h"
 #include "engine/Scenario.h"
-#include "tests/RandomScenario.h"
+#include "testsupport/RandomScenario.h"
+#include "testsupport/RecordingObserver.h"
 
 namespace gazety {
 namespace {
@@ -31,7 +32,7 @@ namespace {
 struct Event {
   enum Kind { Progress, Improvement, Completed, Stopped, Overflow, ObserverFailure } kind;
   std::int32_t x1 = 0;
-  std::array<std::int32_t, 3> x{};
+  TPlanQuantities x{};
   std::array<std::uint32_t, 3> profit{};
   std::uint32_t total = 0;
   bool operator==(const Event&) const = default;
@@ -47,74 +48,70 @@ std::ostream& operator<<(std::ostream& os, const Event& e) {
   return os;
 }
 
-class Recorder : public TSearchObserver {
- public:
-  std::vector<Event> events;
-  std::size_t failAtReport = 0;  // throw from the n-th OnImprovement (1-based); 0: never
-  std::optional<Event> stopAt;  // sets `stop` once this call is made
-  TStopFlag* stop = nullptr;
-  bool foreignThread = false;
-  bool latestOnly = false;
+using test_support::TRecordingObserver;
+using test_support::TSearchCall;
 
-  bool LatestOnly() const override { return latestOnly; }
-
-  void OnProgress(std::int32_t x1) override {
-    Check();
+Event EventOf(const TSearchCall& c) {
+  if (c.kind == TSearchCall::TKind::Progress) {
     Event e{Event::Progress};
-    e.x1 = x1;
-    Add(e);
+    e.x1 = c.x1;
+    return e;
   }
-  void OnImprovement(const TPlanResult& r) override {
-    Check();
-    Event e{Event::Improvement};
-    e.x = r.x;
-    for (int k = 0; k < 3; ++k) e.profit[k] = std::bit_cast<std::uint32_t>(r.profit[k]);
-    e.total = std::bit_cast<std::uint32_t>(r.total);
-    Add(e);
-    if (failAtReport != 0 && ++reports_ == failAtReport) throw std::runtime_error("observer failed");
-  }
+  Event e{Event::Improvement};
+  e.x = c.result.x;
+  for (int k = 0; k < 3; ++k) e.profit[k] = std::bit_cast<std::uint32_t>(c.result.profit[k]);
+  e.total = std::bit_cast<std::uint32_t>(c.result.total);
+  return e;
+}
 
- private:
-  void Check() {
-    if (std::this_thread::get_id() != caller_) foreignThread = true;
-  }
-  void Add(const Event& e) {
-    events.push_back(e);
-    if (stop != nullptr && stopAt && e == *stopAt) stop->store(true);
-  }
-  std::thread::id caller_ = std::this_thread::get_id();
-  std::size_t reports_ = 0;
-};
+std::vector<Event> EventsOf(const TRecordingObserver& rec) {
+  std::vector<Event> events;
+  events.reserve(rec.calls.size() + 1);
+  for (const TSearchCall& c : rec.calls) events.push_back(EventOf(c));
+  return events;
+}
 
+// The observer throws from its n-th report (1-based); 0: never.
+void FailAtReport(TRecordingObserver& rec, std::size_t n) {
+  if (n == 0) return;
+  rec.afterCall = [n, reports = std::size_t{0}](const TSearchCall& c) mutable {
+    if (c.kind == TSearchCall::TKind::Report && ++reports == n) throw std::runtime_error("observer failed");
+  };
+}
+
+// The calls of a search, then how it ended.
 template <class Search>
-void RunInto(Recorder& rec, Search&& search) {
+std::vector<Event> Trace(TRecordingObserver& rec, Search&& search) {
+  Event end{Event::Completed};
   try {
-    rec.events.push_back(Event{search(rec) == TSearchEnd::Completed ? Event::Completed : Event::Stopped});
+    if (search(rec) == TSearchEnd::Stopped) end = Event{Event::Stopped};
   } catch (const EOverflow&) {
-    rec.events.push_back(Event{Event::Overflow});
+    end = Event{Event::Overflow};
   } catch (const std::runtime_error& e) {
     if (std::string(e.what()) != "observer failed") throw;
-    rec.events.push_back(Event{Event::ObserverFailure});
+    end = Event{Event::ObserverFailure};
   }
+  std::vector<Event> events = EventsOf(rec);
+  events.push_back(end);
+  return events;
 }
 
 std::vector<Event> DirectTrace(const TPreparedScenario& p, std::size_t failAtReport = 0) {
-  Recorder rec;
-  rec.failAtReport = failAtReport;
-  RunInto(rec, [&](Recorder& r) { return SearchBestPlanDirect(p, r); });
-  return rec.events;
+  TRecordingObserver rec;
+  FailAtReport(rec, failAtReport);
+  return Trace(rec, [&](TRecordingObserver& r) { return SearchBestPlanDirect(p, r); });
 }
 
 std::vector<Event> FastTrace(const TPreparedScenario& p, unsigned threads, const TSearchTuning& tuning,
                              std::size_t failAtReport = 0, bool latestOnly = false) {
-  Recorder rec;
-  rec.failAtReport = failAtReport;
+  TRecordingObserver rec;
+  FailAtReport(rec, failAtReport);
   rec.latestOnly = latestOnly;
   TSearchOptions options;
   options.threads = threads;
-  RunInto(rec, [&](Recorder& r) { return SearchBestPlanTuned(p, r, options, tuning); });
-  EXPECT_FALSE(rec.foreignThread) << "observer called off the caller's thread";
-  return rec.events;
+  std::vector<Event> events = Trace(rec, [&](TRecordingObserver& r) { return SearchBestPlanTuned(p, r, options, tuning); });
+  EXPECT_FALSE(rec.OffCallerThread()) << "observer called off the caller's thread";
+  return events;
 }
 
 // Compares with a readable first difference instead of two long dumps.
@@ -321,7 +318,7 @@ TEST(SearchStop, StopsAtAnyBoundWithAPrefix) {
         const std::string label =
             std::to_string(top) + ", " + std::to_string(threads) + " threads" + (latestOnly ? ", latest only" : "");
         TStopFlag stop{false};
-        Recorder fast;
+        TRecordingObserver fast;
         fast.latestOnly = latestOnly;
         TSearchOptions options;
         options.stop = &stop;
@@ -333,23 +330,26 @@ TEST(SearchStop, StopsAtAnyBoundWithAPrefix) {
         const TSearchEnd end = SearchBestPlan(p, fast, options);
         stopper.join();
         EXPECT_EQ(end, TSearchEnd::Stopped) << label;
-        if (fast.events.empty()) continue;
+        const std::vector<Event> fastEvents = EventsOf(fast);
+        if (fastEvents.empty()) continue;
 
         // The direct loop, stopped once it has made the fast search's last call.
         TStopFlag directStop{false};
-        Recorder direct;
-        direct.stop = &directStop;
-        direct.stopAt = fast.events.back();
+        TRecordingObserver direct;
+        direct.afterCall = [&](const TSearchCall& c) {
+          if (EventOf(c) == fastEvents.back()) directStop.store(true);
+        };
         TSearchOptions directOptions;
         directOptions.stop = &directStop;
         SearchBestPlanDirect(p, direct, directOptions);
-        const auto last = std::find(direct.events.begin(), direct.events.end(), fast.events.back());
-        ASSERT_NE(last, direct.events.end()) << label << ": the last call " << fast.events.back() << " was not made";
-        direct.events.erase(last + 1, direct.events.end());
+        std::vector<Event> directEvents = EventsOf(direct);
+        const auto last = std::find(directEvents.begin(), directEvents.end(), fastEvents.back());
+        ASSERT_NE(last, directEvents.end()) << label << ": the last call " << fastEvents.back() << " was not made";
+        directEvents.erase(last + 1, directEvents.end());
         if (latestOnly) {
-          EXPECT_TRUE(LatestOnlyTrace(direct.events, fast.events)) << label;
+          EXPECT_TRUE(LatestOnlyTrace(directEvents, fastEvents)) << label;
         } else {
-          EXPECT_TRUE(SameTrace(direct.events, fast.events)) << label;
+          EXPECT_TRUE(SameTrace(directEvents, fastEvents)) << label;
         }
       }
     }

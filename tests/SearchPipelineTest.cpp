@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/SearchPipeline.h"
+#include "testsupport/RecordingObserver.h"
 
 namespace gazety {
 namespace {
@@ -29,31 +30,19 @@ std::ostream& operator<<(std::ostream& os, const Call& c) {
   return os << "report (" << c.unit << ", " << c.i << ")";
 }
 
-class Recorder : public TSearchObserver {
- public:
-  explicit Recorder(bool latestOnly = false) : latestOnly_(latestOnly) {}
+using test_support::TRecordingObserver;
+using test_support::TSearchCall;
+
+// The observer's calls as progress steps and plan numbers.
+std::vector<Call> CallsOf(const TRecordingObserver& rec) {
   std::vector<Call> calls;
-  bool foreignThread = false;
-  std::function<void()> onReport;
-
-  void OnProgress(std::int32_t unit) override {
-    Check();
-    calls.push_back({unit, -1});
+  calls.reserve(rec.calls.size());
+  for (const TSearchCall& c : rec.calls) {
+    if (c.kind == TSearchCall::TKind::Progress) calls.push_back({c.x1, -1});
+    else calls.push_back({c.result.x[0], c.result.x[1]});
   }
-  void OnImprovement(const TPlanResult& r) override {
-    Check();
-    calls.push_back({r.x[0], r.x[1]});
-    if (onReport) onReport();
-  }
-  bool LatestOnly() const override { return latestOnly_; }
-
- private:
-  void Check() {
-    if (std::this_thread::get_id() != caller_) foreignThread = true;
-  }
-  bool latestOnly_;
-  std::thread::id caller_ = std::this_thread::get_id();
-};
+  return calls;
+}
 
 using Totals = std::function<float(std::int32_t unit, std::int32_t i)>;
 
@@ -110,16 +99,18 @@ TEST_P(PipelineReplay, GivesTheSingleLoopsReports) {
   const auto& [c, workers] = GetParam();
   constexpr std::int32_t kUnits = 9, kPerUnit = 5000;
   for (bool latestOnly : {false, true}) {
-    Recorder rec(latestOnly);
+    TRecordingObserver rec;
+    rec.latestOnly = latestOnly;
     const std::optional<TSearchEnd> end = RunPipeline(kUnits, workers, nullptr, FakeUnit(kPerUnit, c.totals), rec);
     ASSERT_TRUE(end.has_value());
     EXPECT_EQ(*end, TSearchEnd::Completed);
-    EXPECT_FALSE(rec.foreignThread);
+    EXPECT_FALSE(rec.OffCallerThread());
     const std::vector<Call> expected = Expected(kUnits, kPerUnit, c.totals, latestOnly);
+    const std::vector<Call> calls = CallsOf(rec);
     // Latest-only may also deliver a report early in a unit; on a quiet
     // machine each unit here takes well under kLatestReportInterval.
-    if (!latestOnly) EXPECT_EQ(rec.calls, expected);
-    else EXPECT_EQ(rec.calls.back(), expected.back());
+    if (!latestOnly) EXPECT_EQ(calls, expected);
+    else EXPECT_EQ(calls.back(), expected.back());
   }
 }
 
@@ -141,14 +132,14 @@ TEST(Pipeline, ThrowAtUnitKEndsAfterItsEarlierReports) {
   constexpr std::int32_t kUnits = 12, kPerUnit = 3000, kThrowUnit = 5, kThrowAt = 1700;
   const Totals tie = [](std::int32_t, std::int32_t) { return 0.0f; };
   for (unsigned workers : {1u, 2u, 3u}) {
-    Recorder rec;
+    TRecordingObserver rec;
     const TUnitFunction unit = FakeUnit(kPerUnit, tie, [](std::int32_t u, std::int32_t i) {
       if (u == kThrowUnit && i == kThrowAt) throw std::runtime_error("unit failed");
     });
     EXPECT_THROW(RunPipeline(kUnits, workers, nullptr, unit, rec), std::runtime_error);
     std::vector<Call> expected = Expected(kThrowUnit + 1, kPerUnit, tie);
     expected.resize(expected.size() - (kPerUnit - kThrowAt));
-    EXPECT_EQ(rec.calls, expected) << workers << " workers";
+    EXPECT_EQ(CallsOf(rec), expected) << workers << " workers";
   }
 }
 
@@ -159,7 +150,7 @@ TEST(Pipeline, StopInMidUnitGivesAPrefix) {
   const Totals tie = [](std::int32_t, std::int32_t) { return 0.0f; };
   for (unsigned workers : {1u, 2u, 3u}) {
     TStopFlag stop{false};
-    Recorder rec;
+    TRecordingObserver rec;
     // Units from kStopUnit on only end when interrupted.
     const TUnitFunction unit = [&](std::int64_t u, TKeptPlans& kept) {
       const std::int32_t perUnit = u < kStopUnit ? 4000 : 1 << 30;
@@ -174,9 +165,10 @@ TEST(Pipeline, StopInMidUnitGivesAPrefix) {
     full.push_back({kStopUnit, -1});
     // The unit notices the stop at its next check, every 64 plans.
     for (std::int32_t i = 0; i < (kStopAt / 64 + 1) * 64; ++i) full.push_back({kStopUnit, i});
-    ASSERT_LE(rec.calls.size(), full.size()) << workers << " workers";
-    full.resize(rec.calls.size());
-    EXPECT_EQ(rec.calls, full) << workers << " workers";
+    const std::vector<Call> calls = CallsOf(rec);
+    ASSERT_LE(calls.size(), full.size()) << workers << " workers";
+    full.resize(calls.size());
+    EXPECT_EQ(calls, full) << workers << " workers";
   }
 }
 
@@ -188,8 +180,9 @@ TEST(Pipeline, BackPressureBoundsUnreplayedPlans) {
   for (unsigned workers : {1u, 2u}) {
     std::atomic<std::int64_t> kept{0};
     std::int64_t replayed = 0, mostAhead = 0;
-    Recorder rec;
-    rec.onReport = [&] {
+    TRecordingObserver rec;
+    rec.afterCall = [&](const TSearchCall& c) {
+      if (c.kind != TSearchCall::TKind::Report) return;
       ++replayed;
       mostAhead = std::max(mostAhead, kept.load() - replayed);
       std::this_thread::yield();

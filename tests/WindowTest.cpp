@@ -27,6 +27,7 @@
 #include "engine/PlanSearchTuning.h"
 #include "numeric/Exceptions.h"
 #include "numeric/NumberText.h"
+#include "testsupport/FormFixture.h"
 #include "window/ErrorBox.h"
 #include "window/ProgressBar.h"
 #include "window/Unit1.h"
@@ -34,36 +35,9 @@
 namespace gazety {
 namespace {
 
-constexpr int kWaitMs = 10000;
+using test_support::kWaitMs;
 
-class WindowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    form = std::make_unique<TForm1>();
-    form->SetMessageFunction([this](const std::string& text, const std::string& caption) {
-      messages.push_back({text, caption});
-    });
-    form->SetErrorFunction([this](const std::string& message) { errors.push_back(message); });
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-  }
-
-  std::string Text(std::string_view name) const { return form->Edit(name)->text().toStdString(); }
-  void SetText(std::string_view name, const char* text) { form->Edit(name)->setText(QString::fromUtf8(text)); }
-  void Click() { QTest::mouseClick(form->Button2, Qt::LeftButton); }
-  bool WaitIdle() { return QTest::qWaitFor([&] { return !form->Running(); }, kWaitMs); }
-
-  std::vector<std::string> ResultTexts() const {
-    std::vector<std::string> texts;
-    for (std::string_view name : kResultFieldNames) texts.push_back(Text(name));
-    return texts;
-  }
-
-  std::unique_ptr<TForm1> form;
-  std::vector<TRunMessage> messages;
-  std::vector<std::string> errors;
-};
+using WindowTest = test_support::TFormFixture;
 
 TEST_F(WindowTest, StartUpState) {
   EXPECT_EQ(form->windowTitle(), QString::fromUtf8("                                           г а з е т ы "));

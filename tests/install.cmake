@@ -9,5 +9,5 @@ foreach(mode tree package)
   add_test(NAME install_${mode}
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/install_check.sh ${mode}
             ${PROJECT_BINARY_DIR} ${GAZETY_APP_ID} ${GAZETY_INSTALL_WITH_QT})
-  set_tests_properties(install_${mode} PROPERTIES TIMEOUT 300)
+  set_tests_properties(install_${mode} PROPERTIES LABELS install TIMEOUT 300)
 endforeach()

@@ -3,7 +3,8 @@
 # --print-fields).
 add_executable(gazety_scenario_tests ScenarioFileTest.cpp)
 target_link_libraries(gazety_scenario_tests PRIVATE gazety_scenario_file GTest::gtest GTest::gtest_main)
-gtest_discover_tests(gazety_scenario_tests DISCOVERY_TIMEOUT 60)
+gtest_discover_tests(gazety_scenario_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
 
 add_test(NAME cli_scenario
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/cli_scenario.sh $<TARGET_FILE:gazety-cli>)
+set_tests_properties(cli_scenario PROPERTIES LABELS cli)

@@ -1,7 +1,8 @@
-# The fast plan search against the direct loop (Qt-free).
+# The fast plan search against the direct loop, and its worker pipeline
+# (Qt-free).
 add_executable(gazety_search_tests
   SearchDifferentialTest.cpp
   SearchPipelineTest.cpp
 )
-target_link_libraries(gazety_search_tests PRIVATE gazety_engine GTest::gtest GTest::gtest_main)
-gtest_discover_tests(gazety_search_tests DISCOVERY_TIMEOUT 60)
+target_link_libraries(gazety_search_tests PRIVATE gazety_test_support GTest::gtest GTest::gtest_main)
+gtest_discover_tests(gazety_search_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)

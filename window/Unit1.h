@@ -10,10 +10,6 @@
 // any visible change of state. The percentage message and failures are
 // shown after the run's last writes, through replaceable functions (the real
 // message and error boxes by default).
-//
-// This folder holds everything that includes Qt: our small platform layer
-// (Application, Form, ProgressBar, MessageBox, ErrorBox, LocaleSeparator)
-// and this window on top of it.
 #pragma once
 
 #include <functional>

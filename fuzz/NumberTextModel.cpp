@@ -1,4 +1,4 @@
-#include "fuzz/Models.h"
+#include "fuzz/NumberTextModel.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,5 +1,6 @@
-// Reference models of the number texts, written apart from platform/NumberText
-// so that the fuzz targets compare two independent readings of the same rules.
+// Reference models of the number texts (decimal input, whole-number input,
+// decimal output), written apart from numeric/ so that the fuzz properties
+// compare two independent readings of the same rules.
 // They favour plainness over speed: byte-at-a-time state machines, and exact
 // big-integer arithmetic where the library rounds.
 #pragma once

@@ -1,59 +1,8 @@
-#include "fuzz/TextModel.h"
+#include "fuzz/JsonModel.h"
 
-#include <algorithm>
-#include <charconv>
-#include <map>
+#include "fuzz/Utf8Model.h"
 
 namespace gazety::model {
-
-namespace {
-
-unsigned Byte(std::string_view text, std::size_t at) { return static_cast<unsigned char>(text[at]); }
-
-}  // namespace
-
-std::optional<TCodePoint> DecodeUtf8(std::string_view text, std::size_t at) {
-  const unsigned lead = Byte(text, at);
-  std::size_t length = 0;
-  char32_t value = 0;
-  if (lead < 0x80) return TCodePoint{lead, 1};
-  if ((lead & 0xE0) == 0xC0) length = 2, value = lead & 0x1F;
-  else if ((lead & 0xF0) == 0xE0) length = 3, value = lead & 0x0F;
-  else if ((lead & 0xF8) == 0xF0) length = 4, value = lead & 0x07;
-  else return std::nullopt;  // a continuation byte or 0xF8..0xFF
-  if (at + length > text.size()) return std::nullopt;
-  for (std::size_t k = 1; k < length; ++k) {
-    const unsigned b = Byte(text, at + k);
-    if ((b & 0xC0) != 0x80) return std::nullopt;
-    value = (value << 6) | (b & 0x3F);
-  }
-  // The shortest form only, no surrogates, nothing beyond U+10FFFF.
-  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (value < kSmallest[length] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) return std::nullopt;
-  return TCodePoint{value, length};
-}
-
-bool IsUtf8(std::string_view text) {
-  for (std::size_t at = 0; at < text.size();) {
-    const auto cp = DecodeUtf8(text, at);
-    if (!cp) return false;
-    at += cp->length;
-  }
-  return true;
-}
-
-std::u32string ReplacedView(std::string_view text) {
-  constexpr char32_t kMark = U'?';
-  std::u32string out;
-  for (std::size_t at = 0; at < text.size();) {
-    const auto cp = DecodeUtf8(text, at);
-    const char32_t c = cp && cp->value != 0xFFFD ? cp->value : kMark;
-    at += cp ? cp->length : 1;
-    if (c == kMark && !out.empty() && out.back() == kMark) continue;
-    out.push_back(c);
-  }
-  return out;
-}
 
 const TJson* TJson::Find(std::string_view key) const {
   for (std::size_t n = 0; n < keys.size(); ++n) {
@@ -274,73 +223,6 @@ class TJsonReader {
 
 std::optional<TJson> ReadJson(std::string_view document, std::string& problem) {
   return TJsonReader(document).Document(problem);
-}
-
-TScenarioModel ReadScenarioModel(std::string_view bytes, const std::vector<std::string>& inputNames,
-                                 const std::vector<std::string>& resultNames) {
-  using P = TScenarioModel::Problem;
-  TScenarioModel out;
-  if (bytes.size() > 1024 * 1024) {
-    out.problems = {P::TooLarge};
-    return out;
-  }
-  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-
-  // Cut into lines first, then judge each.
-  std::vector<std::string_view> lines;
-  std::size_t from = 0;
-  while (from < bytes.size()) {
-    std::size_t to = from;
-    while (to < bytes.size() && bytes[to] != '\n') ++to;
-    std::string_view line = bytes.substr(from, to - from);
-    if (to < bytes.size() && line.ends_with('\r')) line.remove_suffix(1);
-    lines.push_back(line);
-    from = to + 1;
-  }
-
-  std::map<std::string, int> seen;
-  for (std::size_t n = 0; n < lines.size(); ++n) {
-    const std::string_view line = lines[n];
-    std::vector<P> problems;
-    if (line.find('\0') != std::string_view::npos) problems.push_back(P::NulByte);
-    if (!IsUtf8(line)) problems.push_back(P::InvalidUtf8);
-    const bool blank = std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
-    const bool comment = !line.empty() && line[0] == '#';
-    std::string name;
-    if (!blank && !comment) {
-      const std::size_t eq = line.find('=');
-      if (eq == std::string_view::npos) {
-        problems.push_back(P::NoEquals);
-      } else {
-        name = std::string(line.substr(0, eq));
-        if (std::find(resultNames.begin(), resultNames.end(), name) != resultNames.end()) {
-          problems.push_back(P::ResultField);
-        } else if (std::find(inputNames.begin(), inputNames.end(), name) == inputNames.end()) {
-          problems.push_back(P::UnknownField);
-        } else if (seen.count(name) != 0) {
-          problems.push_back(P::Twice);
-        }
-        if (problems.empty()) {
-          seen[name] = static_cast<int>(n) + 1;
-          out.assignments.emplace_back(name, std::string(line.substr(eq + 1)));
-        }
-      }
-    }
-    if (!problems.empty()) {
-      out.problems = problems;
-      out.badName = name;
-      if (seen.count(name) != 0) out.firstLine = seen[name];
-      out.badLine = static_cast<int>(n) + 1;
-      out.assignments.clear();
-      return out;
-    }
-  }
-  return out;
-}
-
-bool WritableOnOneLine(std::string_view text) {
-  return text.find('\n') == std::string_view::npos && !text.ends_with('\r') &&
-         text.find('\0') == std::string_view::npos && IsUtf8(text);
 }
 
 }  // namespace gazety::model

@@ -1,4 +1,4 @@
-#include "tests/ScratchLocale.h"
+#include "testsupport/ScratchLocale.h"
 
 #include <charconv>
 #include <clocale>
