@@ -228,7 +228,7 @@ void TProfitChart::PaintLegend(QPainter& painter) const {
   for (int k = 0; k < kPapers; ++k) painter.fillRect(QRectF(x + 6 * k, 32, 6, 10), BandColor(k));
   painter.setPen(Qt::black);
   painter.drawText(QRectF(x + 22, 29, PlotArea().width() - 22, 16), Qt::AlignLeft | Qt::AlignVCenter,
-                   QString::fromUtf8("полосы внизу — почти так же выгодные закупки газеты (в пределах ") +
+                   QString::fromUtf8("полосы внизу — почти так же выгодно (") +
                        QString::fromStdString(ToleranceText(insight_->tolerance, separator_, " %")) +
                        QString::fromUtf8(insight_->reach.stopped ? " от найденного плана)" : " от лучшего)"));
 }
