@@ -45,8 +45,10 @@ int main(int argc, char** argv) {
   form.show();
   form.Button2Click();
   QDeadlineTimer deadline(60000);
-  while (form.Running() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-  if (form.Running()) {
+  // The run, then its insight, computed off the window's thread.
+  auto busy = [&] { return form.Running() || form.PlanInsight->Pending(); };
+  while (busy() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  if (busy()) {
     std::fprintf(stderr, "gazety-screenshots: the run did not end\n");
     return 1;
   }

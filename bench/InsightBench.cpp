@@ -1,6 +1,8 @@
 // Time of the plan insight after a search (explanation, three profit curves,
-// three near-optimal ranges at the default 1 %), and of EvaluatePlan alone,
-// on the start-up scenario with its demand levels scaled to 0, B/5, .., B.
+// three near-optimal ranges at the default 1 %, the plan day by day and the
+// safer plan), of the day-by-day view and of the safer plan on their own, and
+// of EvaluatePlan alone, on the start-up scenario with its demand levels
+// scaled to 0, B/5, .., B (B = 50 is the start-up scenario itself).
 // The plan explained is the search's answer up to B = 1000 and, beyond,
 // the start-up answer scaled (its ranges are then as wide as the curves
 // allow, the worst case for the range walk).
@@ -32,10 +34,22 @@ struct TLast : TSearchObserver {
 
 }  // namespace
 
+// Mean seconds of `work` repeated for at least a quarter of a second.
+template <class F>
+double Timed(F work) {
+  int runs = 0;
+  const auto start = Clock::now();
+  do {
+    work();
+    ++runs;
+  } while (Seconds(start) < 0.25);
+  return Seconds(start) / runs;
+}
+
 int main() {
-  std::printf("%-7s %-16s %-12s %-12s %-14s %s\n", "B", "plan", "insight ms", "evaluations", "ns/evaluation",
-              "EvaluatePlan ns");
-  for (const std::int32_t bound : {50, 200, 1000, 5000, 20000, 100000}) {
+  std::printf("%-7s %-14s %-11s %-11s %-9s %-10s %-11s %-7s %-12s %-13s %s\n", "B", "plan", "insight ms", "curves+ranges",
+              "days ms", "safer ms", "safer plans", "cut", "evaluations", "ns/evaluation", "EvaluatePlan ns");
+  for (const std::int32_t bound : {50, 200, 1000, 5000, 20000}) {
     const TPreparedScenario p = PrepareDemand(ScaledScenario(bound));
     TPlanResult plan;
     if (bound <= 1000) {
@@ -48,20 +62,25 @@ int main() {
       plan = EvaluatePlan(p, bound / 50 * 20, bound / 50 * 15, bound / 50 * 20);
     }
 
-    // Repeat until a quarter of a second has passed; report the mean.
-    int runs = 0;
+    TPlanInsight insight;
+    const double insightSeconds = Timed([&] { insight = InsightOf(p, plan, TTolerance{}); });
     std::size_t evaluations = 0;
-    const auto start = Clock::now();
-    do {
-      const TPlanInsight insight = InsightOf(p, plan, TTolerance{});
-      evaluations = 0;
+    for (int k = 0; k < kPapers; ++k) {
+      evaluations += insight.curve[k].points.size();
+      evaluations += static_cast<std::size_t>(insight.range[k].high - insight.range[k].low);
+    }
+    const double daysSeconds = Timed([&] { insight.days = DayByDayOf(p, plan.x); });
+    const TDayKinds kinds = DayKindsOf(p);
+    const double saferSeconds = Timed([&] {
+      insight.safer = SaferPlanOf(p, kinds, plan, insight.days, insight.range, insight.toleranceAmount);
+    });
+    const double restSeconds = Timed([&] {
+      insight.explanation = ExplainPlan(p, plan.x);
       for (int k = 0; k < kPapers; ++k) {
-        evaluations += insight.curve[k].points.size();
-        evaluations += static_cast<std::size_t>(insight.range[k].high - insight.range[k].low);
+        insight.curve[k] = ProfitCurve(p, plan.x, k);
+        insight.range[k] = NearOptimalRange(p, plan, k, insight.toleranceAmount);
       }
-      ++runs;
-    } while (Seconds(start) < 0.25);
-    const double insightSeconds = Seconds(start) / runs;
+    });
 
     // EvaluatePlan alone over the same curve points.
     const std::int32_t step = std::max<std::int32_t>(1, bound / 2000);
@@ -75,8 +94,10 @@ int main() {
 
     char planText[32];
     std::snprintf(planText, sizeof planText, "%d,%d,%d", plan.x[0], plan.x[1], plan.x[2]);
-    std::printf("%-7d %-16s %-12.3f %-12zu %-14.1f %.1f%s\n", bound, planText, insightSeconds * 1e3, evaluations,
-                insightSeconds * 1e9 / static_cast<double>(evaluations), evalSeconds * 1e9, sink == 0.5f ? " " : "");
+    std::printf("%-7d %-14s %-11.3f %-13.3f %-9.3f %-10.3f %-11lld %-7s %-12zu %-13.1f %.1f%s\n", bound, planText,
+                insightSeconds * 1e3, restSeconds * 1e3, daysSeconds * 1e3, saferSeconds * 1e3,
+                static_cast<long long>(insight.safer.plansTried), insight.safer.cutShort ? "yes" : "no", evaluations,
+                restSeconds * 1e9 / static_cast<double>(evaluations), evalSeconds * 1e9, sink == 0.5f ? " " : "");
   }
   return 0;
 }

@@ -52,11 +52,11 @@
 
 #include "bench/ScaledScenario.h"
 #include "command/DefaultScenario.h"
+#include "command/FieldTable.h"
 #include "engine/PlanOutcome.h"
 #include "engine/PlanSearch.h"
 #include "engine/PlanSearchTuning.h"
 #include "engine/Scenario.h"
-#include "numeric/NumberText.h"
 
 namespace {
 
@@ -80,16 +80,12 @@ struct TCounter : TSearchObserver {
 struct TFormatter : TSearchObserver {
   std::uint64_t reports = 0;
   TPlanResult last{};
-  std::string texts[7];
+  std::string texts[kResultFieldCount];
   void OnProgress(std::int32_t) override {}
   void OnImprovement(const TPlanResult& r) override {
     ++reports;
     last = r;
-    for (int k = 0; k < 3; ++k) {
-      texts[k] = IntegerToText(r.x[k]);
-      texts[3 + k] = DecimalToText(r.profit[k], ",");
-    }
-    texts[6] = DecimalToText(r.total, ",");
+    for (std::size_t f = 0; f < kResultFields.size(); ++f) texts[f] = ResultFieldText(r, kResultFields[f], ",");
   }
 };
 

@@ -4,7 +4,8 @@
 #include <array>
 #include <vector>
 
-#include "cli/ToleranceText.h"
+#include "command/PaperNames.h"
+#include "engine/InsightSpelling.h"
 #include "numeric/NumberText.h"
 
 namespace gazety {
@@ -12,77 +13,156 @@ namespace gazety {
 namespace {
 
 struct TRow {
-  const char* label;
-  std::array<std::string, kPapers> cells;
+  std::string label;
+  std::vector<std::string> cells;
 };
+
+// Characters, not bytes: the papers' names are UTF-8.
+std::size_t Width(std::string_view text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+void PadTo(std::string& line, std::size_t width) {
+  const std::size_t now = Width(line);
+  if (now < width) line.append(width - now, ' ');
+}
 
 // Left-aligned columns two spaces apart.
 std::string Table(const std::vector<TRow>& rows) {
   std::size_t labelWidth = 0;
-  std::array<std::size_t, kPapers> width{};
+  std::vector<std::size_t> width;
   for (const TRow& row : rows) {
-    labelWidth = std::max(labelWidth, std::string_view(row.label).size());
-    for (int k = 0; k < kPapers; ++k) width[k] = std::max(width[k], row.cells[k].size());
+    labelWidth = std::max(labelWidth, Width(row.label));
+    width.resize(std::max(width.size(), row.cells.size()));
+    for (std::size_t k = 0; k < row.cells.size(); ++k) width[k] = std::max(width[k], Width(row.cells[k]));
   }
   std::string text;
   for (const TRow& row : rows) {
     std::string line = row.label;
-    line.resize(labelWidth + 2, ' ');
-    for (int k = 0; k < kPapers; ++k) {
+    PadTo(line, labelWidth + 2);
+    std::size_t column = labelWidth + 2;
+    for (std::size_t k = 0; k < row.cells.size(); ++k) {
+      PadTo(line, column);
       line += row.cells[k];
-      if (k + 1 < kPapers) line.resize(line.size() + width[k] - row.cells[k].size() + 2, ' ');
+      column += width[k] + 2;
     }
     text += line + "\n";
   }
   return text;
 }
 
+std::vector<std::string> PaperHeader() { return {kPaperNames.begin(), kPaperNames.end()}; }
+
+// A chance with all its digits, in percent.
+std::string Percent(TExtended chance, std::string_view sep) {
+  return DecimalToText(static_cast<float>(chance * 100), sep);
+}
+
+std::string PlanText(const TPlanResult& plan) {
+  return IntegerToText(plan.x[0]) + " " + IntegerToText(plan.x[1]) + " " + IntegerToText(plan.x[2]);
+}
+
+std::string BoxText(const std::array<TNearOptimalRange, kPapers>& box) {
+  std::string text;
+  for (int k = 0; k < kPapers; ++k) {
+    text += (k > 0 ? ", " : "") + std::string(kPaperNames[k]) + " " + RangeText(box[k], kRangeDots);
+  }
+  return text;
+}
+
+std::string DaysText(const TDayByDay& days, float total, std::string_view sep) {
+  std::string text = "\nday by day";
+  switch (days.unavailable) {
+    case TDaysUnavailable::NegativeDays:
+      return text + ": none, the day counts of " + std::string(kPaperNames[days.paper - 1]) +
+             " include a negative one, so they are no chances\n";
+    case TDaysUnavailable::ZeroDays:
+      return text + ": none, the day counts of " + std::string(kPaperNames[days.paper - 1]) + " add up to 0\n";
+    case TDaysUnavailable::Overflow:
+      return text + ": none, the plan's profit overflows on some day\n";
+    case TDaysUnavailable::None: break;
+  }
+  text += " (each day one demand level per paper, drawn with its share of the days; " +
+          IntegerToText(static_cast<std::int32_t>(days.days.size())) + " kinds of day):\n";
+  std::vector<TRow> rows = {
+      {"mean day profit", {DecimalToText(days.mean, sep)}},
+      {"chance of a losing day, %", {Percent(days.losingChance, sep)}},
+      {"worst day", {DecimalToText(days.worst, sep)}},
+      {"10th percentile", {DecimalToText(days.p10, sep)}},
+      {"median", {DecimalToText(days.median, sep)}},
+      {"90th percentile", {DecimalToText(days.p90, sep)}},
+      {"best day", {DecimalToText(days.best, sep)}},
+      {"", PaperHeader()},
+      {"sell-out chance, %", {}},
+      {"handed back unsold", {}},
+  };
+  for (int k = 0; k < kPapers; ++k) {
+    rows[8].cells.push_back(Percent(days.sellOutChance[k], sep));
+    rows[9].cells.push_back(DecimalToText(days.handedBack[k], sep));
+  }
+  text += Table(rows);
+  text += "The mean day profit differs from the expected total " + DecimalToText(total, sep) +
+          ": the expected total offers the average switching buyers to the average unsold copies, while day by "
+          "day they meet only on days when both happen.\n";
+  return text;
+}
+
+std::string SaferText(const TPlanInsight& insight, std::string_view sep) {
+  const TSaferPlan& safer = insight.safer;
+  const TPlanResult& plan = insight.explanation.result;
+  if (safer.status == TSaferPlan::TStatus::Unavailable || safer.status == TSaferPlan::TStatus::Stopped) {
+    return "\nsafer plan: none without the day-by-day view\n";
+  }
+  std::string text = "\nsafer plan (the lowest chance of a losing day, then the highest 10th percentile, among the "
+                     "plans with a total within " +
+                     DecimalToText(static_cast<float>(insight.toleranceAmount), sep) + " of " +
+                     DecimalToText(plan.total, sep) + (insight.reach.stopped ? ", the plan found so far" : "") +
+                     ", over " + BoxText(safer.box) + "):\n";
+  if (safer.cutShort) {
+    text += "cut short: searched " + BoxText(safer.searched) + " (" +
+            IntegerToText(static_cast<std::int32_t>(std::min<std::int64_t>(safer.plansTried, INT32_MAX))) +
+            " plans), not the whole box\n";
+  }
+  if (safer.status == TSaferPlan::TStatus::Same) {
+    return text + "the plan itself: no plan searched loses less often or has a better 10th percentile\n";
+  }
+  return text + PlanText(safer.plan) + ", total " + DecimalToText(safer.plan.total, sep) + ", losing days " +
+         Percent(safer.losingChance, sep) + "% instead of " + Percent(insight.days.losingChance, sep) +
+         "%, 10th percentile " + DecimalToText(safer.p10, sep) + " instead of " + DecimalToText(insight.days.p10, sep) +
+         "\n";
+}
+
 }  // namespace
 
-std::string RangeText(const TNearOptimalRange& range) {
-  return (range.lowOpen ? "..." : "") + IntegerToText(range.low) + ".." + IntegerToText(range.high) +
-         (range.highOpen ? "..." : "");
+std::string StoppedText(const TSearchReach& reach) {
+  return "search stopped: every plan with " + std::string(kPaperNames[0]) + " below " + IntegerToText(reach.x1) +
+         " tried (of 0.." + IntegerToText(reach.bound) + ", " + IntegerToText(SearchedPercent(reach)) +
+         "% of the plans); this is the best plan found so far, not necessarily the best\n";
 }
 
 std::string ExplanationText(const TPlanInsight& insight, std::string_view sep) {
   const TPlanExplanation& e = insight.explanation;
-  auto row = [&](const char* label, auto value) {
-    TRow r{label, {}};
-    for (int k = 0; k < kPapers; ++k) r.cells[k] = value(e.paper[k]);
-    return r;
-  };
-  auto decimal = [&](float TPaperExplanation::*field) {
-    return [field, sep](const TPaperExplanation& p) { return DecimalToText(p.*field, sep); };
-  };
-  const std::vector<TRow> rows = {
-      {"", {"paper 1", "paper 2", "paper 3"}},
-      row("bought", [](const TPaperExplanation& p) { return IntegerToText(p.quantity); }),
-      row("expected demand", decimal(&TPaperExplanation::demand)),
-      row("sold to own buyers", decimal(&TPaperExplanation::sold)),
-      row("sold to switching buyers", decimal(&TPaperExplanation::extra)),
-      row("handed back unsold", decimal(&TPaperExplanation::leftover)),
-      row("unsold before switching", decimal(&TPaperExplanation::leftoverBefore)),
-      row("own buyers sold out", decimal(&TPaperExplanation::shortage)),
-      row("offered to other papers", decimal(&TPaperExplanation::offered)),
-      row("allocation rule", [](const TPaperExplanation& p) { return IntegerToText(p.rule); }),
-      row("sell-out chance, %", decimal(&TPaperExplanation::sellOutPercent)),
-      row("sales revenue", decimal(&TPaperExplanation::salesRevenue)),
-      row("return income", decimal(&TPaperExplanation::returnIncome)),
-      row("purchase cost", decimal(&TPaperExplanation::purchaseCost)),
-      row("profit", decimal(&TPaperExplanation::profit)),
-  };
+  std::vector<TRow> rows = {{"", PaperHeader()}};
+  for (const TExplanationFact& fact : kPaperFacts) {
+    TRow row{std::string(fact.english), {}};
+    for (int k = 0; k < kPapers; ++k) row.cells.push_back(FactText(fact, e.paper[k], sep));
+    rows.push_back(std::move(row));
+  }
 
-  std::string text = "\nplan " + IntegerToText(e.result.x[0]) + " " + IntegerToText(e.result.x[1]) + " " +
-                     IntegerToText(e.result.x[2]) + ", total " + DecimalToText(e.result.total, sep) +
-                     " (a day: copies, money)\n";
+  std::string text = "\n";
+  if (insight.reach.stopped) text += StoppedText(insight.reach);
+  text += "plan " + PlanText(e.result) + ", total " + DecimalToText(e.result.total, sep) + " (a day: copies, money)\n";
   text += Table(rows);
   text += "\nnear-optimal quantities (total within " +
           DecimalToText(static_cast<float>(insight.toleranceAmount), sep) + " of " +
-          DecimalToText(e.result.total, sep) + ", tolerance " + ToleranceText(insight.tolerance, sep) +
-          ", the other two fixed):\n";
-  for (int k = 0; k < kPapers; ++k) {
-    text += "paper " + IntegerToText(k + 1) + "  " + RangeText(insight.range[k]) + "\n";
-  }
+          DecimalToText(e.result.total, sep) + (insight.reach.stopped ? ", the plan found so far" : "") +
+          ", tolerance " + ToleranceText(insight.tolerance, sep, "%") + ", the other two fixed):\n";
+  std::vector<TRow> ranges;
+  for (int k = 0; k < kPapers; ++k) ranges.push_back({std::string(kPaperNames[k]), {RangeText(insight.range[k], kRangeDots)}});
+  text += Table(ranges);
+  text += DaysText(insight.days, e.result.total, sep);
+  text += SaferText(insight, sep);
   return text;
 }
 

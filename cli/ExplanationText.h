@@ -1,6 +1,8 @@
-// The --explain text: the plan's per-paper table (what each paper is expected
-// to sell, hand back and earn) and the near-optimal ranges, every number
-// written with the project's decimal output and the separator in force.
+// The --explain text: whether the search was stopped and how far it got, the
+// plan's per-paper table (what each paper is expected to sell, hand back and
+// earn), the near-optimal ranges, the plan day by day and a safer plan; the
+// papers named as the window names them, every number with all its digits
+// through the project's decimal output and the separator in force.
 #pragma once
 
 #include <string>
@@ -13,7 +15,8 @@ namespace gazety {
 // Lines ending in "\n".
 std::string ExplanationText(const TPlanInsight& insight, std::string_view separator);
 
-// "18..22"; an end the walk did not reach is marked with "...".
-std::string RangeText(const TNearOptimalRange& range);
+// "search stopped: every plan with известия below 12 tried (of 0..20000, 0% of
+// the plans); this is the best plan found so far, not necessarily the best\n"
+std::string StoppedText(const TSearchReach& reach);
 
 }  // namespace gazety

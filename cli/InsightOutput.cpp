@@ -44,8 +44,9 @@ void PrintInsight(std::FILE* stream, const TMemoryFieldSet& fields, const TRunRe
   if (!request.explain && !request.json) return;
 
   std::optional<TPlanInsight> insight;
-  const bool ended = !end.failure && end.outcome != TCommandOutcome::ShareRejected;
-  if (ended && record.scenario && record.plan) insight = InsightOf(*record.scenario, *record.plan, request.tolerance);
+  if (RunExplainable(end.outcome, end.failure != nullptr, record)) {
+    insight = InsightOf(*record.scenario, *record.plan, request.tolerance, ReachOf(end.outcome, record));
+  }
 
   if (request.json) {
     TJsonRun run;

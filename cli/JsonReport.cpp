@@ -1,6 +1,8 @@
 #include "cli/JsonReport.h"
 
-#include "cli/ExplanationText.h"
+#include <type_traits>
+#include <variant>
+
 #include "command/FieldTable.h"
 #include "numeric/NumberText.h"
 
@@ -15,23 +17,80 @@ using Json = nlohmann::ordered_json;
 Json Number(float value) { return static_cast<double>(value); }
 
 Json PaperJson(const TPaperExplanation& p, std::string_view sep) {
-  return Json{
-      {"quantity", p.quantity},
-      {"expected_demand", Number(p.demand)},
-      {"sold", Number(p.sold)},
-      {"extra", Number(p.extra)},
-      {"leftover", Number(p.leftover)},
-      {"leftover_before_allocation", Number(p.leftoverBefore)},
-      {"shortage", Number(p.shortage)},
-      {"offered_to_others", Number(p.offered)},
-      {"allocation_rule", p.rule},
-      {"sell_out_percent", Number(p.sellOutPercent)},
-      {"sales_revenue", Number(p.salesRevenue)},
-      {"return_income", Number(p.returnIncome)},
-      {"purchase_cost", Number(p.purchaseCost)},
-      {"profit", Number(p.profit)},
-      {"profit_text", DecimalToText(p.profit, sep)},
-  };
+  Json paper = Json::object();
+  for (const TExplanationFact& fact : kPaperFacts) {
+    paper[std::string(fact.jsonKey)] = fact.whole != nullptr ? Json(p.*fact.whole) : Number(p.*fact.decimal);
+  }
+  paper["profit_text"] = DecimalToText(p.profit, sep);
+  return paper;
+}
+
+Json RangeJson(const TNearOptimalRange& r) {
+  return Json{{"low", r.low}, {"high", r.high}, {"low_open", r.lowOpen}, {"high_open", r.highOpen}};
+}
+
+// A chance as a double (nearest to the extended value).
+Json Chance(TExtended chance) { return ToDouble(chance); }
+
+Json SearchJson(const TSearchReach& reach) {
+  return Json{{"stopped", reach.stopped},
+              {"x1_tried_below", reach.stopped ? reach.x1 : reach.bound + std::int64_t{1}},
+              {"bound", reach.bound},
+              {"percent_tried", SearchedPercent(reach)},
+              {"plan_is", reach.stopped ? "the best found before the stop" : "the best"}};
+}
+
+Json DaysJson(const TDayByDay& days) {
+  static constexpr const char* kReason[] = {nullptr, "negative_days", "zero_days", "overflow"};
+  Json json{{"available", days.unavailable == TDaysUnavailable::None},
+            {"reason", days.unavailable == TDaysUnavailable::None ? Json(nullptr)
+                                                                   : Json(kReason[static_cast<int>(days.unavailable)])},
+            {"paper", days.paper == 0 ? Json(nullptr) : Json(days.paper)}};
+  if (days.unavailable != TDaysUnavailable::None) return json;
+  Json papers = Json::array();
+  for (int k = 0; k < kPapers; ++k) {
+    papers.push_back(Json{{"sell_out_chance", Chance(days.sellOutChance[k])},
+                          {"handed_back", Number(days.handedBack[k])}});
+  }
+  Json kinds = Json::array();
+  for (const TDayOutcome& d : days.days) {
+    kinds.push_back(Json{{"demand", d.demand}, {"profit", Number(d.profit)}, {"probability", Chance(d.probability)}});
+  }
+  json["mean"] = Number(days.mean);
+  json["losing_chance"] = Chance(days.losingChance);
+  json["worst"] = Number(days.worst);
+  json["p10"] = Number(days.p10);
+  json["median"] = Number(days.median);
+  json["p90"] = Number(days.p90);
+  json["best"] = Number(days.best);
+  json["papers"] = std::move(papers);
+  json["note"] =
+      "the mean differs from the expected total: the expected total offers the average switching buyers to the "
+      "average unsold copies, while day by day they meet only on days when both happen";
+  json["kinds"] = std::move(kinds);
+  return json;
+}
+
+Json SaferJson(const TPlanInsight& insight) {
+  const TSaferPlan& safer = insight.safer;
+  static constexpr const char* kStatus[] = {"unavailable", "same", "found", "stopped"};
+  Json box = Json::array();
+  Json searched = Json::array();
+  for (int k = 0; k < kPapers; ++k) {
+    box.push_back(RangeJson(safer.box[k]));
+    searched.push_back(RangeJson(safer.searched[k]));
+  }
+  const bool found = safer.status == TSaferPlan::TStatus::Found;
+  return Json{{"status", kStatus[static_cast<int>(safer.status)]},
+              {"relative_to", insight.reach.stopped ? "the plan found so far" : "the best plan"},
+              {"quantities", found ? Json(safer.plan.x) : Json(nullptr)},
+              {"total", found ? Number(safer.plan.total) : Json(nullptr)},
+              {"losing_chance", found ? Chance(safer.losingChance) : Json(nullptr)},
+              {"p10", found ? Number(safer.p10) : Json(nullptr)},
+              {"box", std::move(box)},
+              {"searched", std::move(searched)},
+              {"cut_short", safer.cutShort},
+              {"plans_searched", safer.plansTried}};
 }
 
 Json InsightJson(const TPlanInsight& insight, std::string_view sep) {
@@ -42,7 +101,7 @@ Json InsightJson(const TPlanInsight& insight, std::string_view sep) {
   for (int k = 0; k < kPapers; ++k) {
     papers.push_back(PaperJson(e.paper[k], sep));
     const TNearOptimalRange& r = insight.range[k];
-    ranges.push_back(Json{{"low", r.low}, {"high", r.high}, {"low_open", r.lowOpen}, {"high_open", r.highOpen}});
+    ranges.push_back(RangeJson(r));
     Json points = Json::array();
     for (const TCurvePoint& point : insight.curve[k].points) {
       points.push_back(Json::array({point.quantity, point.overflow ? Json(nullptr) : Number(point.total)}));
@@ -60,6 +119,9 @@ Json InsightJson(const TPlanInsight& insight, std::string_view sep) {
             {"amount", static_cast<double>(insight.toleranceAmount)}}},
       {"near_optimal", std::move(ranges)},
       {"curves", std::move(curves)},
+      {"search", SearchJson(insight.reach)},
+      {"days", DaysJson(insight.days)},
+      {"safer_plan", SaferJson(insight)},
   };
 }
 
@@ -74,9 +136,12 @@ nlohmann::ordered_json JsonReport(const TFieldSet& fields, const TJsonRun& run) 
   for (const TFieldRow& field : kResultFields) {
     Json value = nullptr;
     if (plan != nullptr) {
-      if (field.kind == TFieldKind::Quantity) value = plan->x[field.paper - 1];
-      if (field.kind == TFieldKind::Profit) value = Number(plan->profit[field.paper - 1]);
-      if (field.kind == TFieldKind::Total) value = Number(plan->total);
+      value = std::visit(
+          [](auto v) -> Json {
+            if constexpr (std::is_same_v<decltype(v), float>) return Number(v);
+            else return v;
+          },
+          ResultFieldValue(*plan, field));
     }
     results[std::string(field.name)] = Json{{"text", fields.Text(field.name)}, {"value", std::move(value)}};
   }

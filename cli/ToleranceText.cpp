@@ -24,9 +24,4 @@ std::optional<TTolerance> ParseTolerance(std::string_view text, std::string_view
   return tolerance;
 }
 
-std::string ToleranceText(const TTolerance& tolerance, std::string_view separator) {
-  const std::string number = DecimalToText(static_cast<float>(tolerance.value), separator);
-  return tolerance.kind == TTolerance::Kind::Percent ? number + "%" : number;
-}
-
 }  // namespace gazety

@@ -1,4 +1,4 @@
-// The --tolerance option's text: a percentage of the best total ("1%",
+// Reading the --tolerance option's text: a percentage of the best total ("1%",
 // "2,5%") or an amount of money ("0,5"), read as the fields are read
 // (decimal input with the separator in force). Negative values are refused.
 //
@@ -8,7 +8,6 @@
 #pragma once
 
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "engine/PlanInsight.h"
@@ -16,8 +15,5 @@
 namespace gazety {
 
 std::optional<TTolerance> ParseTolerance(std::string_view text, std::string_view separator);
-
-// "1%" or "0,25", written with the project's decimal output.
-std::string ToleranceText(const TTolerance& tolerance, std::string_view separator);
 
 }  // namespace gazety

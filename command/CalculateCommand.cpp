@@ -19,7 +19,10 @@ class TFieldWriter : public TSearchObserver {
   TFieldWriter(TFieldSet& fields, const std::string& separator, TRunRecord* record)
       : fields_(fields), separator_(separator), record_(record) {}
 
-  void OnProgress(std::int32_t x1) override { fields_.SetProgressPosition(x1); }
+  void OnProgress(std::int32_t x1) override {
+    fields_.SetProgressPosition(x1);
+    if (record_ != nullptr) record_->x1 = x1;
+  }
 
   void OnImprovement(const TPlanResult& r) override {
     for (const TFieldRow& field : kResultFields) fields_.SetText(field.name, ResultFieldText(r, field, separator_));

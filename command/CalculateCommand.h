@@ -15,7 +15,8 @@
 
 #include "command/FieldSet.h"
 #include "command/RunRecord.h"
-#include "engine/SearchTypes.h"
+#include "engine/PlanInsight.h"
+#include "engine/PlanSearch.h"
 
 namespace gazety {
 
@@ -38,5 +39,22 @@ enum class TCommandOutcome {
 };
 
 TCommandOutcome CalculateCommand(TFieldSet& fields, const TCommandOptions& options);
+
+// Whether a run's plan can be explained: the run completed or was stopped
+// (not ended by a failure or the percentage message) and reported a plan.
+// The CLI and the window explain exactly these runs.
+inline bool RunExplainable(TCommandOutcome outcome, bool failed, const TRunRecord& record) {
+  return !failed && outcome != TCommandOutcome::ShareRejected && record.scenario && record.plan;
+}
+
+// How far the search of an explainable run got: a stopped one tried every
+// plan whose first quantity lies below the last one it began.
+inline TSearchReach ReachOf(TCommandOutcome outcome, const TRunRecord& record) {
+  TSearchReach reach;
+  reach.stopped = outcome == TCommandOutcome::Stopped;
+  reach.x1 = record.x1.value_or(0);
+  reach.bound = record.scenario ? record.scenario->searchBound : 0;
+  return reach;
+}
 
 }  // namespace gazety

@@ -13,12 +13,12 @@ std::string DefaultFieldText(std::string_view name, std::string_view separator) 
   return text;
 }
 
-std::string ResultFieldText(const TPlanResult& plan, const TFieldRow& field, std::string_view separator) {
+TResultValue ResultFieldValue(const TPlanResult& plan, const TFieldRow& field) {
   switch (field.kind) {
-    case TFieldKind::Quantity: return IntegerToText(plan.x[field.paper - 1]);
-    case TFieldKind::Profit: return DecimalToText(plan.profit[field.paper - 1], separator);
-    case TFieldKind::Total: return DecimalToText(plan.total, separator);
-    default: throw std::logic_error("ResultFieldText: not a result field");
+    case TFieldKind::Quantity: return plan.x[field.paper - 1];
+    case TFieldKind::Profit: return plan.profit[field.paper - 1];
+    case TFieldKind::Total: return plan.total;
+    default: throw std::logic_error("ResultFieldValue: not a result field");
   }
 }
 
@@ -39,6 +39,12 @@ void StoreFieldText(TScenario& scenario, const TFieldRow& field, std::string_vie
     default:
       throw std::logic_error("StoreFieldText: not an input field");
   }
+}
+
+std::string ResultFieldText(const TPlanResult& plan, const TFieldRow& field, std::string_view separator) {
+  const TResultValue value = ResultFieldValue(plan, field);
+  if (const std::int32_t* quantity = std::get_if<std::int32_t>(&value)) return IntegerToText(*quantity);
+  return DecimalToText(std::get<float>(value), separator);
 }
 
 }  // namespace gazety

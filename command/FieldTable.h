@@ -4,7 +4,7 @@
 //
 // Everything that needs the fields derives from this table: the Calculate
 // command reads the input rows in table order (`StoreFieldText`) and writes
-// the result rows in table order (`ResultFieldText`), the window and the
+// the result rows in table order (`ResultFieldValue`, `ResultFieldText`), the window and the
 // field sets start from `DefaultFieldText`, the window names its edits from
 // it, the CLI and the tests walk the name lists. Adding a field is one row
 // here plus its place in the window.
@@ -21,6 +21,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "engine/PlanOutcome.h"
 #include "engine/Scenario.h"
@@ -214,7 +215,13 @@ std::string DefaultFieldText(std::string_view name, std::string_view separator);
 // beyond the single range EOverflow.
 void StoreFieldText(TScenario& scenario, const TFieldRow& field, std::string_view text, std::string_view separator);
 
-// The text a result field receives from a reported plan.
+// The part of a plan a result field receives: a quantity (whole number) or
+// a profit or the total (single).
+using TResultValue = std::variant<std::int32_t, float>;
+TResultValue ResultFieldValue(const TPlanResult& plan, const TFieldRow& field);
+
+// The text a result field receives from a reported plan: its value written
+// as a whole number or a decimal.
 std::string ResultFieldText(const TPlanResult& plan, const TFieldRow& field, std::string_view separator);
 
 }  // namespace gazety

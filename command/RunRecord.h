@@ -1,9 +1,10 @@
 // What one run of the Calculate command leaves for explaining its result:
-// the prepared scenario once it exists and the last plan written into the
-// result fields. The command fills it when asked to (TCommandOptions::record);
+// the prepared scenario once it exists, the last plan written into the
+// result fields and how far the search got. The command fills it when asked to (TCommandOptions::record);
 // the CLI and the window turn it into a plan insight afterwards.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "engine/PlanOutcome.h"
@@ -14,6 +15,7 @@ namespace gazety {
 struct TRunRecord {
   std::optional<TPreparedScenario> scenario;
   std::optional<TPlanResult> plan;  // the last plan reported, if any
+  std::optional<std::int32_t> x1;   // the last first quantity the search began
 };
 
 }  // namespace gazety

@@ -90,46 +90,16 @@ TProfitCurve ProfitCurve(const TPreparedScenario& scenario, const TPlanQuantitie
   return curve;
 }
 
-TExtended ToleranceAmount(const TTolerance& tolerance, float total) {
-  if (tolerance.kind == TTolerance::Kind::Amount) return tolerance.value;
-  return tolerance.value * kHundredth * Abs(static_cast<TExtended>(total));
+std::int32_t SearchedPercent(const TSearchReach& reach) {
+  if (!reach.stopped) return 100;
+  const std::int64_t done = std::max<std::int64_t>(0, reach.x1);
+  return static_cast<std::int32_t>(done * 100 / (std::int64_t{reach.bound} + 1));
 }
 
-TNearOptimalRange NearOptimalRange(const TPreparedScenario& scenario, const TPlanResult& plan, int paper,
-                                   TExtended tolerance, std::int32_t walkLimit) {
-  const TExtended floor = static_cast<TExtended>(plan.total) - tolerance;
-  const std::int32_t chosen = plan.x[paper];
-  auto near = [&](std::int32_t q) {
-    const std::optional<TPlanResult> r = EvaluatePlanOrOverflow(scenario, WithQuantity(plan.x, paper, q));
-    return r && r->total >= floor;
-  };
-
-  TNearOptimalRange range;
-  range.low = chosen;
-  for (std::int32_t steps = 0;; ++steps) {
-    if (range.low <= 0) break;
-    if (steps == walkLimit) {
-      range.lowOpen = near(range.low - 1);  // open only where the run goes on
-      break;
-    }
-    if (!near(range.low - 1)) break;
-    --range.low;
-  }
-  range.high = chosen;
-  for (std::int32_t steps = 0;; ++steps) {
-    if (range.high >= scenario.searchBound) break;
-    if (steps == walkLimit) {
-      range.highOpen = near(range.high + 1);  // open only where the run goes on
-      break;
-    }
-    if (!near(range.high + 1)) break;
-    ++range.high;
-  }
-  return range;
-}
-
-TPlanInsight InsightOf(const TPreparedScenario& scenario, const TPlanResult& plan, const TTolerance& tolerance) {
+TPlanInsight InsightOf(const TPreparedScenario& scenario, const TPlanResult& plan, const TTolerance& tolerance,
+                       const TSearchReach& reach, const std::atomic<bool>* stop) {
   TPlanInsight insight;
+  insight.reach = reach;
   insight.explanation = ExplainPlan(scenario, plan.x);
   insight.tolerance = tolerance;
   insight.toleranceAmount = ToleranceAmount(tolerance, plan.total);
@@ -137,6 +107,9 @@ TPlanInsight InsightOf(const TPreparedScenario& scenario, const TPlanResult& pla
     insight.curve[k] = ProfitCurve(scenario, plan.x, k);
     insight.range[k] = NearOptimalRange(scenario, plan, k, insight.toleranceAmount);
   }
+  const TDayKinds kinds = DayKindsOf(scenario);
+  insight.days = DayByDayOf(kinds, plan.x);
+  insight.safer = SaferPlanOf(scenario, kinds, plan, insight.days, insight.range, insight.toleranceAmount, stop);
   return insight;
 }
 

@@ -6,8 +6,10 @@
 // percent-copies to copies; (2) for each paper the plan's total with that
 // paper's quantity running over 0..searchBound and the other two fixed;
 // (3) for each paper the contiguous run of quantities around the chosen one
-// whose total stays within a tolerance of the plan's total. Everything is
-// O(searchBound) evaluations; nothing here touches the search.
+// whose total stays within a tolerance of the plan's total (NearOptimalRange.h);
+// (4) the plan day by day (DayByDay.h) and (5) a safer plan in the box of the
+// ranges (SaferPlan.h). (1) to (4) are O(searchBound) evaluations, (5) is
+// bounded by its evaluation limit; nothing here touches the search.
 //
 //   TPlanInsight insight = InsightOf(scenario, plan, TTolerance{});
 //   insight.explanation.paper[0].sold      // copies sold to paper 1's buyers
@@ -16,11 +18,17 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <string_view>
 #include <vector>
 
+#include "engine/DayByDay.h"
+#include "engine/NearOptimalRange.h"
 #include "engine/PlanOutcome.h"
+#include "engine/SaferPlan.h"
 #include "engine/Scenario.h"
 
 namespace gazety {
@@ -36,13 +44,85 @@ struct TPaperExplanation {
   float leftoverBefore = 0.0f;    // unsold before the switching buyers came
   float shortage = 0.0f;          // own buyers who found it sold out
   float offered = 0.0f;           // of those, offered to the other papers (2 x spill)
-  int rule = 7;                   // allocation rule applied to it (1 to 7)
+  std::int32_t rule = 7;          // allocation rule applied to it (1 to 7)
   float sellOutPercent = 0.0f;    // chance of selling out, in percent
   float salesRevenue = 0.0f;      // (sold + extra) x prod
   float returnIncome = 0.0f;      // leftover x muk
   float purchaseCost = 0.0f;      // quantity x pok
   float profit = 0.0f;            // EvaluatePlan's profit, bit for bit
 };
+
+// How a fact is written: whole copies, a count without unit, expected
+// copies, a chance in percent, or money.
+enum class TFactKind { WholeCopies, Index, Copies, Percent, Money };
+
+// One fact of a paper's explanation as every presenter shows it: the member
+// holding it (a decimal or a whole number), its key in the JSON document,
+// its English label (--explain) and its Russian label (the window).
+struct TExplanationFact {
+  std::string_view jsonKey;
+  std::string_view english;
+  std::string_view russian;
+  TFactKind kind = TFactKind::Copies;
+  float TPaperExplanation::*decimal = nullptr;
+  std::int32_t TPaperExplanation::*whole = nullptr;
+};
+
+// The facts in the order every presenter lists them. A new fact is a member
+// above, its computation in ExplainPlan and one row here.
+inline constexpr TExplanationFact kPaperFacts[] = {
+    {"quantity", "bought", "закупка в день", TFactKind::WholeCopies, nullptr, &TPaperExplanation::quantity},
+    {"expected_demand", "expected demand", "ожидаемый спрос своих покупателей", TFactKind::Copies,
+     &TPaperExplanation::demand},
+    {"sold", "sold to own buyers", "продано своим покупателям", TFactKind::Copies, &TPaperExplanation::sold},
+    {"extra", "sold to switching buyers", "продано перешедшим с других газет", TFactKind::Copies,
+     &TPaperExplanation::extra},
+    {"leftover", "handed back unsold", "сдано непроданными", TFactKind::Copies, &TPaperExplanation::leftover},
+    {"leftover_before_allocation", "unsold before switching", "непроданных до перехода покупателей",
+     TFactKind::Copies, &TPaperExplanation::leftoverBefore},
+    {"shortage", "own buyers sold out", "своим покупателям не хватило", TFactKind::Copies,
+     &TPaperExplanation::shortage},
+    {"offered_to_others", "offered to other papers", "из них предложено другим газетам", TFactKind::Copies,
+     &TPaperExplanation::offered},
+    {"allocation_rule", "allocation rule", "правило распределения", TFactKind::Index, nullptr,
+     &TPaperExplanation::rule},
+    {"sell_out_percent", "sell-out chance, %", "вероятность распродать всё", TFactKind::Percent,
+     &TPaperExplanation::sellOutPercent},
+    {"sales_revenue", "sales revenue", "выручка от продаж", TFactKind::Money, &TPaperExplanation::salesRevenue},
+    {"return_income", "return income", "выручка от сдачи", TFactKind::Money, &TPaperExplanation::returnIncome},
+    {"purchase_cost", "purchase cost", "стоимость закупки", TFactKind::Money, &TPaperExplanation::purchaseCost},
+    {"profit", "profit", "прибыль", TFactKind::Money, &TPaperExplanation::profit},
+};
+
+namespace fact_table {
+
+constexpr bool OneMemberEach() {
+  for (const TExplanationFact& f : kPaperFacts) {
+    if ((f.decimal == nullptr) == (f.whole == nullptr)) return false;
+    if ((f.whole != nullptr) != (f.kind == TFactKind::WholeCopies || f.kind == TFactKind::Index)) return false;
+  }
+  return true;
+}
+
+constexpr bool Distinct() {
+  for (std::size_t i = 0; i < std::size(kPaperFacts); ++i) {
+    for (std::size_t j = i + 1; j < std::size(kPaperFacts); ++j) {
+      const TExplanationFact& a = kPaperFacts[i];
+      const TExplanationFact& b = kPaperFacts[j];
+      if (a.jsonKey == b.jsonKey || a.english == b.english || a.russian == b.russian) return false;
+      if (a.decimal != nullptr && a.decimal == b.decimal) return false;
+      if (a.whole != nullptr && a.whole == b.whole) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace fact_table
+
+static_assert(fact_table::OneMemberEach(), "a fact needs exactly one member, of the type its kind writes");
+static_assert(fact_table::Distinct(), "two facts share a member, a key or a label");
+// Every member is 4 bytes; a member without a row changes the size.
+static_assert(std::size(kPaperFacts) * 4 == sizeof(TPaperExplanation), "a member of TPaperExplanation has no fact");
 
 struct TPlanExplanation {
   std::array<TPaperExplanation, kPapers> paper{};
@@ -71,41 +151,32 @@ inline constexpr std::size_t kCurvePointLimit = 20000;
 TProfitCurve ProfitCurve(const TPreparedScenario& scenario, const TPlanQuantities& x, int paper,
                          std::size_t pointLimit = kCurvePointLimit);
 
-// How far below the plan's total a quantity may fall and still count as
-// near-optimal: a percentage of |total| or an amount of money.
-struct TTolerance {
-  enum class Kind { Percent, Amount } kind = Kind::Percent;
-  TExtended value = 1;  // not negative
+// How far the search that found the plan got. A stopped search searched
+// every plan whose first quantity is below `x1` (of 0..bound); its plan is
+// the best found so far, and everything relative to it says so.
+struct TSearchReach {
+  bool stopped = false;
+  std::int32_t x1 = 0;
+  std::int32_t bound = 0;
 };
 
-// The tolerance in money for a plan with this total, in extended precision.
-TExtended ToleranceAmount(const TTolerance& tolerance, float total);
+// Whole percent of the plans a stopped search went through (rounded down).
+std::int32_t SearchedPercent(const TSearchReach& reach);
 
-// The quantities low..high of one paper, around the chosen one, whose totals
-// (the other two fixed) are all at or above the plan's total minus the
-// tolerance, with no overflow. The walk goes at most kRangeWalkLimit steps
-// each way; an end that reached it is marked open (the run goes on beyond).
-struct TNearOptimalRange {
-  std::int32_t low = 0;
-  std::int32_t high = 0;
-  bool lowOpen = false;
-  bool highOpen = false;
-};
-
-inline constexpr std::int32_t kRangeWalkLimit = 1 << 16;
-
-TNearOptimalRange NearOptimalRange(const TPreparedScenario& scenario, const TPlanResult& plan, int paper,
-                                   TExtended tolerance, std::int32_t walkLimit = kRangeWalkLimit);
-
-// Everything above for one plan.
+// Everything above for one plan, its day-by-day view and a safer plan.
 struct TPlanInsight {
+  TSearchReach reach;
   TPlanExplanation explanation;
   std::array<TProfitCurve, kPapers> curve;
   TTolerance tolerance;
   TExtended toleranceAmount = 0;
   std::array<TNearOptimalRange, kPapers> range;
+  TDayByDay days;
+  TSaferPlan safer;
 };
 
-TPlanInsight InsightOf(const TPreparedScenario& scenario, const TPlanResult& plan, const TTolerance& tolerance);
+// `stop` ends the safer plan's search early (its status is then Stopped).
+TPlanInsight InsightOf(const TPreparedScenario& scenario, const TPlanResult& plan, const TTolerance& tolerance,
+                       const TSearchReach& reach = {}, const std::atomic<bool>* stop = nullptr);
 
 }  // namespace gazety

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "command/CalculateCommand.h"
@@ -108,13 +109,14 @@ void CheckCommand(const std::uint8_t* data, std::size_t size) {
       const TFieldRow& field = kResultFields[f];
       const auto& [name, text] = fields.writes[perReport * n + f];
       Require(name == field.name, "result fields written out of order: " + where);
-      if (field.kind == TFieldKind::Quantity) {
-        const std::int32_t quantity = r.x[field.paper - 1];
+      const TResultValue value = ResultFieldValue(r, field);
+      if (const std::int32_t* wanted = std::get_if<std::int32_t>(&value)) {
+        const std::int32_t quantity = *wanted;
         const model::TIntegerText back = model::ReadIntegerText(text);
         Require(back.accepted && back.value == quantity, "report " + Num(n) + ": " + name + "=" + Escaped(text) +
                                                              ", plan quantity " + Num(quantity) + ": " + where);
       } else {
-        const float want = field.kind == TFieldKind::Profit ? r.profit[field.paper - 1] : r.total;
+        const float want = std::get<float>(value);
         const TReading back = ReadDecimal(text, sep);
         Require(back.accepted, "result text " + Escaped(text) + " does not read back: " + where);
         const float got = static_cast<float>(back.value);

@@ -19,6 +19,7 @@
 //   scenario file:   the file's bytes
 //   plan insight:    see PlanInsightProperty.cpp
 //   soft extended:   see SoftExtendedProperty.cpp
+//   day by day:      see DayByDayProperty.cpp
 //
 // The seed corpus is the folder fuzz/corpus/<corpus>; mutants is how many
 // seeded mutants of it the ctest replay checks (sized for a few seconds each
@@ -39,6 +40,7 @@ void CheckJsonReport(const std::uint8_t* data, std::size_t size);
 void CheckScenarioFile(const std::uint8_t* data, std::size_t size);
 void CheckPlanInsight(const std::uint8_t* data, std::size_t size);
 void CheckSoftExtended(const std::uint8_t* data, std::size_t size);
+void CheckDayByDay(const std::uint8_t* data, std::size_t size);
 
 using TCheck = void (*)(const std::uint8_t* data, std::size_t size);
 
@@ -59,6 +61,7 @@ inline constexpr TFuzzTarget kFuzzTargets[] = {
     {"scenario_file", CheckScenarioFile, "scenario_file", 20000},
     {"plan_insight", CheckPlanInsight, "plan_insight", 500},
     {"soft_extended", CheckSoftExtended, "soft_extended", 20000},
+    {"day_by_day", CheckDayByDay, "day_by_day", 2000},
 };
 
 // The row of that name, or null.

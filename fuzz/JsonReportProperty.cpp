@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <exception>
 #include <optional>
+#include <variant>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -135,13 +136,18 @@ void CheckJsonReport(const std::uint8_t* data, std::size_t size) {
   const std::vector<TPlanResult> reports = expected.run.Reports();
   const model::TJson& results = Member(root, "results", K::Object, where);
   Require(results.keys.size() == kResultFieldNames.size(), "not 7 results: " + where);
-  for (std::size_t f = 0; f < kResultFieldNames.size(); ++f) {
-    const std::string name(kResultFieldNames[f]);
+  for (const TFieldRow& field : kResultFields) {
+    const std::string name(field.name);
     const model::TJson& result = Member(results, name, K::Object, where);
     std::string want = before.Text(name);  // no report: the texts stay
+    std::optional<TResultValue> planValue;
     if (!reports.empty()) {
-      const TPlanResult& r = reports.back();
-      want = f < 3 ? Num(r.x[f]) : model::DecimalTextOf(f < 6 ? r.profit[f - 3] : r.total, sep);
+      planValue = ResultFieldValue(reports.back(), field);
+      if (const std::int32_t* quantity = std::get_if<std::int32_t>(&*planValue)) {
+        want = Num(*quantity);
+      } else {
+        want = model::DecimalTextOf(std::get<float>(*planValue), sep);
+      }
     }
     Require(fields.Text(name) == want, "the plain output shows " + name + "=" + Escaped(fields.Text(name)) +
                                            ", not " + Escaped(want) + ": " + where);
@@ -149,12 +155,11 @@ void CheckJsonReport(const std::uint8_t* data, std::size_t size) {
     if (reports.empty()) {
       Require(IsNull(result, "value"), "a value for " + name + " without a plan: " + where);
     } else {
-      const TPlanResult& r = reports.back();
       const model::TJson& value = Member(result, "value", K::Number, where);
-      if (f < 3) {
-        Require(value.text == Num(r.x[f]), "the value of " + name + " is " + value.text + ": " + where);
+      if (const std::int32_t* quantity = std::get_if<std::int32_t>(&*planValue)) {
+        Require(value.text == Num(*quantity), "the value of " + name + " is " + value.text + ": " + where);
       } else {
-        const float single = f < 6 ? r.profit[f - 3] : r.total;
+        const float single = std::get<float>(*planValue);
         Require(NumberOf(value) == static_cast<double>(single),
                 "the value of " + name + " is " + value.text + ", not " + FloatBits(single) + ": " + where);
       }

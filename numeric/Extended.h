@@ -88,4 +88,20 @@ namespace gazety {
 inline constexpr TExtended kHalf = ExtendedFromParts(false, 1, -1);
 inline constexpr TExtended kHundredth = ExtendedFromParts(false, 0xa3d70a3d70a3d70a, -70);  // 0.01
 
+// x truncated toward zero, for |x| < 2^63 (callers check the range). Bit by
+// bit from the top: each subtraction is exact, so both backends agree.
+inline std::int64_t TruncateToInt64(TExtended x) {
+  const bool negative = x < 0;
+  TExtended rest = negative ? -x : x;
+  std::uint64_t whole = 0;
+  for (int bit = 62; bit >= 0; --bit) {
+    const TExtended power = ExtendedFromParts(false, 1, bit);
+    if (rest >= power) {
+      rest = rest - power;
+      whole |= std::uint64_t{1} << bit;
+    }
+  }
+  return negative ? -static_cast<std::int64_t>(whole) : static_cast<std::int64_t>(whole);
+}
+
 }  // namespace gazety

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -25,6 +26,8 @@
 #include "engine/PlanInsight.h"
 #include "engine/PlanOutcome.h"
 #include "command/DefaultScenario.h"
+#include "engine/InsightSpelling.h"
+#include "window/DayChart.h"
 #include "window/PlanDetailsWindow.h"
 #include "window/PlanInsightText.h"
 #include "window/PlanInsightView.h"
@@ -40,6 +43,10 @@ using test_support::kWaitMs;
 class PlanInsightWindowTest : public test_support::TFormFixture {
  public:
   std::string Tip(std::string_view name) const { return form->Edit(name)->toolTip().toStdString(); }
+  // The run has ended and its insight, computed off the window's thread, is shown.
+  bool WaitIdle() {
+    return QTest::qWaitFor([&] { return !form->Running() && !form->PlanInsight->Pending(); }, test_support::kWaitMs);
+  }
   bool NoTooltips() const {
     for (std::string_view name : kResultFieldNames) {
       if (!Tip(name).empty()) return false;
@@ -79,10 +86,14 @@ TEST_F(PlanInsightWindowTest, TooltipsFollowRuns) {
     EXPECT_EQ(tip, Tip("MPD" + n));
     EXPECT_EQ(tip.rfind(names[k], 0), 0u);
     EXPECT_NE(tip.find("закупка в день: " + Text("NCount" + n) + " шт."), std::string::npos);
-    EXPECT_NE(tip.find("прибыль: " + Text("MPD" + n)), std::string::npos);
+    // Money to two decimals: 7,39200067520142 reads 7,39.
+    EXPECT_TRUE(tip.ends_with("\nприбыль: " + MoneyText(insight.explanation.paper[k].profit, ",")));
     EXPECT_NE(tip.find(rules[k]), std::string::npos);
     EXPECT_NE(tip.find(sellOut[k]), std::string::npos);
+    EXPECT_EQ(tip.find("остановлен"), std::string::npos);
   }
+  EXPECT_TRUE(Tip("MPD2").ends_with("\nприбыль: 7,39")) << Tip("MPD2");
+  EXPECT_NE(Tip("MPD2").find("ожидаемый спрос своих покупателей: 23,3 шт."), std::string::npos) << Tip("MPD2");
   const std::string total = Tip("total");
   EXPECT_EQ(total.rfind("итого: 37,3920021057129\n", 0), 0u) << total;
   for (int k = 0; k < 3; ++k) {
@@ -90,8 +101,14 @@ TEST_F(PlanInsightWindowTest, TooltipsFollowRuns) {
                               std::to_string(insight.range[k].high) + " шт.";
     EXPECT_NE(total.find(range), std::string::npos) << total << "\nwants " << range;
   }
+  EXPECT_NE(total.find("(в пределах 1 % от лучшего)"), std::string::npos) << total;
+  EXPECT_NE(total.find("\nпо дням: убыточных дней 1 %, худший день -24, в среднем " +
+                       MoneyText(insight.days.mean, ",") + "\nСреднее по дням не равно итого"),
+            std::string::npos)
+      << total;
 
-  // A long run: no tooltips while it lasts; stopped with Esc, its plan is explained.
+  // A long run: no tooltips while it lasts; stopped with Esc, its plan is
+  // explained as the best found so far, with how far the search got.
   for (const char* name : {"shtuk1_6", "shtuk2_6", "shtuk3_6"}) SetText(name, "20000");
   Click();
   ASSERT_TRUE(form->Running());
@@ -100,7 +117,20 @@ TEST_F(PlanInsightWindowTest, TooltipsFollowRuns) {
   QTest::keyClick(form.get(), Qt::Key_Escape);
   ASSERT_TRUE(WaitIdle());
   EXPECT_NE(Tip("NCount3").find("закупка в день: " + Text("NCount3") + " шт."), std::string::npos) << Tip("NCount3");
-  EXPECT_NE(Tip("total").find("итого: " + Text("total") + "\n"), std::string::npos) << Tip("total");
+  const std::string stopped = "\nпоиск остановлен: перебраны планы с закупкой «известия» от 0 до ";
+  EXPECT_NE(Tip("NCount3").find(stopped), std::string::npos) << Tip("NCount3");
+  const std::string stoppedTotal = Tip("total");
+  EXPECT_EQ(stoppedTotal.rfind("итого: " + Text("total") + stopped, 0), 0u) << stoppedTotal;
+  EXPECT_NE(stoppedTotal.find("это лучший из найденных планов, не обязательно лучший"), std::string::npos);
+  EXPECT_NE(stoppedTotal.find("% от найденного плана)"), std::string::npos) << stoppedTotal;
+  EXPECT_EQ(stoppedTotal.find("от лучшего"), std::string::npos) << stoppedTotal;
+
+  // The details window says the same, and its safer plan is relative to the plan found.
+  form->PlanInsight->OpenDetails();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return DetailsShown(); }, kWaitMs));
+  EXPECT_TRUE(Details()->Summary()->text().contains(QString::fromStdString(stopped.substr(1))));
+  EXPECT_TRUE(Details()->Days()->text().contains(QString::fromUtf8("(относительно найденного плана)")))
+      << Details()->Days()->text().toStdString();
 }
 
 TEST_F(PlanInsightWindowTest, NoTooltipsAfterAFailureOrThePercentageMessage) {
@@ -147,7 +177,9 @@ TEST_F(PlanInsightWindowTest, DetailsFromAResultFieldsContextMenu) {
   for (int k = 0; k < 3; ++k) {
     const std::string n = std::to_string(k + 1);
     EXPECT_EQ(table->item(0, k)->text().toStdString(), Text("NCount" + n));
-    EXPECT_EQ(table->item(table->rowCount() - 1, k)->text().toStdString(), Text("MPD" + n));
+    const std::shared_ptr<const TPlanInsight> insight = form->PlanInsight->Insight();
+    EXPECT_EQ(table->item(table->rowCount() - 1, k)->text().toStdString(),
+              MoneyText(insight->explanation.paper[k].profit, ","));
   }
   EXPECT_EQ(table->verticalHeaderItem(table->rowCount() - 1)->text(), QString::fromUtf8("прибыль"));
 }
@@ -196,14 +228,16 @@ TEST_F(PlanInsightWindowTest, DetailsFollowTheNextRun) {
   form->PlanInsight->OpenDetails();
   ASSERT_TRUE(QTest::qWaitFor([&] { return DetailsShown(); }, kWaitMs));
   const std::string before = Details()->Summary()->text().toStdString();
-  EXPECT_NE(before.find("итого за день 37,3920021057129"), std::string::npos) << before;
+  EXPECT_NE(before.find("итого за день 37,39."), std::string::npos) << before;
 
   SetText("prod1", "3");
   Click();
   ASSERT_TRUE(WaitIdle());
   ASSERT_NE(Text("NCount1"), "20");
   EXPECT_EQ(Details()->Table()->item(0, 0)->text().toStdString(), Text("NCount1"));
-  EXPECT_NE(Details()->Summary()->text().toStdString().find("итого за день " + Text("total")), std::string::npos);
+  EXPECT_NE(Details()->Summary()->text().toStdString().find(
+                "итого за день " + MoneyText(form->PlanInsight->Insight()->explanation.result.total, ",")),
+            std::string::npos);
 
   // Closing the main window closes the details too.
   form->close();
@@ -274,12 +308,100 @@ TEST_F(PlanInsightWindowTest, ChartShowsTheCurvesWhereTheDataPutsThem) {
   EXPECT_EQ(lastTotal(0) > lastTotal(2), RowsOf(image, area, xEnd, TProfitChart::CurveColor(0)).front() <
                                               RowsOf(image, area, xEnd, TProfitChart::CurveColor(2)).front());
 
-  // Shading: paper 2's band alone at quantity 16 is reddish; quantity 5,
-  // outside every band, is white; both near the top, away from the curves.
-  const int top = qRound(area.top()) + 3;
-  const QColor band = image.pixelColor(qRound(chart->PointAt(16, 0).x()), top);
-  EXPECT_GT(band.red(), band.green() + 20) << band.name().toStdString();
-  EXPECT_EQ(image.pixelColor(qRound(chart->PointAt(5, 0).x()), top), QColor(Qt::white));
+  // Bands: each paper's in a lane of its own along the bottom, so where they
+  // overlap (quantity 21 is in all three) each keeps its colour; quantity 5,
+  // outside every band, leaves the lanes white. The legend shows the lanes.
+  for (int k = 0; k < 3; ++k) {
+    const QRectF lane = chart->BandLane(k);
+    const int y = qRound(lane.center().y());
+    EXPECT_EQ(image.pixelColor(qRound(chart->PointAt(21, 0).x()), y), TProfitChart::BandColor(k)) << "paper " << k + 1;
+    EXPECT_EQ(image.pixelColor(qRound(chart->PointAt(5, 0).x()), y), QColor(Qt::white)) << "paper " << k + 1;
+  }
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(image.pixelColor(qRound(area.left()) + 6 * k + 3, 37), TProfitChart::BandColor(k)) << "legend " << k + 1;
+  }
+
+  // Papers 1 and 3 share quantity 20: their dots stand side by side, each
+  // in its own colour.
+  ASSERT_EQ(insight->explanation.result.x[0], insight->explanation.result.x[2]);
+  for (int a = 0; a < 3; ++a) {
+    const QPointF center = chart->MarkerCenter(a);
+    EXPECT_EQ(image.pixelColor(qRound(center.x()), qRound(center.y())), TProfitChart::CurveColor(a)) << a + 1;
+    for (int b = a + 1; b < 3; ++b) {
+      EXPECT_GE(QLineF(center, chart->MarkerCenter(b)).length(), 2 * TProfitChart::kMarkerRadius) << a + 1 << b + 1;
+    }
+  }
+}
+
+// The faults a new user met in the details window: opened before the first
+// run its table stayed too narrow for the third paper; Esc and Ctrl+W did not
+// close it; it opened over the main window's total.
+TEST_F(PlanInsightWindowTest, DetailsWindowFaults) {
+  form->PlanInsight->OpenDetails();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return DetailsShown(); }, kWaitMs));
+  Click();
+  ASSERT_TRUE(WaitIdle());
+  QTableWidget* table = Details()->Table();
+  ASSERT_EQ(table->columnCount(), 3);
+  QTest::qWait(0);
+  EXPECT_LE(table->columnViewportPosition(2) + table->columnWidth(2), table->viewport()->width());
+  EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
+
+  const QRect total(form->Edit("total")->mapToGlobal(QPoint(0, 0)), form->Edit("total")->size());
+  EXPECT_FALSE(Details()->frameGeometry().intersects(total))
+      << Details()->frameGeometry().x() << "," << Details()->frameGeometry().y();
+
+  for (const QKeyCombination key : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ControlModifier, Qt::Key_W)}) {
+    form->PlanInsight->OpenDetails();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return DetailsShown(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Details()));
+    QTest::keyClick(Details(), key.key(), key.keyboardModifiers());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !DetailsShown(); }, kWaitMs)) << QKeySequence(key).toString().toStdString();
+    EXPECT_FALSE(form->Running()) << "Esc in the details window stops nothing";
+  }
+}
+
+// The day-by-day part: its figures beside the table and its chart with the
+// expected total marked where the data puts it.
+TEST_F(PlanInsightWindowTest, DetailsShowTheDays) {
+  Click();
+  ASSERT_TRUE(WaitIdle());
+  form->PlanInsight->OpenDetails();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return DetailsShown(); }, kWaitMs));
+  const std::string days = Details()->Days()->text().toStdString();
+  EXPECT_NE(days.find("по дням: убыточных дней 1 %, худший день -24"), std::string::npos) << days;
+  EXPECT_NE(days.find("известия: распродано всё в 80 % дней"), std::string::npos) << days;
+  EXPECT_NE(days.find("осторожнее: нет"), std::string::npos) << days;
+  TDayChart* chart = Details()->DayChart();
+  const QImage image = chart->grab().toImage();
+  const double total = form->PlanInsight->Insight()->explanation.result.total;
+  const QPointF at = chart->PointAt(total, 0.5);
+  bool marked = false;
+  for (int dx = -1; dx <= 1; ++dx) marked = marked || image.pixelColor(qRound(at.x()) + dx, qRound(at.y())) == TDayChart::TotalColor();
+  EXPECT_TRUE(marked);
+}
+
+// Numbers as a seller reads them, and ranges of one quantity.
+TEST(InsightTexts, ReadableNumbersAndRanges) {
+  struct Row {
+    long double value;
+    int decimals;
+    const char* text;
+  } const rows[] = {
+      {37.3920021057129L, 2, "37,39"}, {10, 2, "10"},   {0.3L, 2, "0,3"},     {-0.004L, 2, "0"},
+      {-12.345L, 2, "-12,35"},         {23.6f, 1, "23,6"}, {0.05L, 1, "0,1"}, {79.99f, 0, "80"},
+      {1e30f, 2, "1,00000001504747E30"},  // beyond 18 digits: the single's text
+  };
+  for (const Row& row : rows) EXPECT_EQ(Rounded(row.value, row.decimals, ","), row.text) << row.text;
+  EXPECT_EQ(ChanceText(0.0L), "0 %");
+  EXPECT_EQ(ChanceText(0.004L), "меньше 1 %");
+  EXPECT_EQ(ChanceText(0.0291L), "3 %");
+  EXPECT_EQ(ChanceText(0.996L), "больше 99 %");
+  EXPECT_EQ(ChanceText(1.0L), "100 %");
+  EXPECT_EQ(RangeText({0, 0}, kRangeRussian), "0 шт.");
+  EXPECT_EQ(RangeText({20, 23}, kRangeRussian), "20–23 шт.");
+  EXPECT_EQ(RangeText({20, 20, true, false}, kRangeRussian), "… 20–20 шт.");
+  EXPECT_EQ(RangeText({0, 0}, kRangeDots), "0..0");
 }
 
 // Chart ticks are written exactly, digit by digit, never through a binary

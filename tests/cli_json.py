@@ -96,7 +96,9 @@ for sep in (",", "."):
 _, plain, _ = run("--separator=,")
 code, explained, _ = run("--separator=,", "--explain")
 check("explain keeps the plain lines", explained.startswith(plain) and len(explained) > len(plain))
-check("explain names the ranges", "near-optimal" in explained and "paper 3  " in explained)
+check("explain names the ranges", "near-optimal" in explained and "\nSPID-инфо  20..25\n" in explained)
+check("explain has the days and the safer plan", "\nday by day (" in explained and "\nsafer plan (" in explained)
+check("explain of a completed run is not stopped", "stopped" not in explained and "found so far" not in explained)
 
 # Tolerances: an amount, a wider percentage; the ranges grow with them.
 narrow = compare("tolerance 0", ["--tolerance=0"])
@@ -156,6 +158,10 @@ for extra in ([], ["--json"]):
             check("stopped progress", doc["progress"]["maximum"] == 70000)
             if doc["plan"]:
                 check_plan("stopped", doc)
+                search = doc["plan"]["search"]
+                check("stopped search", search["stopped"] and search["x1_tried_below"] == doc["progress"]["position"]
+                      and search["plan_is"] == "the best found before the stop", str(search))
+                check("stopped safer plan", doc["plan"]["safer_plan"]["relative_to"] == "the plan found so far")
                 # 70001 quantities: sampled, from the first to the last.
                 check("stopped curve ends", all(c[0][0] == 0 and c[-1][0] == 70000 and len(c) <= 20003
                                                 for c in doc["plan"]["curves"]))
@@ -163,6 +169,27 @@ for extra in ([], ["--json"]):
             failures.append(f"stopped: not JSON: {e}")
     else:
         check("stopped plain", out.startswith("ProgressBar1.Max=70000\n"), out[:40])
+
+# Stopped with --explain: it says so, how far it got, and what the ranges are relative to.
+p = subprocess.Popen([CLI, "--separator=,", "--explain", *big], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                     text=True)
+time.sleep(1.0)
+p.send_signal(signal.SIGINT)
+out, err = p.communicate(timeout=60)
+state = plain_state(out.split("\n\n")[0])
+if "\nplan " in out:
+    check("stopped explain", f"search stopped: every plan with известия below {state['ProgressBar1.Position']} tried "
+          "(of 0..70000" in out, out[-2000:])
+    check("stopped explain relative", ", the plan found so far, tolerance 1%" in out, out[-2000:])
+
+# Days: every kind once, sorted by profit, chances adding up to 1.
+doc = json.loads(run("--separator=,", "--json")[1])
+days = doc["plan"]["days"]
+profits = [d["profit"] for d in days["kinds"]]
+check("days sorted", profits == sorted(profits) and len(profits) == 216)
+check("days add up", abs(sum(d["probability"] for d in days["kinds"]) - 1) < 1e-12)
+check("days figures", days["worst"] == profits[0] and days["best"] == profits[-1] and
+      abs(days["losing_chance"] - sum(d["probability"] for d in days["kinds"] if d["profit"] < 0)) < 1e-12)
 
 for f in failures:
     print("FAIL", f)

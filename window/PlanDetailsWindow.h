@@ -1,22 +1,30 @@
 // «Подробнее о плане»: a separate window with the last finished or stopped
-// run's plan as a table (one column per paper, one row per fact of its
-// explanation), the tolerance and near-optimal ranges, and the profit chart.
-// It is handed each new insight when a run ends and shows it at once.
+// run's plan: a summary (the plan, whether the search was stopped and how
+// far it got, the near-optimal ranges), the explanation as a table (one
+// column per paper, one row per fact, numbers as a seller reads them), the
+// profit chart, and the plan day by day (its figures, the safer plan and
+// the chart of the day profit's distribution). It is handed each new insight
+// when one is ready and shows it at once; Esc and Ctrl+W close it. Actions
+// with a shortcut go through AddAction, so more can join them.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <QKeySequence>
 #include <QWidget>
 
 #include "engine/PlanInsight.h"
 
+class QAction;
 class QLabel;
+class QLineEdit;
 class QTableWidget;
 
 namespace gazety {
 
+class TDayChart;
 class TProfitChart;
 
 class TPlanDetailsWindow : public QWidget {
@@ -29,14 +37,29 @@ class TPlanDetailsWindow : public QWidget {
   void SetInsight(std::shared_ptr<const TPlanInsight> insight, const std::vector<std::string>& paperNames,
                   const std::string& separator);
 
+  // Moves the window next to `main` where it does not cover `keepVisible`
+  // (the main window's total), within the screen if it can.
+  void PlaceBeside(const QWidget& main, const QWidget& keepVisible);
+  // The same, only when it now covers `keepVisible` (it grew with a new insight).
+  void KeepClearOf(const QWidget& main, const QWidget& keepVisible);
+
+  // An action of this window with its shortcuts (active while it has focus).
+  QAction* AddAction(const QString& text, const QList<QKeySequence>& shortcuts);
+
   QTableWidget* Table() const { return table_; }
   QLabel* Summary() const { return summary_; }
+  QLabel* Days() const { return days_; }
   TProfitChart* Chart() const { return chart_; }
+  TDayChart* DayChart() const { return dayChart_; }
 
  private:
+  void FitTable();
+
   QLabel* summary_;
   QTableWidget* table_;
   TProfitChart* chart_;
+  QLabel* days_;
+  TDayChart* dayChart_;
 };
 
 }  // namespace gazety

@@ -1,73 +1,191 @@
 #include "window/PlanInsightText.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 
+#include "command/PaperNames.h"
+#include "engine/InsightSpelling.h"
 #include "numeric/NumberText.h"
 
 namespace gazety {
 
 namespace {
 
-const char* const kCopies = "шт.";
+// The Russian unit after a fact's value.
+std::string_view UnitOf(TFactKind kind) {
+  switch (kind) {
+    case TFactKind::WholeCopies:
+    case TFactKind::Copies: return "шт.";
+    case TFactKind::Percent: return "%";
+    case TFactKind::Index:
+    case TFactKind::Money: return "";
+  }
+  return "";
+}
+
+}  // namespace
+
+// Past this a value is shown with all its digits instead (an int64 still
+// holds it after rounding).
+constexpr std::int64_t kRoundedLimit = 900000000000000000;
+
+std::string Rounded(TExtended value, int decimals, std::string_view sep) {
+  TExtended scaled = value;
+  std::int64_t unit = 1;
+  for (int d = 0; d < decimals; ++d) {
+    scaled = scaled * 10;
+    unit *= 10;
+  }
+  if (!(scaled < TExtended(kRoundedLimit) && scaled > TExtended(-kRoundedLimit))) return DecimalToText(static_cast<float>(value), sep);
+  std::int64_t whole = TruncateToInt64(scaled);  // toward zero
+  const TExtended rest = scaled - TExtended(whole);
+  if (rest >= kHalf) ++whole;
+  if (rest <= -kHalf) --whole;
+  const bool negative = whole < 0;
+  const std::uint64_t magnitude = negative ? static_cast<std::uint64_t>(-whole) : static_cast<std::uint64_t>(whole);
+  std::string text(negative ? "-" : "");
+  text += std::to_string(magnitude / static_cast<std::uint64_t>(unit));
+  if (decimals <= 0) return text;
+  std::string fraction = std::to_string(magnitude % static_cast<std::uint64_t>(unit));
+  fraction.insert(0, static_cast<std::size_t>(decimals) - fraction.size(), '0');
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  if (!fraction.empty()) text += std::string(sep) + fraction;
+  return text;
+}
+
+std::string MoneyText(TExtended value, std::string_view sep) { return Rounded(value, 2, sep); }
+std::string CopiesText(TExtended value, std::string_view sep) { return Rounded(value, 1, sep); }
+
+std::string ChanceText(TExtended chance) {
+  const TExtended percent = chance * 100;
+  if (percent > 0 && percent < kHalf) return "меньше 1 %";
+  if (percent < 100 && percent >= ExtendedFromParts(false, 199, -1)) return "больше 99 %";
+  return Rounded(percent, 0, ",") + " %";
+}
+
+namespace {
+
+// A fact's value as a seller reads it.
+std::string ReadableFact(const TExplanationFact& fact, const TPaperExplanation& p, std::string_view sep) {
+  switch (fact.kind) {
+    case TFactKind::WholeCopies:
+    case TFactKind::Index: return IntegerToText(p.*fact.whole);
+    case TFactKind::Copies: return CopiesText(p.*fact.decimal, sep);
+    case TFactKind::Percent: return Rounded(p.*fact.decimal, 0, sep);
+    case TFactKind::Money: return MoneyText(p.*fact.decimal, sep);
+  }
+  return "";
+}
+
+std::string PaperName(int paper) { return std::string(kPaperNames[paper]); }
+
+// Appends a line (GCC 12 warns falsely about "\n" + a temporary string).
+void AddLine(std::string& text, const std::string& line) {
+  text += '\n';
+  text += line;
+}
 
 }  // namespace
 
 std::vector<TInsightLine> PaperInsightLines(const TPaperExplanation& p, std::string_view sep) {
-  auto decimal = [sep](float value) { return DecimalToText(value, sep); };
-  return {
-      {"закупка в день", IntegerToText(p.quantity), kCopies},
-      {"ожидаемый спрос своих покупателей", decimal(p.demand), kCopies},
-      {"продано своим покупателям", decimal(p.sold), kCopies},
-      {"продано перешедшим с других газет", decimal(p.extra), kCopies},
-      {"сдано непроданными", decimal(p.leftover), kCopies},
-      {"непроданных до перехода покупателей", decimal(p.leftoverBefore), kCopies},
-      {"своим покупателям не хватило", decimal(p.shortage), kCopies},
-      {"из них предложено другим газетам", decimal(p.offered), kCopies},
-      {"правило распределения", IntegerToText(p.rule), ""},
-      {"вероятность распродать всё", decimal(p.sellOutPercent), "%"},
-      {"выручка от продаж", decimal(p.salesRevenue), ""},
-      {"выручка от сдачи", decimal(p.returnIncome), ""},
-      {"стоимость закупки", decimal(p.purchaseCost), ""},
-      {"прибыль", decimal(p.profit), ""},
-  };
-}
-
-std::string PaperTooltip(const std::string& paperName, const TPaperExplanation& paper, std::string_view sep) {
-  std::string text = paperName + " — ожидание за день:";
-  for (const TInsightLine& line : PaperInsightLines(paper, sep)) {
-    text += "\n" + line.label + ": " + line.value;
-    if (!line.unit.empty()) text += " " + line.unit;
+  std::vector<TInsightLine> lines;
+  for (const TExplanationFact& fact : kPaperFacts) {
+    lines.push_back({std::string(fact.russian), ReadableFact(fact, p, sep), std::string(UnitOf(fact.kind))});
   }
-  return text;
+  return lines;
 }
 
-std::string RangeInsightText(const TNearOptimalRange& range) {
-  return (range.lowOpen ? "… " : "") + IntegerToText(range.low) + "–" + IntegerToText(range.high) +
-         (range.highOpen ? " …" : "") + " " + kCopies;
+std::string StoppedInsightText(const TSearchReach& reach) {
+  if (!reach.stopped) return "";
+  const std::string tried = reach.x1 > 0 ? "перебраны планы с закупкой «" + PaperName(0) + "» от 0 до " +
+                                               IntegerToText(reach.x1 - 1)
+                                         : "ни одна закупка «" + PaperName(0) + "» не перебрана целиком";
+  return "поиск остановлен: " + tried + " из 0–" + IntegerToText(reach.bound) + " (" +
+         IntegerToText(SearchedPercent(reach)) + " % планов); это лучший из найденных планов, не обязательно лучший";
+}
+
+std::string PaperTooltip(const TPlanInsight& insight, int paper, std::string_view sep) {
+  std::string text = PaperName(paper) + " — ожидание за день:";
+  for (const TInsightLine& line : PaperInsightLines(insight.explanation.paper[paper], sep)) {
+    AddLine(text, line.label + ": " + line.value);
+    if (!line.unit.empty()) (text += ' ') += line.unit;
+  }
+  if (insight.reach.stopped) AddLine(text, StoppedInsightText(insight.reach));
+  return text;
 }
 
 std::string ToleranceInsightText(const TPlanInsight& insight, std::string_view sep) {
   const float best = insight.explanation.result.total;
-  const float floor = static_cast<float>(static_cast<TExtended>(best) - insight.toleranceAmount);
+  const TExtended floor = static_cast<TExtended>(best) - insight.toleranceAmount;
+  const std::string of = insight.reach.stopped ? " % от найденного плана" : " % от лучшего";
   std::string within = insight.tolerance.kind == TTolerance::Kind::Percent
-                           ? DecimalToText(static_cast<float>(insight.tolerance.value), sep) + " % от лучшего"
-                           : DecimalToText(static_cast<float>(insight.tolerance.value), sep);
-  return "итого не ниже " + DecimalToText(floor, sep) + " (в пределах " + within +
-         "), закупки других газет те же";
+                           ? Rounded(insight.tolerance.value, 2, sep) + of
+                           : MoneyText(insight.tolerance.value, sep);
+  return "итого не ниже " + MoneyText(floor, sep) + " (в пределах " + within + "), закупки других газет те же";
 }
 
 std::string PaperName(const std::vector<std::string>& paperNames, int k) {
   return k >= 0 && k < static_cast<int>(paperNames.size()) ? paperNames[k] : IntegerToText(k + 1);
 }
 
-std::string TotalTooltip(const std::vector<std::string>& paperNames, const TPlanInsight& insight,
-                         std::string_view sep) {
-  std::string text = "итого: " + DecimalToText(insight.explanation.result.total, sep) +
-                     "\nпочти так же выгодные закупки — " + ToleranceInsightText(insight, sep) + ":";
-  for (int k = 0; k < kPapers; ++k) {
-    text.append("\n").append(PaperName(paperNames, k)).append(": ").append(RangeInsightText(insight.range[k]));
+const char* const kMeanDiffersText =
+    "Среднее по дням не равно итого: в итого перешедшие покупатели в среднем встречают непроданные газеты в "
+    "среднем, а день за днём они встречаются, только когда в один день есть и те и другие.";
+
+std::string DaysSummaryText(const TPlanInsight& insight, std::string_view sep) {
+  const TDayByDay& days = insight.days;
+  switch (days.unavailable) {
+    case TDaysUnavailable::NegativeDays:
+      return "по дням: нет, среди дней газеты «" + PaperName(days.paper - 1) + "» есть отрицательное число";
+    case TDaysUnavailable::ZeroDays:
+      return "по дням: нет, дни газеты «" + PaperName(days.paper - 1) + "» в сумме дают 0";
+    case TDaysUnavailable::Overflow: return "по дням: нет, прибыль какого-то дня выходит за пределы чисел";
+    case TDaysUnavailable::None: break;
   }
+  return "по дням: убыточных дней " + ChanceText(days.losingChance) + ", худший день " + MoneyText(days.worst, sep) +
+         ", в среднем " + MoneyText(days.mean, sep);
+}
+
+std::string SaferPlanText(const TPlanInsight& insight, std::string_view sep) {
+  const TSaferPlan& safer = insight.safer;
+  const TPlanResult& plan = insight.explanation.result;
+  std::string text;
+  switch (safer.status) {
+    case TSaferPlan::TStatus::Unavailable:
+    case TSaferPlan::TStatus::Stopped: return "осторожнее: нет — без вида по дням не с чем сравнить";
+    case TSaferPlan::TStatus::Same:
+      text = "осторожнее: нет — среди почти так же выгодных закупок ни одна не убыточна реже";
+      break;
+    case TSaferPlan::TStatus::Found: {
+      const TExtended less = static_cast<TExtended>(plan.total) - safer.plan.total;
+      text = "осторожнее: " + IntegerToText(safer.plan.x[0]) + ", " + IntegerToText(safer.plan.x[1]) + ", " +
+             IntegerToText(safer.plan.x[2]) + " — в среднем на " + MoneyText(less < 0 ? -less : less, sep) +
+             (less < 0 ? " больше" : " меньше") + ", убыточных дней " + ChanceText(safer.losingChance) + " вместо " +
+             ChanceText(insight.days.losingChance);
+      if (safer.losingChance == insight.days.losingChance) {
+        text += ", плохой день (10 %) " + MoneyText(safer.p10, sep) + " вместо " + MoneyText(insight.days.p10, sep);
+      }
+      break;
+    }
+  }
+  if (insight.reach.stopped) text += " (относительно найденного плана)";
+  if (safer.cutShort) {
+    text += "; перебор сокращён: проверены только ";
+    for (int k = 0; k < kPapers; ++k) {
+      text += (k > 0 ? ", " : "") + PaperName(k) + " " + RangeText(safer.searched[k], kRangeRussian);
+    }
+  }
+  return text;
+}
+
+std::string TotalTooltip(const TPlanInsight& insight, std::string_view sep) {
+  std::string text = "итого: " + DecimalToText(insight.explanation.result.total, sep);
+  if (insight.reach.stopped) AddLine(text, StoppedInsightText(insight.reach));
+  AddLine(text, "почти так же выгодные закупки — " + ToleranceInsightText(insight, sep) + ":");
+  for (int k = 0; k < kPapers; ++k) AddLine(text, PaperName(k) + ": " + RangeText(insight.range[k], kRangeRussian));
+  AddLine(text, DaysSummaryText(insight, sep));
+  if (insight.days.unavailable == TDaysUnavailable::None) AddLine(text, kMeanDiffersText);
   return text;
 }
 

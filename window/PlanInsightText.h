@@ -1,8 +1,12 @@
 // The Russian texts of a plan's insight, shared by the tooltips of the
 // result fields and the details window: each fact of a paper's explanation
-// as one line (label, value, unit), the near-optimal ranges, and the chart's
-// tick labels. Numbers go through the project's decimal output with the
-// window's separator. No Qt here: plain UTF-8 strings.
+// as one line (label, value, unit), the near-optimal ranges, the stopped
+// search, the plan day by day, the safer plan, and the chart's tick labels.
+// Numbers a seller reads are rounded: money to two decimals, copies to one,
+// chances to whole percent (trailing zeros dropped); only the first line of
+// the total's tooltip keeps all the digits the field shows. No Qt here:
+// plain UTF-8 strings, numbers through the project's number texts and
+// integer arithmetic.
 #pragma once
 
 #include <string>
@@ -13,9 +17,19 @@
 
 namespace gazety {
 
+// `value` rounded to `decimals` places (halves away from zero), trailing
+// zeros dropped: Rounded(37.392f, 2, ",") -> "37,39", Rounded(10, 2) -> "10",
+// Rounded(-0.004f, 2) -> "0". Beyond 18 digits, all the digits of the single.
+std::string Rounded(TExtended value, int decimals, std::string_view separator);
+std::string MoneyText(TExtended value, std::string_view separator);   // 2 decimals
+std::string CopiesText(TExtended value, std::string_view separator);  // 1 decimal
+// A chance as whole percent: "3 %"; a chance above 0 that rounds to 0 reads
+// "меньше 1 %", one below 1 that rounds to 100 "больше 99 %".
+std::string ChanceText(TExtended chance);
+
 struct TInsightLine {
   std::string label;  // "продано своим покупателям"
-  std::string value;  // "17,7000007629395"
+  std::string value;  // "17,7"
   std::string unit;   // "шт.", "%" or ""
 };
 
@@ -26,20 +40,30 @@ std::string PaperName(const std::vector<std::string>& paperNames, int k);
 // The explanation of one paper, in the order the tooltip and the table show it.
 std::vector<TInsightLine> PaperInsightLines(const TPaperExplanation& paper, std::string_view separator);
 
-// The tooltip of NCountk and MPDk: the paper's name and quantity, then its lines.
-std::string PaperTooltip(const std::string& paperName, const TPaperExplanation& paper,
-                         std::string_view separator);
+// "поиск остановлен: перебраны планы с закупкой «известия» до 122 (0–20000, 0 %);
+// это лучший из найденных, не обязательно лучший"; "" for a completed search.
+std::string StoppedInsightText(const TSearchReach& reach);
 
-// "20–23 шт."; an end the walk did not reach reads "… 23 шт." / "20 … шт.".
-std::string RangeInsightText(const TNearOptimalRange& range);
+// The tooltip of NCountk and MPDk: the paper's name and quantity, then its lines.
+std::string PaperTooltip(const TPlanInsight& insight, int paper, std::string_view separator);
 
 // What "near-optimal" means for this insight, e.g.
-// "итого не ниже 37,0180...: в пределах 1 % от лучшего, закупки других газет те же".
+// "итого не ниже 37,02 (в пределах 1 % от лучшего), закупки других газет те же".
 std::string ToleranceInsightText(const TPlanInsight& insight, std::string_view separator);
 
-// The tooltip of `total`: its full text and the three near-optimal ranges.
-std::string TotalTooltip(const std::vector<std::string>& paperNames, const TPlanInsight& insight,
-                         std::string_view separator);
+// "убыточных дней 1 %, худший день -24, в среднем по дням 31,68", or why
+// there is no day-by-day view.
+std::string DaysSummaryText(const TPlanInsight& insight, std::string_view separator);
+// Why the mean by days is not the expected total, in one sentence.
+extern const char* const kMeanDiffersText;
+
+// "осторожнее: 18, 15, 19 — в среднем на 0,3 меньше, убыточных дней 1 % вместо 3 %",
+// or what stands in its place.
+std::string SaferPlanText(const TPlanInsight& insight, std::string_view separator);
+
+// The tooltip of `total`: its full text, the near-optimal ranges and one
+// line of the plan day by day.
+std::string TotalTooltip(const TPlanInsight& insight, std::string_view separator);
 
 // A chart tick value mantissa x 10^exponent written exactly in decimal
 // ("-2,5" for -25, -1 under ","), without going through a binary fraction.

@@ -4,10 +4,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMetaObject>
 #include <QShortcut>
 
 #include "command/FieldTable.h"
-#include "numeric/NumberText.h"
+#include "command/PaperNames.h"
 #include "window/Form.h"
 #include "window/PlanDetailsWindow.h"
 #include "window/PlanInsightText.h"
@@ -25,18 +26,49 @@ QString TPlanInsightView::DetailsActionText() { return QString::fromUtf8("Под
 
 QKeySequence TPlanInsightView::DetailsShortcut() { return QKeySequence(Qt::CTRL | Qt::Key_I); }
 
-void TPlanInsightView::RunStarted() { ClearTooltips(); }
+TPlanInsightView::~TPlanInsightView() {
+  CancelWork();
+  if (worker_.joinable()) worker_.join();
+}
+
+void TPlanInsightView::CancelWork() {
+  if (stop_) stop_->store(true);
+  ++generation_;  // whatever is still on its way is not shown
+  pending_ = false;
+}
+
+void TPlanInsightView::RunStarted() {
+  CancelWork();
+  ClearTooltips();
+}
 
 void TPlanInsightView::RunEnded(const TRunReport& report, const std::string& separator) {
+  CancelWork();
   ClearTooltips();
-  // Only a run that completed or was stopped, and wrote a plan, is explained;
-  // after a failure or the percentage message the details keep the last one.
-  const bool explained = !report.failure && !report.message && report.outcome != TCommandOutcome::ShareRejected;
-  if (!explained || !report.record.scenario || !report.record.plan) return;
-  insight_ = std::make_shared<const TPlanInsight>(InsightOf(*report.record.scenario, *report.record.plan, TTolerance{}));
+  // After a failure or the percentage message the details keep the last one.
+  if (!RunExplainable(report.outcome, report.failure != nullptr, report.record)) return;
   separator_ = separator;
+  // The previous worker was told to stop when this run started.
+  if (worker_.joinable()) worker_.join();
+  stop_ = std::make_shared<std::atomic<bool>>(false);
+  pending_ = true;
+  worker_ = std::thread([this, generation = generation_, stop = stop_, scenario = *report.record.scenario,
+                         plan = *report.record.plan, reach = ReachOf(report.outcome, report.record)] {
+    auto insight = std::make_shared<const TPlanInsight>(InsightOf(scenario, plan, TTolerance{}, reach, stop.get()));
+    QMetaObject::invokeMethod(
+        this, [this, generation, insight] { Ready(generation, insight); }, Qt::QueuedConnection);
+  });
+}
+
+void TPlanInsightView::Ready(unsigned generation, std::shared_ptr<const TPlanInsight> insight) {
+  if (generation != generation_) return;
+  pending_ = false;
+  insight_ = std::move(insight);
   SetTooltips();
-  if (details_) details_->SetInsight(insight_, PaperNames(), separator_);
+  if (details_) {
+    details_->SetInsight(insight_, PaperNames(), separator_);
+    if (details_->isVisible()) details_->KeepClearOf(form_, *form_.Edit(FieldName(TFieldKind::Total)));
+  }
 }
 
 TPlanDetailsWindow* TPlanInsightView::Details() const { return details_; }
@@ -45,7 +77,8 @@ void TPlanInsightView::OpenDetails() {
   if (!details_) {
     details_ = new TPlanDetailsWindow(&form_);
     details_->SetInsight(insight_, PaperNames(), separator_);
-    details_->resize(details_->sizeHint().expandedTo(QSize(660, 700)));
+    details_->resize(details_->sizeHint());
+    details_->PlaceBeside(form_, *form_.Edit(FieldName(TFieldKind::Total)));
     emit DetailsCreated(details_);
   }
   details_->show();
@@ -65,20 +98,15 @@ void TPlanInsightView::AddDetailsAction(QMenu* menu) {
   connect(details, &QAction::triggered, this, &TPlanInsightView::OpenDetails);
 }
 
-std::vector<std::string> TPlanInsightView::PaperNames() const {
-  std::vector<std::string> names;
-  for (int k = 1; k <= kPapers; ++k) names.push_back(form_.Label("gazeta_" + IntegerToText(k))->text().toStdString());
-  return names;
-}
+std::vector<std::string> TPlanInsightView::PaperNames() const { return {kPaperNames.begin(), kPaperNames.end()}; }
 
 void TPlanInsightView::SetTooltips() {
-  const std::vector<std::string> names = PaperNames();
   for (int k = 0; k < kPapers; ++k) {
-    const QString tip = QString::fromStdString(PaperTooltip(names[k], insight_->explanation.paper[k], separator_));
+    const QString tip = QString::fromStdString(PaperTooltip(*insight_, k, separator_));
     form_.Edit(FieldName(TFieldKind::Quantity, k + 1))->setToolTip(tip);
     form_.Edit(FieldName(TFieldKind::Profit, k + 1))->setToolTip(tip);
   }
-  form_.Edit(FieldName(TFieldKind::Total))->setToolTip(QString::fromStdString(TotalTooltip(names, *insight_, separator_)));
+  form_.Edit(FieldName(TFieldKind::Total))->setToolTip(QString::fromStdString(TotalTooltip(*insight_, separator_)));
 }
 
 void TPlanInsightView::ClearTooltips() {

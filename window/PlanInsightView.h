@@ -9,12 +9,18 @@
 // for its entry.
 //
 // Data flow: TForm1 calls RunStarted() on a click and RunEnded(report) with
-// a run's final report; the report's record (scenario and last plan) becomes
-// a TPlanInsight, shared read-only with the details window and its chart.
+// a run's final report; the report's record (scenario, last plan, how far the
+// search got) becomes a TPlanInsight on a worker thread of its own, so the
+// window never waits for it (the safer plan alone may take tens of
+// milliseconds at large demand); when it is ready it comes back to the
+// window's thread and is shared read-only with the tooltips, the details
+// window and its charts. A new run cancels an insight still being computed.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QKeySequence>
@@ -37,6 +43,8 @@ class TPlanInsightView : public QObject {
 
  public:
   explicit TPlanInsightView(TForm& form);
+  // Cancels and waits for an insight still being computed.
+  ~TPlanInsightView() override;
 
   // «Подробнее о плане…» and its key (Ctrl+I).
   static QString DetailsActionText();
@@ -55,6 +63,8 @@ class TPlanInsightView : public QObject {
   const std::shared_ptr<const TPlanInsight>& Insight() const { return insight_; }
   // The three papers' names, from the window's captions.
   std::vector<std::string> PaperNames() const;
+  // True while the insight of the last run is being computed.
+  bool Pending() const { return pending_; }
 
  signals:
   // The details window was created (it is kept until the main window goes).
@@ -66,11 +76,17 @@ class TPlanInsightView : public QObject {
  private:
   void SetTooltips();
   void ClearTooltips();
+  void CancelWork();
+  void Ready(unsigned generation, std::shared_ptr<const TPlanInsight> insight);
 
   TForm& form_;
   std::shared_ptr<const TPlanInsight> insight_;
   std::string separator_ = ",";
   QPointer<TPlanDetailsWindow> details_;
+  std::thread worker_;
+  std::shared_ptr<std::atomic<bool>> stop_;
+  unsigned generation_ = 0;  // of the insight the window waits for
+  bool pending_ = false;
 };
 
 }  // namespace gazety

@@ -9,22 +9,20 @@
 #include <QPen>
 
 #include "numeric/NumberText.h"
+#include "engine/InsightSpelling.h"
 #include "window/PlanInsightText.h"
 
 namespace gazety {
 
 namespace {
 
-constexpr double kLeft = 86, kRight = 16, kTop = 40, kBottom = 52;
+constexpr double kLeft = 86, kRight = 16, kTop = 50, kBottom = 52;
+constexpr double kLane = 7;  // height of one near-optimal band
 
-struct TTick {
-  double value;
-  QString text;
-};
+}  // namespace
 
-// Ticks at round values (1, 2 or 5 times a power of ten) across [low, high],
-// their texts written exactly in decimal.
-std::vector<TTick> Ticks(double low, double high, double minimumStep, const std::string& sep) {
+std::vector<TProfitChart::TTick> TProfitChart::Ticks(double low, double high, double minimumStep,
+                                                     const std::string& sep) {
   std::vector<TTick> ticks;
   const double raw = std::max((high - low) / 5.0, minimumStep);
   if (!(raw > 0) || !std::isfinite(raw)) return ticks;
@@ -52,8 +50,6 @@ std::vector<TTick> Ticks(double low, double high, double minimumStep, const std:
   return ticks;
 }
 
-}  // namespace
-
 TProfitChart::TProfitChart(QWidget* parent) : QWidget(parent) {
   setObjectName("ProfitChart");
   setMinimumSize(sizeHint());
@@ -66,9 +62,23 @@ QColor TProfitChart::CurveColor(int paper) {
 }
 
 QColor TProfitChart::BandColor(int paper) {
-  QColor color = CurveColor(paper);
-  color.setAlpha(48);
-  return color;
+  const QColor curve = CurveColor(paper);
+  // The curve's colour a third of the way to white, opaque.
+  return QColor(curve.red() + (255 - curve.red()) * 2 / 3, curve.green() + (255 - curve.green()) * 2 / 3,
+                curve.blue() + (255 - curve.blue()) * 2 / 3);
+}
+
+QPointF TProfitChart::MarkerCenter(int paper) const {
+  const TPlanResult& plan = insight_->explanation.result;
+  // Papers sharing a quantity get their dots side by side.
+  int before = 0, sharing = 0;
+  for (int k = 0; k < kPapers; ++k) {
+    if (plan.x[k] != plan.x[paper]) continue;
+    ++sharing;
+    if (k < paper) ++before;
+  }
+  const double offset = (before - (sharing - 1) / 2.0) * (2 * kMarkerRadius + 2);
+  return PointAt(plan.x[paper], plan.total) + QPointF(offset, 0);
 }
 
 void TProfitChart::SetInsight(std::shared_ptr<const TPlanInsight> insight, std::vector<std::string> paperNames,
@@ -112,7 +122,6 @@ QPointF TProfitChart::PointAt(double quantity, double total) const {
 void TProfitChart::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
-  const QRectF area = PlotArea();
   QFont small = font();
   small.setPixelSize(11);
   painter.setFont(small);
@@ -122,17 +131,30 @@ void TProfitChart::paintEvent(QPaintEvent*) {
     painter.drawText(rect(), Qt::AlignCenter, QString::fromUtf8("Расчёт ещё не выполнен"));
     return;
   }
-  const TPlanExplanation& plan = insight_->explanation;
+  PaintBands(painter);
+  PaintAxes(painter);
+  PaintCurves(painter);
+  PaintLegend(painter);
+}
 
-  // Near-optimal bands, each a paper's quantities from low to high.
-  for (int k = 0; k < kPapers; ++k) {
-    const TNearOptimalRange& r = insight_->range[k];
-    const double x0 = std::max(area.left(), PointAt(r.low - 0.5, 0).x());
-    const double x1 = std::min(area.right(), PointAt(r.high + 0.5, 0).x());
-    painter.fillRect(QRectF(x0, area.top(), std::max(2.0, x1 - x0), area.height()), BandColor(k));
-  }
+// Near-optimal bands, each a paper's quantities from low to high in a lane
+// of its own along the bottom of the plot, so that overlapping bands stay
+// apart instead of blending.
+QRectF TProfitChart::BandLane(int paper) const {
+  const QRectF area = PlotArea();
+  const TNearOptimalRange& r = insight_->range[paper];
+  const double x0 = std::max(area.left(), PointAt(r.low - 0.5, 0).x());
+  const double x1 = std::min(area.right(), PointAt(r.high + 0.5, 0).x());
+  return QRectF(x0, area.bottom() - (kPapers - paper) * kLane, std::max(2.0, x1 - x0), kLane - 1);
+}
 
-  // Axes with their ticks.
+void TProfitChart::PaintBands(QPainter& painter) const {
+  for (int k = 0; k < kPapers; ++k) painter.fillRect(BandLane(k), BandColor(k));
+}
+
+// Axes with their ticks and titles.
+void TProfitChart::PaintAxes(QPainter& painter) const {
+  const QRectF area = PlotArea();
   painter.setPen(QPen(Qt::black, 1));
   painter.drawLine(area.bottomLeft(), area.bottomRight());
   painter.drawLine(area.bottomLeft(), area.topLeft());
@@ -154,8 +176,12 @@ void TProfitChart::paintEvent(QPaintEvent*) {
   painter.drawText(QRectF(-area.height() / 2, -10, area.height(), 16), Qt::AlignCenter,
                    QString::fromUtf8("итого за день"));
   painter.restore();
+}
 
-  // The curves, broken where a plan overflows; then the chosen quantities.
+// The curves, broken where a plan overflows; then the chosen quantities.
+void TProfitChart::PaintCurves(QPainter& painter) const {
+  const QRectF area = PlotArea();
+  painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setClipRect(area.adjusted(-1, -1, 1, 1));
   for (int k = 0; k < kPapers; ++k) {
@@ -178,12 +204,15 @@ void TProfitChart::paintEvent(QPaintEvent*) {
   for (int k = 0; k < kPapers; ++k) {
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(CurveColor(k));
-    painter.drawEllipse(PointAt(plan.result.x[k], plan.result.total), 4, 4);
+    painter.drawEllipse(MarkerCenter(k), kMarkerRadius, kMarkerRadius);
   }
-  painter.setClipping(false);
+  painter.restore();
+}
 
-  // Legend above the plot.
-  double x = area.left();
+// Legend above the plot.
+void TProfitChart::PaintLegend(QPainter& painter) const {
+  const TPlanExplanation& plan = insight_->explanation;
+  double x = PlotArea().left();
   for (int k = 0; k < kPapers; ++k) {
     const std::string name = PaperName(paperNames_, k);
     const QString label = QString::fromStdString(name + ": " + IntegerToText(plan.result.x[k]) + " шт.");
@@ -194,6 +223,14 @@ void TProfitChart::paintEvent(QPaintEvent*) {
     painter.drawText(QRectF(x + 22, 10, textWidth + 4, 16), Qt::AlignLeft | Qt::AlignVCenter, label);
     x += 22 + textWidth + 24;
   }
+  // The bands' entry, on a line of its own.
+  x = PlotArea().left();
+  for (int k = 0; k < kPapers; ++k) painter.fillRect(QRectF(x + 6 * k, 32, 6, 10), BandColor(k));
+  painter.setPen(Qt::black);
+  painter.drawText(QRectF(x + 22, 29, PlotArea().width() - 22, 16), Qt::AlignLeft | Qt::AlignVCenter,
+                   QString::fromUtf8("полосы внизу — почти так же выгодно (") +
+                       QString::fromStdString(ToleranceText(insight_->tolerance, separator_, " %")) +
+                       QString::fromUtf8(insight_->reach.stopped ? " от найденного плана)" : " от лучшего)"));
 }
 
 }  // namespace gazety

@@ -1,7 +1,8 @@
 // The chart of the details window: the plan's total against each paper's
 // quantity (the other two fixed), one curve per paper in its own colour, the
-// chosen quantities marked, each paper's near-optimal band shaded, axes
-// labelled with copies and money. Painted with QPainter from a shared,
+// chosen quantities marked (side by side where papers share a quantity),
+// each paper's near-optimal band in a lane of its own along the bottom with
+// a legend entry, axes labelled with copies and money. Painted with QPainter from a shared,
 // read-only insight; curves are drawn without antialiasing so that their
 // pixels have exactly the paper's colour.
 #pragma once
@@ -13,7 +14,10 @@
 #include <QColor>
 #include <QPointF>
 #include <QRectF>
+#include <QString>
 #include <QWidget>
+
+class QPainter;
 
 #include "engine/PlanInsight.h"
 
@@ -30,18 +34,37 @@ class TProfitChart : public QWidget {
                   std::string separator);
 
   static QColor CurveColor(int paper);
-  static QColor BandColor(int paper);  // translucent, over white
+  static QColor BandColor(int paper);  // a light, opaque shade of the curve's colour
+  static constexpr double kMarkerRadius = 4;
+
+  // Where paper k's near-optimal band is drawn, and the centre of its dot
+  // marking the chosen quantity (needs an insight).
+  QRectF BandLane(int paper) const;
+  QPointF MarkerCenter(int paper) const;
 
   // Where the point (quantity, total) is drawn, in widget pixels.
   QPointF PointAt(double quantity, double total) const;
   QRectF PlotArea() const;
 
-  QSize sizeHint() const override { return {620, 340}; }
+  QSize sizeHint() const override { return {560, 320}; }
+
+  // Ticks at round values (1, 2 or 5 times a power of ten) across [low, high],
+  // their texts written exactly in decimal.
+  struct TTick {
+    double value;
+    QString text;
+  };
+  static std::vector<TTick> Ticks(double low, double high, double minimumStep, const std::string& separator);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void PaintBands(QPainter& painter) const;
+  void PaintAxes(QPainter& painter) const;
+  void PaintCurves(QPainter& painter) const;
+  void PaintLegend(QPainter& painter) const;
+
   std::shared_ptr<const TPlanInsight> insight_;
   std::vector<std::string> paperNames_;
   std::string separator_;

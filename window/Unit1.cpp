@@ -17,6 +17,7 @@
 #include <QShortcut>
 
 #include "command/FieldTable.h"
+#include "command/PaperNames.h"
 #include "window/AccessibleNames.h"
 #include "window/ErrorBox.h"
 #include "window/LocaleSeparator.h"
@@ -77,11 +78,11 @@ struct TPaperBlock {
 };
 
 constexpr TPaperBlock kPaperBlocks[kPapers] = {
-    {1, 8, "gazeta_1", "известия", 84,
+    {1, 8, "gazeta_1", kPaperNames[0].data(), 84,
      "Label1", "Label5", "Label2", "Label7", "Label6", "Label3", "Label4", "Label11", "Label28"},
-    {2, 184, "gazeta_2", "правда", 65,
+    {2, 184, "gazeta_2", kPaperNames[1].data(), 65,
      "Label8", "Label16", "Label18", "Label22", "Label21", "Label19", "Label20", "Label9", "Label12"},
-    {3, 360, "gazeta_3", "SPID-инфо", 94,
+    {3, 360, "gazeta_3", kPaperNames[2].data(), 94,
      "Label15", "Label17", "Label25", "Label24", "Label23", "Label26", "Label27", "Label10", "Label13",
      kPaper3Offsets},
 };

@@ -1,0 +1,132 @@
+#include "window/DayChart.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QPainter>
+#include <QPen>
+
+#include "window/PlanInsightText.h"
+#include "window/ProfitChart.h"
+
+namespace gazety {
+
+namespace {
+
+constexpr double kLeft = 56, kRight = 16, kTop = 30, kBottom = 52;
+
+bool HasDays(const std::shared_ptr<const TPlanInsight>& insight) {
+  return insight && insight->days.unavailable == TDaysUnavailable::None && !insight->days.days.empty();
+}
+
+}  // namespace
+
+TDayChart::TDayChart(QWidget* parent) : QWidget(parent) {
+  setObjectName("DayChart");
+  setMinimumSize(sizeHint());
+}
+
+void TDayChart::SetInsight(std::shared_ptr<const TPlanInsight> insight, std::string separator) {
+  insight_ = std::move(insight);
+  separator_ = std::move(separator);
+  xMin_ = 0.0;
+  xMax_ = 1.0;
+  if (HasDays(insight_)) {
+    const double total = insight_->explanation.result.total;
+    const double low = std::min({0.0, total, static_cast<double>(insight_->days.worst)});
+    const double high = std::max({0.0, total, static_cast<double>(insight_->days.best)});
+    const double pad = high > low ? (high - low) * 0.05 : 1.0;
+    xMin_ = low - pad;
+    xMax_ = high + pad;
+  }
+  update();
+}
+
+QRectF TDayChart::PlotArea() const {
+  return QRectF(kLeft, kTop, std::max(1.0, width() - kLeft - kRight), std::max(1.0, height() - kTop - kBottom));
+}
+
+QPointF TDayChart::PointAt(double profit, double chance) const {
+  const QRectF area = PlotArea();
+  return QPointF(area.left() + (profit - xMin_) / (xMax_ - xMin_) * area.width(), area.bottom() - chance * area.height());
+}
+
+void TDayChart::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), Qt::white);
+  QFont small = font();
+  small.setPixelSize(11);
+  painter.setFont(small);
+  if (!HasDays(insight_)) {
+    painter.setPen(Qt::darkGray);
+    const QString text = insight_ ? QString::fromStdString(DaysSummaryText(*insight_, separator_))
+                                  : QString::fromUtf8("Расчёт ещё не выполнен");
+    painter.drawText(rect().adjusted(12, 0, -12, 0), Qt::AlignCenter | Qt::TextWordWrap, text);
+    return;
+  }
+  PaintAxes(painter);
+  PaintMarks(painter);
+  PaintSteps(painter);
+}
+
+void TDayChart::PaintAxes(QPainter& painter) const {
+  const QRectF area = PlotArea();
+  painter.setPen(QPen(Qt::black, 1));
+  painter.drawLine(area.bottomLeft(), area.bottomRight());
+  painter.drawLine(area.bottomLeft(), area.topLeft());
+  for (const TProfitChart::TTick& tick : TProfitChart::Ticks(xMin_, xMax_, 0.0, separator_)) {
+    const double x = PointAt(tick.value, 0).x();
+    painter.drawLine(QPointF(x, area.bottom()), QPointF(x, area.bottom() + 4));
+    painter.drawText(QRectF(x - 40, area.bottom() + 5, 80, 14), Qt::AlignHCenter | Qt::AlignTop, tick.text);
+  }
+  for (int percent = 0; percent <= 100; percent += 25) {
+    const double y = PointAt(xMin_, percent / 100.0).y();
+    painter.drawLine(QPointF(area.left() - 4, y), QPointF(area.left(), y));
+    painter.drawText(QRectF(0, y - 7, area.left() - 7, 14), Qt::AlignRight | Qt::AlignVCenter,
+                     QString::number(percent) + QString::fromUtf8(" %"));
+  }
+  painter.drawText(QRectF(area.left(), height() - 18, area.width(), 16), Qt::AlignHCenter | Qt::AlignBottom,
+                   QString::fromUtf8("прибыль за день"));
+  painter.drawText(QRectF(area.left(), 4, area.width(), 16), Qt::AlignLeft | Qt::AlignVCenter,
+                   QString::fromUtf8("вероятность, что день принесёт меньше"));
+}
+
+// 0 and the expected total, as vertical lines.
+void TDayChart::PaintMarks(QPainter& painter) const {
+  const QRectF area = PlotArea();
+  const double total = insight_->explanation.result.total;
+  painter.setPen(QPen(Qt::gray, 1, Qt::DashLine));
+  const double zero = PointAt(0, 0).x();
+  painter.drawLine(QPointF(zero, area.top()), QPointF(zero, area.bottom()));
+  painter.drawText(QRectF(zero + 3, area.top(), 40, 14), Qt::AlignLeft | Qt::AlignTop, "0");
+  painter.setPen(QPen(TotalColor(), 2));
+  const double x = PointAt(total, 0).x();
+  painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+  const QString label = QString::fromUtf8("итого ") + QString::fromStdString(MoneyText(total, separator_));
+  const double textWidth = painter.fontMetrics().horizontalAdvance(label) + 4;
+  const bool right = x + 3 + textWidth <= area.right();
+  painter.drawText(QRectF(right ? x + 3 : x - 3 - textWidth, area.top() + 14, textWidth, 14),
+                   (right ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop, label);
+}
+
+// P(day profit < v): 0 left of the worst day, rising at each kind of day.
+void TDayChart::PaintSteps(QPainter& painter) const {
+  const QRectF area = PlotArea();
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(QPen(StepColor(), 2));
+  QPolygonF steps;
+  TExtended below = 0;
+  steps.append(PointAt(xMin_, 0));
+  for (const TDayOutcome& day : insight_->days.days) {
+    steps.append(PointAt(day.profit, ToDouble(below)));
+    below += day.probability;
+    steps.append(PointAt(day.profit, ToDouble(std::min(below, TExtended(1)))));
+  }
+  steps.append(PointAt(xMax_, 1.0));
+  painter.setClipRect(area.adjusted(-2, -2, 2, 2));
+  painter.drawPolyline(steps);
+  painter.restore();
+}
+
+}  // namespace gazety
