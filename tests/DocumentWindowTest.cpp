@@ -355,6 +355,9 @@ TEST_F(DocumentWindowTest, FileNamedOnTheCommandLine) {
 TEST_F(DocumentWindowTest, OrderCopiedAndPrinted) {
   QTest::mouseClick(form->Button2, Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Running(); }, kWaitMs));
+  // The explanation on the page comes from the run's insight, computed off
+  // the window's thread once the run ends.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->PlanInsight->Insight() && !form->PlanInsight->Pending(); }, kWaitMs));
   const std::string lines = "известия: " + Text("NCount1") + " шт., прибыль " + Text("MPD1") + "\n" +
                             "правда: " + Text("NCount2") + " шт., прибыль " + Text("MPD2") + "\n" +
                             "SPID-инфо: " + Text("NCount3") + " шт., прибыль " + Text("MPD3") + "\n" +
