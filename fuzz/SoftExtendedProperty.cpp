@@ -17,6 +17,7 @@
 #include "fuzz/FuzzTargets.h"
 #include "fuzz/PropertySupport.h"
 #include "numeric/SoftExtended.h"
+#include "numeric/X87Bits.h"
 
 namespace gazety::fuzz {
 
@@ -26,22 +27,9 @@ namespace {
 
 using TSoft = TSoftExtended;
 
-TSoft SoftOf(long double x) {
-  std::uint64_t significand;
-  std::uint16_t signExponent;
-  std::memcpy(&significand, &x, 8);
-  std::memcpy(&signExponent, reinterpret_cast<const char*>(&x) + 8, 2);
-  return TSoft::FromBits(signExponent, significand);
-}
+TSoft SoftOf(long double x) { return SoftBitsOf(x); }
 
-long double HardOf(TSoft x) {
-  long double out = 0;
-  const std::uint64_t significand = x.Significand();
-  const std::uint16_t signExponent = x.SignExponent();
-  std::memcpy(&out, &significand, 8);
-  std::memcpy(reinterpret_cast<char*>(&out) + 8, &signExponent, 2);
-  return out;
-}
+long double HardOf(TSoft x) { return HardwareBitsOf(x); }
 
 std::string Bits(TSoft x) {
   char text[32];

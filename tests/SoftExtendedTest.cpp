@@ -16,6 +16,7 @@
 
 #include "numeric/Extended.h"
 #include "numeric/SoftExtended.h"
+#include "numeric/X87Bits.h"
 #include "numeric/WideInteger.h"
 
 namespace gazety {
@@ -47,13 +48,7 @@ TEST(WideInteger, HalvesMatchTheCompilersWideType) {
 
 using TSoft = TSoftExtended;
 
-TSoft SoftOf(long double x) {
-  std::uint64_t significand;
-  std::uint16_t signExponent;
-  std::memcpy(&significand, &x, 8);
-  std::memcpy(&signExponent, reinterpret_cast<const char*>(&x) + 8, 2);
-  return TSoft::FromBits(signExponent, significand);
-}
+TSoft SoftOf(long double x) { return SoftBitsOf(x); }
 
 [[maybe_unused]] TSoft SoftOf(TSoft x) { return x; }
 
@@ -80,10 +75,7 @@ std::string Show(TSoft s) {
 }
 
 long double Bits(std::uint16_t signExponent, std::uint64_t significand) {
-  long double x = 0;
-  std::memcpy(&x, &significand, 8);
-  std::memcpy(reinterpret_cast<char*>(&x) + 8, &signExponent, 2);
-  return x;
+  return HardwareBitsOf(TSoft::FromBits(signExponent, significand));
 }
 
 std::vector<long double> EdgeOperands() {

@@ -102,7 +102,8 @@ void TDayChart::PaintMarks(QPainter& painter) const {
   painter.setPen(QPen(TotalColor(), 2));
   const double x = PointAt(total, 0).x();
   painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
-  const QString label = QString::fromUtf8("итого ") + QString::fromStdString(MoneyText(total, separator_));
+  const QString label =
+      QString::fromUtf8("итого ") + QString::fromStdString(MoneyText(insight_->explanation.result.total, separator_));
   const double textWidth = painter.fontMetrics().horizontalAdvance(label) + 4;
   const bool right = x + 3 + textWidth <= area.right();
   painter.drawText(QRectF(right ? x + 3 : x - 3 - textWidth, area.top() + 14, textWidth, 14),
