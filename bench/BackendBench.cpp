@@ -28,7 +28,6 @@ struct TLatest : TSearchObserver {
   TPlanResult last{};
   void OnProgress(std::int32_t) override {}
   void OnImprovement(const TPlanResult& r) override { last = r; }
-  bool LatestOnly() const override { return true; }
 };
 
 template <class Run>
@@ -58,6 +57,7 @@ TPreparedScenario Levels(std::int32_t bound, bool scaled, bool flat) {
 void Search(const char* name, const TPreparedScenario& p) {
   TSearchOptions options;
   options.threads = 1;
+  options.reports = TReportMode::LatestOnly;
   TLatest latest;
   const double s = Best([&] { SearchBestPlan(p, latest, options); });
   std::printf("%s %.6f %d/%d/%d\n", name, s, latest.last.x[0], latest.last.x[1], latest.last.x[2]);
