@@ -355,9 +355,6 @@ TEST_F(DocumentWindowTest, FileNamedOnTheCommandLine) {
 TEST_F(DocumentWindowTest, OrderCopiedAndPrinted) {
   QTest::mouseClick(form->Button2, Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Running(); }, kWaitMs));
-  // The explanation on the page comes from the run's insight, computed off
-  // the window's thread once the run ends.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return form->PlanInsight->Insight() && !form->PlanInsight->Pending(); }, kWaitMs));
   const std::string lines = "известия: " + Text("NCount1") + " шт., прибыль " + Text("MPD1") + "\n" +
                             "правда: " + Text("NCount2") + " шт., прибыль " + Text("MPD2") + "\n" +
                             "SPID-инфо: " + Text("NCount3") + " шт., прибыль " + Text("MPD3") + "\n" +
@@ -374,15 +371,21 @@ TEST_F(DocumentWindowTest, OrderCopiedAndPrinted) {
     printer.setOutputFileName(pdf);
     return true;
   });
-  Key(Qt::Key_P, Qt::ControlModifier);
+  // Printed at once: the page waits for the run's insight, which is computed
+  // off the window's thread once the run ends.
+  const auto printed = [&] {
+    Key(Qt::Key_P, Qt::ControlModifier);
+    const std::string command = "pdftotext -layout '" + pdf.toStdString() + "' - 2>&1";
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+      char buffer[4096];
+      for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+      pclose(pipe);
+    }
+    return text;
+  };
+  const std::string text = printed();
   EXPECT_EQ(dialogs, 1);
-  const std::string command = "pdftotext -layout '" + pdf.toStdString() + "' - 2>&1";
-  std::string text;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-    pclose(pipe);
-  }
   EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 1) << "one page:\n" << text;
   const std::string year = QDate::currentDate().toString("yyyy").toStdString();
   const std::vector<std::string> wanted = {"Заказ газет", year, "известия", "SPID-инфо", Text("NCount2"), Text("MPD2"),
@@ -390,6 +393,13 @@ TEST_F(DocumentWindowTest, OrderCopiedAndPrinted) {
   for (const std::string& want : wanted) {
     EXPECT_NE(text.find(want), std::string::npos) << want << " in\n" << text;
   }
+
+  // A total typed over is not the plan's: the page prints the fields as they
+  // stand and leaves out the explanation of another plan.
+  form->Edit("total")->setText("99");
+  const std::string typedOver = printed();
+  EXPECT_NE(typedOver.find("99"), std::string::npos) << typedOver;
+  EXPECT_EQ(typedOver.find("сдано непроданными"), std::string::npos) << typedOver;
 }
 
 }  // namespace

@@ -1,9 +1,15 @@
 #include "window/WindowActions.h"
 
+#include <memory>
+#include <string_view>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +24,13 @@
 #include "window/Unit1.h"
 
 namespace gazety {
+
+namespace {
+
+// The longest a print waits for the last run's insight.
+constexpr qint64 kInsightWaitMs = 5000;
+
+}  // namespace
 
 TWindowActions::TWindowActions(TForm1& form)
     : QObject(&form),
@@ -69,8 +82,18 @@ TOrder TWindowActions::CurrentOrder() const {
     order.profits[k] = text(FieldName(TFieldKind::Profit, k + 1));
   }
   order.total = text(FieldName(TFieldKind::Total));
-  order.insight = form_.PlanInsight->Insight();
   order.separator = form_.DecimalSeparator();
+  // The explanation goes on the page only where it explains the figures
+  // printed: not during a run, not while the last run's insight is still
+  // being computed, and not after the result fields were typed over or
+  // written by a run that failed (the insight is then an earlier run's).
+  const std::shared_ptr<const TPlanInsight>& insight = form_.PlanInsight->Insight();
+  bool current = insight != nullptr && !form_.Running() && !form_.PlanInsight->Pending();
+  for (std::string_view name : kResultFieldNames) {
+    if (!current) break;
+    current = ResultFieldText(insight->explanation.result, *FindField(name), order.separator) == text(name);
+  }
+  if (current) order.insight = insight;
   return order;
 }
 
@@ -79,6 +102,13 @@ void TWindowActions::CopyOrder() {
 }
 
 void TWindowActions::PrintOrder() {
+  // Right after a run its insight is still being computed (well under a
+  // second); the page waits for it rather than leave the explanation out.
+  QElapsedTimer waited;
+  waited.start();
+  while (form_.PlanInsight->Pending() && waited.elapsed() < kInsightWaitMs) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+  }
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(QString::fromUtf8("Заказ газет"));
   if (!printDialog_ || !printDialog_(printer)) return;
