@@ -10,7 +10,11 @@
 #                     3600) at the lowest priority, in a UBSan-only build for
 #                     speed; the grown corpora and findings are then replayed
 #                     under ASan + UBSan, and a table of executions, coverage
-#                     and findings per target is printed
+#                     and findings per target is printed. CAMPAIGN_TARGETS
+#                     (default: every target) names the targets to run, e.g.
+#                     the fast ones, which need many more executions:
+#                     CAMPAIGN_TARGETS="decimal_input integer_input
+#                     decimal_output scenario_file soft_extended"
 #   make exhaustive   all 2^32 single bit patterns through decimal output and
 #                     back, under "," and "." (not part of `make test`)
 
@@ -23,6 +27,9 @@ CAMPAIGN_SECONDS ?= 3600
 # NAME:CORPUS for each row of fuzz/FuzzTargets.h; the programs are NAME_fuzzer.
 FUZZ_ROWS := $(shell sed -n 's/^ *{"\([a-z_]*\)", Check[A-Za-z]*, "\([a-z_]*\)", [0-9]*},.*/\1:\2/p' fuzz/FuzzTargets.h)
 FUZZ_TARGETS := $(foreach row,$(FUZZ_ROWS),$(firstword $(subst :, ,$(row)))_fuzzer)
+FUZZ_NAMES := $(foreach row,$(FUZZ_ROWS),$(firstword $(subst :, ,$(row))))
+CAMPAIGN_TARGETS ?= $(FUZZ_NAMES)
+CAMPAIGN_ROWS := $(foreach row,$(FUZZ_ROWS),$(if $(filter $(firstword $(subst :, ,$(row))),$(CAMPAIGN_TARGETS)),$(row)))
 
 # The sanitizers watch this project's code: every test but the `install`
 # ones, which exercise CPack, the desktop validators and groff.
@@ -75,10 +82,11 @@ $(CAMPAIGN_BUILD)/build.ninja:
 	  -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=undefined
 
 fuzz-campaign: deps $(CAMPAIGN_BUILD)/build.ninja $(FUZZ_BUILD)/build.ninja
+	@test -n "$(strip $(CAMPAIGN_ROWS))" || { echo "fuzz-campaign: no target of $(FUZZ_NAMES) in CAMPAIGN_TARGETS"; exit 2; }
 	cmake --build $(CAMPAIGN_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target gazety_fuzz_replay
 	env $(SANITIZER_ENV) bash fuzz/campaign.sh $(CAMPAIGN_BUILD) $(FUZZ_BUILD)/gazety_fuzz_replay \
-	  $(CAMPAIGN_SECONDS) $(FUZZ_ROWS)
+	  $(CAMPAIGN_SECONDS) $(CAMPAIGN_ROWS)
 
 $(ROBUST_BUILD)/build.ninja:
 	cmake -S . -B $(ROBUST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DGAZETY_WITH_QT=OFF $(CMAKE_FLAGS)
