@@ -25,6 +25,15 @@
 
 #include "numeric/WideInteger.h"
 
+// The rare cases of an operation (infinities, NaNs, denormals, results
+// outside the normal range) live in functions of their own, kept out of the
+// inlined common case.
+#if defined(__GNUC__) || defined(__clang__)
+#define GAZETY_SOFT_RARE [[gnu::cold, gnu::noinline]]
+#else
+#define GAZETY_SOFT_RARE
+#endif
+
 namespace gazety {
 
 class TSoftExtended {
@@ -103,22 +112,25 @@ class TSoftExtended {
   constexpr TSoftExtended& operator/=(TSoftExtended b) { return *this = *this / b; }
 
   // FCOM: -0 equals +0, a NaN is unordered (every relation false but !=).
+  // Of two values of one sign, the larger magnitude has the larger
+  // (exponent field, significand) pair.
   friend constexpr bool operator==(TSoftExtended a, TSoftExtended b) {
-    if (IsNan(a) || IsNan(b)) return false;
+    if (Unordered(a, b)) [[unlikely]] return false;
     if (a.IsZero() && b.IsZero()) return true;
     return a.signExponent_ == b.signExponent_ && a.significand_ == b.significand_;
   }
   friend constexpr bool operator<(TSoftExtended a, TSoftExtended b) {
-    if (IsNan(a) || IsNan(b)) return false;
-    if (a.IsZero() && b.IsZero()) return false;
-    if (a.Negative() != b.Negative()) return a.Negative();
-    const bool lessMagnitude = a.Field() != b.Field() ? a.Field() < b.Field() : a.significand_ < b.significand_;
-    const bool sameMagnitude = a.Field() == b.Field() && a.significand_ == b.significand_;
-    return a.Negative() ? !lessMagnitude && !sameMagnitude : lessMagnitude;
+    if (Unordered(a, b)) [[unlikely]] return false;
+    if (a.Negative() != b.Negative()) return a.Negative() && !(a.IsZero() && b.IsZero());
+    return a.Negative() ? MagnitudeLess(b, a) : MagnitudeLess(a, b);
+  }
+  friend constexpr bool operator<=(TSoftExtended a, TSoftExtended b) {
+    if (Unordered(a, b)) [[unlikely]] return false;
+    if (a.Negative() != b.Negative()) return a.Negative() || (a.IsZero() && b.IsZero());
+    return a.Negative() ? !MagnitudeLess(a, b) : !MagnitudeLess(b, a);
   }
   friend constexpr bool operator>(TSoftExtended a, TSoftExtended b) { return b < a; }
-  friend constexpr bool operator<=(TSoftExtended a, TSoftExtended b) { return a < b || a == b; }
-  friend constexpr bool operator>=(TSoftExtended a, TSoftExtended b) { return b < a || a == b; }
+  friend constexpr bool operator>=(TSoftExtended a, TSoftExtended b) { return b <= a; }
 
   // The x87's default NaN, the result of an invalid operation.
   static constexpr TSoftExtended DefaultNan() { return FromBits(0xffff, kIntegerBit | kQuietBit); }
@@ -138,13 +150,27 @@ class TSoftExtended {
   constexpr std::uint16_t Field() const { return signExponent_ & 0x7fff; }
   constexpr bool Negative() const { return signExponent_ >> 15; }
   constexpr bool IsZero() const { return Field() == 0 && significand_ == 0; }
+  // Exponent field 1 to 0x7ffe: a finite normal, the common case every
+  // operation tries first.
+  constexpr bool IsNormal() const { return static_cast<unsigned>(Field()) - 1 < unsigned{kSpecialField} - 1; }
 
   constexpr TUnpacked Unpack() const {
     if (Field() == 0) {
       const int lz = std::countl_zero(significand_);
       return {kMinExponent - lz, significand_ << lz};
     }
-    return {std::int64_t{Field()} - kBias, significand_};
+    return UnpackNormal();
+  }
+  constexpr TUnpacked UnpackNormal() const { return {std::int64_t{Field()} - kBias, significand_}; }
+
+  static constexpr bool Unordered(TSoftExtended a, TSoftExtended b) {
+    return (a.Field() == kSpecialField || b.Field() == kSpecialField) && (IsNan(a) || IsNan(b));
+  }
+  // (a's field, a's significand) < (b's field, b's significand), without a
+  // branch: the significands' borrow carried into the fields' comparison.
+  static constexpr bool MagnitudeLess(TSoftExtended a, TSoftExtended b) {
+    const unsigned borrow = a.significand_ < b.significand_ ? 1 : 0;
+    return unsigned{a.Field()} < unsigned{b.Field()} + borrow;
   }
 
   // Far enough outside the range to overflow or vanish, near enough that no
@@ -167,27 +193,45 @@ class TSoftExtended {
     const bool negative = bits >> 31;
     const std::uint32_t field = (bits >> 23) & 0xff;
     const std::uint64_t fraction = bits & 0x7fffff;
+    if (field - 1 < 0xfe) [[likely]]
+      return FromBits(static_cast<std::uint16_t>((negative ? 0x8000 : 0) | (field - 127 + kBias)),
+                      ((fraction | 0x800000) << 40));
     if (field == 0xff) {
       if (fraction == 0) return Infinity(negative);
       return FromBits(static_cast<std::uint16_t>((negative ? 0x8000 : 0) | kSpecialField),
                       kIntegerBit | kQuietBit | (fraction << 40));
     }
-    if (field == 0) {
-      if (fraction == 0) return Zero(negative);
-      const int lz = std::countl_zero(fraction);  // value = fraction * 2^-149
-      return FromBits(static_cast<std::uint16_t>((negative ? 0x8000 : 0) | (kBias + 63 - lz - 149)),
-                      fraction << lz);
-    }
-    return FromBits(static_cast<std::uint16_t>((negative ? 0x8000 : 0) | (field - 127 + kBias)),
-                    ((fraction | 0x800000) << 40));
+    if (fraction == 0) return Zero(negative);
+    const int lz = std::countl_zero(fraction);  // a denormal: value = fraction * 2^-149
+    return FromBits(static_cast<std::uint16_t>((negative ? 0x8000 : 0) | (kBias + 63 - lz - 149)), fraction << lz);
   }
 
   // The one rounding step of every operation. The exact value is
   // (-1)^negative * (high + low * 2^-64) * 2^(exponent - 63) with high's top
   // bit set, where a set bit 0 of `low` may stand for any non-zero tail
-  // (sticky). Below the normal range the value is first shifted to the
-  // denormals' last place 2^-16445, then rounded to nearest, ties to even.
+  // (sticky). Within the normal range: to nearest, ties to even, at high's
+  // last bit; the rest in RoundOutside.
   static constexpr TSoftExtended Round(bool negative, std::int64_t exponent, std::uint64_t high, std::uint64_t low) {
+    if (exponent < kMinExponent || exponent > kMaxExponent) [[unlikely]]
+      return RoundOutside(negative, exponent, high, low);
+    // Up when the tail is above half, or exactly half and high odd: then and
+    // only then is (low | odd) above 2^63.
+    const bool up = (low | (high & 1)) > kIntegerBit;
+    high += up ? 1 : 0;
+    if (up && high == 0) [[unlikely]] {  // carried out of the significand
+      high = kIntegerBit;
+      if (++exponent > kMaxExponent) return Infinity(negative);
+    }
+    const std::uint16_t sign = negative ? 0x8000 : 0;
+    if (!(high >> 63)) [[unlikely]] return FromBits(sign, high);  // only for a high without its top bit
+    return FromBits(static_cast<std::uint16_t>(sign | (exponent + kBias)), high);
+  }
+
+  // Round for any exponent: overflow gives infinity; below the normal range
+  // the value is first shifted to the denormals' last place 2^-16445, then
+  // rounded to nearest, ties to even.
+  GAZETY_SOFT_RARE static constexpr TSoftExtended RoundOutside(bool negative, std::int64_t exponent,
+                                                               std::uint64_t high, std::uint64_t low) {
     if (exponent > kMaxExponent) return Infinity(negative);
     if (exponent < kMinExponent) {
       const std::int64_t shift = kMinExponent - exponent;
@@ -229,7 +273,20 @@ class TSoftExtended {
     return r;
   }
 
+  // a + b, or a - b when `subtract`. Two normals come first, then zeros,
+  // then everything else.
   static constexpr TSoftExtended Add(TSoftExtended a, TSoftExtended b, bool subtract) {
+    const TSoftExtended c = subtract ? -b : b;
+    if (a.IsNormal() && c.IsNormal()) [[likely]]
+      return AddUnpacked(a.Negative(), a.UnpackNormal(), c.Negative(), c.UnpackNormal());
+    if (a.Field() != kSpecialField && c.Field() != kSpecialField) {
+      if (c.IsZero()) return a.IsZero() ? Zero(a.Negative() && c.Negative()) : a;
+      if (a.IsZero()) return c;
+    }
+    return AddRare(a, b, subtract);
+  }
+
+  GAZETY_SOFT_RARE static constexpr TSoftExtended AddRare(TSoftExtended a, TSoftExtended b, bool subtract) {
     if (IsNan(a) || IsNan(b)) return PropagateNan(a, b);  // FSUB leaves a NaN's sign alone
     if (subtract) b = -b;
     if (a.Field() == kSpecialField || b.Field() == kSpecialField) {
@@ -238,23 +295,27 @@ class TSoftExtended {
     }
     if (b.IsZero()) return a.IsZero() ? Zero(a.Negative() && b.Negative()) : a;
     if (a.IsZero()) return b;
-    TUnpacked x = a.Unpack(), y = b.Unpack();
-    bool negative = a.Negative();
-    const bool sameSign = a.Negative() == b.Negative();
-    if (y.exponent > x.exponent || (y.exponent == x.exponent && y.significand > x.significand)) {
-      const TUnpacked t = x;
-      x = y;
-      y = t;
-      negative = b.Negative();
-    }
+    return AddUnpacked(a.Negative(), a.Unpack(), b.Negative(), b.Unpack());
+  }
+
+  // The sum of two finite non-zero values, rounded. The steps that depend on
+  // the digits (carry, normalization) are written without branches, which
+  // the processor could not predict.
+  static constexpr TSoftExtended AddUnpacked(bool aNegative, TUnpacked a, bool bNegative, TUnpacked b) {
+    const bool sameSign = aNegative == bNegative;
+    // x the larger magnitude (a on a tie), y the other: (a.exponent,
+    // a.significand) < (b.exponent, b.significand) with the significands'
+    // borrow carried into the exponents' comparison.
+    const bool swap = a.exponent < b.exponent + (a.significand < b.significand ? 1 : 0);
+    const bool negative = swap ? bNegative : aNegative;
+    const TUnpacked x{swap ? b.exponent : a.exponent, swap ? b.significand : a.significand};
+    const TUnpacked y{swap ? a.exponent : b.exponent, swap ? a.significand : b.significand};
     // y aligned to x: 128 bits, anything further down as a sticky bit 0.
     const std::uint64_t gap = static_cast<std::uint64_t>(x.exponent - y.exponent);
     std::uint64_t yHigh = 0, yLow = 0;
-    if (gap == 0) {
-      yHigh = y.significand;
-    } else if (gap < 64) {
+    if (gap < 64) [[likely]] {
       yHigh = y.significand >> gap;
-      yLow = y.significand << (64 - gap);
+      yLow = gap == 0 ? 0 : y.significand << ((64 - gap) & 63);
     } else if (gap < 128) {
       const int s = static_cast<int>(gap - 64);
       yLow = (y.significand >> s) | ((s != 0 && (y.significand << (64 - s)) != 0) ? 1 : 0);
@@ -265,12 +326,12 @@ class TSoftExtended {
     std::uint64_t high = 0, low = 0;
     if (sameSign) {
       high = x.significand + yHigh;
-      low = yLow;
-      if (high < x.significand) {  // carry: one more bit on top
-        low = (low >> 1) | (high << 63) | (low & 1);
-        high = (high >> 1) | kIntegerBit;
-        ++exponent;
-      }
+      // A carry out of the top (c = 1) moves everything one place down,
+      // keeping the lowest bit as sticky.
+      const std::uint64_t c = high < x.significand ? 1 : 0;
+      low = (yLow >> c) | ((high & c) << 63) | (yLow & c);
+      high = (high >> c) | (c << 63);
+      exponent += static_cast<std::int64_t>(c);
     } else {
       low = 0 - yLow;
       high = x.significand - yHigh - (yLow != 0 ? 1 : 0);
@@ -280,17 +341,24 @@ class TSoftExtended {
         low = 0;
         exponent -= 64;
       }
+      // Normalized: lz may be 0, where (low >> 1) >> 63 is 0 as it must be.
       const int lz = std::countl_zero(high);
-      if (lz != 0) {
-        high = (high << lz) | (low >> (64 - lz));
-        low <<= lz;
-        exponent -= lz;
-      }
+      high = (high << lz) | ((low >> 1) >> (63 - lz));
+      low <<= lz;
+      exponent -= lz;
     }
     return Round(negative, exponent, high, low);
   }
 
+  // Two normals first, then zeros, then everything else.
   static constexpr TSoftExtended Multiply(TSoftExtended a, TSoftExtended b) {
+    const bool negative = a.Negative() != b.Negative();
+    if (a.IsNormal() && b.IsNormal()) [[likely]] return MultiplyUnpacked(negative, a.UnpackNormal(), b.UnpackNormal());
+    if (a.Field() != kSpecialField && b.Field() != kSpecialField && (a.IsZero() || b.IsZero())) return Zero(negative);
+    return MultiplyRare(a, b);
+  }
+
+  GAZETY_SOFT_RARE static constexpr TSoftExtended MultiplyRare(TSoftExtended a, TSoftExtended b) {
     const bool negative = a.Negative() != b.Negative();
     if (a.Field() == kSpecialField || b.Field() == kSpecialField) {
       if (IsNan(a) || IsNan(b)) return PropagateNan(a, b);
@@ -298,16 +366,17 @@ class TSoftExtended {
       return Infinity(negative);
     }
     if (a.IsZero() || b.IsZero()) return Zero(negative);
-    const TUnpacked x = a.Unpack(), y = b.Unpack();
+    return MultiplyUnpacked(negative, a.Unpack(), b.Unpack());
+  }
+
+  // The product of two finite non-zero values, rounded.
+  static constexpr TSoftExtended MultiplyUnpacked(bool negative, TUnpacked x, TUnpacked y) {
     const TWideProduct p = wide::Multiply(x.significand, y.significand);  // in [2^126, 2^128)
-    std::int64_t exponent = x.exponent + y.exponent;
-    std::uint64_t high = p.high, low = p.low;
-    if (high >> 63) {
-      ++exponent;
-    } else {
-      high = (high << 1) | (low >> 63);
-      low <<= 1;
-    }
+    // Shifted up one place (shift = 1) when below 2^127, without a branch.
+    const std::uint64_t shift = 1 - (p.high >> 63);
+    const std::uint64_t high = (p.high << shift) | ((p.low >> 63) & shift);
+    const std::uint64_t low = p.low << shift;
+    const std::int64_t exponent = x.exponent + y.exponent + 1 - static_cast<std::int64_t>(shift);
     return Round(negative, exponent, high, low);
   }
 
@@ -343,9 +412,28 @@ class TSoftExtended {
   }
 
   // Nearest value of an IEEE binary format with `Precision` significand bits
-  // and normal exponents EMin..EMax, as its bits.
+  // and normal exponents EMin..EMax, as its bits. First a value in the
+  // format's normal range, then everything else.
   template <int Precision, int EMin, int EMax>
   constexpr std::uint64_t ToIeee() const {
+    constexpr int kFraction = Precision - 1;
+    constexpr int kExponentBits = std::bit_width(static_cast<unsigned>(EMax - EMin + 2));
+    constexpr std::uint64_t kInfinity = static_cast<std::uint64_t>(EMax - EMin + 2) << kFraction;
+    constexpr int kShift = 64 - Precision;
+    const std::uint64_t sign = static_cast<std::uint64_t>(Negative()) << (kFraction + kExponentBits);
+    const unsigned biased = static_cast<unsigned>(Field()) - unsigned{EMin + kBias};
+    if (biased <= unsigned{EMax - EMin}) [[likely]] {
+      std::uint64_t kept = significand_ >> kShift;
+      const std::uint64_t dropped = significand_ << (64 - kShift);
+      kept += (dropped | (kept & 1)) > kIntegerBit ? 1 : 0;  // as in Round
+      const std::uint64_t bits = (std::uint64_t{biased} << kFraction) + kept;  // a carry moves into the exponent
+      return sign | (bits >= kInfinity ? kInfinity : bits);
+    }
+    return ToIeeeRare<Precision, EMin, EMax>();
+  }
+
+  template <int Precision, int EMin, int EMax>
+  GAZETY_SOFT_RARE constexpr std::uint64_t ToIeeeRare() const {
     constexpr int kFraction = Precision - 1;
     constexpr int kExponentBits = std::bit_width(static_cast<unsigned>(EMax - EMin + 2));
     const std::uint64_t sign = static_cast<std::uint64_t>(Negative()) << (kFraction + kExponentBits);
@@ -383,3 +471,5 @@ constexpr bool SignBit(TSoftExtended x);
 constexpr TSoftExtended Scale(TSoftExtended x, std::int64_t n);
 
 }  // namespace gazety
+
+#undef GAZETY_SOFT_RARE

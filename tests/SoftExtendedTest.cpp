@@ -187,13 +187,15 @@ TEST(SoftExtended, RandomOperandsMatchTheX87) {
 
 // Exact results at or next to a halfway point, where only the sticky bits
 // decide: sums at every exponent gap, and products and quotients landing at
-// every depth below the normal range (denormalized before rounding).
+// every depth below the normal range (denormalized before rounding). Sums
+// at the top of the range too, where rounding up the largest significand
+// carries into infinity (the common case's rounding hands over there).
 TEST(SoftExtended, HalfwayCasesAtEveryGapAndDenormalDepth) {
   const std::uint64_t patterns[] = {std::uint64_t{1} << 63,          (std::uint64_t{1} << 63) + 1,
                                     (std::uint64_t{3} << 62),        (std::uint64_t{3} << 62) + 1,
                                     ~std::uint64_t{0},               (std::uint64_t{1} << 63) | (std::uint64_t{1} << 32),
                                     (std::uint64_t{1} << 63) | 3,    0xc000000000000001};
-  for (int base : {0x3fff, 1, 60})
+  for (int base : {0x3fff, 1, 60, 0x7ffe})
     for (std::uint64_t sx : patterns)
       for (std::uint64_t sy : patterns)
         for (int gap = 0; gap <= 140; ++gap)
