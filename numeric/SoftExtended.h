@@ -212,8 +212,8 @@ class TSoftExtended {
   // (sticky). Within the normal range: to nearest, ties to even, at high's
   // last bit; the rest in RoundOutside.
   static constexpr TSoftExtended Round(bool negative, std::int64_t exponent, std::uint64_t high, std::uint64_t low) {
-    if (exponent < kMinExponent || exponent > kMaxExponent) [[unlikely]]
-      return RoundOutside(negative, exponent, high, low);
+    if (static_cast<std::uint64_t>(exponent - kMinExponent) > std::uint64_t{kMaxExponent - kMinExponent}) [[unlikely]]
+      return RoundOutside(negative, exponent, high, low);  // below or above the normal range
     // Up when the tail is above half, or exactly half and high odd: then and
     // only then is (low | odd) above 2^63.
     const bool up = (low | (high & 1)) > kIntegerBit;
@@ -413,7 +413,7 @@ class TSoftExtended {
 
   // Nearest value of an IEEE binary format with `Precision` significand bits
   // and normal exponents EMin..EMax, as its bits. First a value in the
-  // format's normal range, then everything else.
+  // format's normal range, then zero, then everything else.
   template <int Precision, int EMin, int EMax>
   constexpr std::uint64_t ToIeee() const {
     constexpr int kFraction = Precision - 1;
@@ -429,6 +429,7 @@ class TSoftExtended {
       const std::uint64_t bits = (std::uint64_t{biased} << kFraction) + kept;  // a carry moves into the exponent
       return sign | (bits >= kInfinity ? kInfinity : bits);
     }
+    if (IsZero()) return sign;
     return ToIeeeRare<Precision, EMin, EMax>();
   }
 
