@@ -21,6 +21,7 @@
 #include "fuzz/FuzzTargets.h"
 #include "fuzz/PropertySupport.h"
 #include "numeric/Exceptions.h"
+#include "numeric/LongDoubleBridge.h"
 
 namespace gazety::fuzz {
 
@@ -97,11 +98,11 @@ void CheckDayByDay(const std::uint8_t* data, std::size_t size) {
 
   const std::optional<TPlanResult> plan = EvaluatePlanOrOverflow(s, x);
   if (!plan || !WholeWeights(s)) return;
-  const long double amount = ToleranceAmount({TTolerance::Kind::Percent, tolerancePercent}, plan->total);
+  const TExtended amount = ToleranceAmount({TTolerance::Kind::Percent, tolerancePercent}, plan->total);
   std::array<TNearOptimalRange, kPapers> ranges;
   for (int k = 0; k < kPapers; ++k) ranges[k] = NearOptimalRange(s, *plan, k, amount);
   const TSaferPlan safer = SaferPlanOf(s, kinds, *plan, view, ranges, amount);
-  const auto want = model::ScanSaferPlan(s, x, ranges, amount);
+  const auto want = model::ScanSaferPlan(s, x, ranges, ToLongDouble(amount));
   Require(want.has_value() == (safer.status != TSaferPlan::TStatus::Unavailable),
           "the safer plan is " + std::string(want ? "missing" : "there without days") + ": " + where);
   if (want) {

@@ -7,6 +7,7 @@
 
 #include "engine/PlanOutcome.h"
 #include "numeric/Exceptions.h"
+#include "numeric/LongDoubleBridge.h"
 
 namespace gazety::model {
 
@@ -122,8 +123,8 @@ std::string CompareDayByDay(const TDayByDay& v, const TDayModel& m) {
     if (j > 0 && v.days[j - 1].profit > d.profit) return "the days are not sorted by profit";
     const auto found = model.find(d.demand);
     if (found == model.end()) return "a kind of day the model does not have";
-    if (!Close(d.probability, found->second.first, 0)) {
-      return "a day's probability " + Text(d.probability) + ", the model " + Text(found->second.first);
+    if (!Close(ToLongDouble(d.probability), found->second.first, 0)) {
+      return "a day's probability " + Text(ToLongDouble(d.probability)) + ", the model " + Text(found->second.first);
     }
     if (std::bit_cast<std::uint32_t>(d.profit) != std::bit_cast<std::uint32_t>(found->second.second) &&
         !(d.profit == 0.0f && found->second.second == 0.0f)) {
@@ -137,10 +138,10 @@ std::string CompareDayByDay(const TDayByDay& v, const TDayModel& m) {
   if (std::fabs(v.mean - m.mean) > 1e-6L * scale + 1e-30L) {
     return "mean " + Text(v.mean) + ", the model " + Text(m.mean);
   }
-  if (!Close(v.losingChance, m.losing, 0)) return "losing chance " + Text(v.losingChance) + ", the model " + Text(m.losing);
+  if (!Close(ToLongDouble(v.losingChance), m.losing, 0)) return "losing chance " + Text(ToLongDouble(v.losingChance)) + ", the model " + Text(m.losing);
   for (int k = 0; k < kPapers; ++k) {
-    if (!Close(v.sellOutChance[k], m.sellOut[k], 0)) {
-      return "paper " + std::to_string(k + 1) + " sell-out chance " + Text(v.sellOutChance[k]) + ", the model " +
+    if (!Close(ToLongDouble(v.sellOutChance[k]), m.sellOut[k], 0)) {
+      return "paper " + std::to_string(k + 1) + " sell-out chance " + Text(ToLongDouble(v.sellOutChance[k])) + ", the model " +
              Text(m.sellOut[k]);
     }
     long double backScale = 0.0L;
