@@ -86,8 +86,16 @@ struct TRegion {
 // r can make when offered any a in `a` and b in `b` (see PlanRegions.cpp).
 float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TOfferRange a, TOfferRange b);
 
-// Upper bound of every plan's total in the box; needs finite inputs and a
-// box for which RegionMayOverflow is false.
+// Upper bounds of each paper's profit in every plan of the box (its
+// RegionReceiverBound), and of their total; need finite inputs and a box for
+// which RegionMayOverflow is false.
+struct TRegionBounds {
+  float profit[kPapers] = {};
+  float total = 0.0f;  // round((profit 1 + profit 2) + profit 3), as the plan's total is summed
+};
+TRegionBounds RegionPaperBounds(const TPreparedScenario& scenario, const TRegionTrees& trees, const TRegion& box);
+
+// Upper bound of every plan's total in the box (RegionPaperBounds' total).
 float RegionBound(const TPreparedScenario& scenario, const TRegionTrees& trees, const TRegion& box);
 
 bool RegionMayOverflow(const TPreparedScenario& scenario, const TRegionTrees& trees, const TRegion& box);

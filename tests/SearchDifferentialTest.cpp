@@ -220,6 +220,13 @@ TEST(SearchBounds, RegionsHoldEveryPlan) {
       if (seed % 5 == 0) {  // one paper's prices near the edge of the single range
         TPaperInput& huge = s.paper[seed % 3];
         huge.pok *= 1e36f, huge.prod *= 1e36f, huge.muk *= 1e36f;
+      } else if (seed % 5 == 1) {
+        // Flat: purchase, sale and return price equal and not dyadic, so
+        // every profit is rounding noise and the bounds' rounding terms are
+        // all that keeps them above it.
+        for (TPaperInput& paper : s.paper) {
+          paper.pok = paper.prod = paper.muk = std::uniform_real_distribution<float>(0.1f, 3.0f)(rng);
+        }
       }
       p = PrepareDemand(s);
     } catch (const EZeroDivide&) {
