@@ -23,6 +23,13 @@
 
 namespace gazety {
 
+// The bit positions of a single: v is a multiple of 2^LowBit(v) and |v| <
+// 2^TopBit(v); zero has no set bit (kNoLowBit, kNoTopBit).
+inline constexpr int kNoLowBit = 1 << 20;
+inline constexpr int kNoTopBit = -(1 << 20);
+int LowBit(float v);
+int TopBit(float v);
+
 // What the entries of one node have in common (entries that overflow on
 // their own only set `overflows`; the box is then never skipped, and its
 // other fields are not used).
@@ -41,6 +48,10 @@ struct TRegionSummary {
   TExtended baseAbs = 0;  // largest |.| of the same computed value
   TExtended fixedAbs = 0;  // largest |saturated|, |unoffered| (inf when not finite)
   TExtended costAbs = 0;
+  // Every sold, leftover and spill value of the node is a multiple of
+  // 2^lowBit and below 2^topBit in magnitude (kNoBits when all are 0).
+  int lowBit = kNoLowBit;
+  int topBit = kNoTopBit;
   bool overflows = false;  // some entry overflows on its own
 };
 
