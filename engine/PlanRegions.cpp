@@ -1,6 +1,9 @@
 #include "engine/PlanRegions.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "numeric/FloatStore.h"
@@ -16,10 +19,29 @@ inline float MaxF(float a, float b) { return a < b ? b : a; }
 
 const TExtended kInfinity = static_cast<TExtended>(std::numeric_limits<float>::infinity());
 
+// The largest |N - v| where N is a single rounded to nearest from an exact
+// v with |v| <= span: half an ulp of the single binade that holds span
+// (span first rounded up to a single, so every such v lies at or below it:
+// rounding v can at most reach that single, and the binades below have
+// smaller ulps). 2^-149 stands for the lowest binades (half their ulp is
+// 2^-150). A span beyond the single range gets 2^-23 of it instead.
+TExtended SingleRoundingMax(TExtended span) {
+  float top = static_cast<float>(span);
+  if (top < span) top = std::bit_cast<float>(std::bit_cast<std::uint32_t>(top) + 1);  // the next single up
+  if (!std::isfinite(top)) return span * ExtendedFromParts(false, 1, -23);
+  const std::uint32_t biased = (std::bit_cast<std::uint32_t>(top) >> 23) & 0xff;
+  // 2^(biased - 151): a normal single above biased 24, a subnormal one down
+  // to biased 2.
+  const std::uint32_t half = biased > 24 ? (biased - 24) << 23 : biased >= 2 ? 1u << (biased - 2) : 1u;
+  return std::bit_cast<float>(half);
+}
+
 TRegionSummary EntrySummary(const TPaperPrices& price, const TPaperEntry& e) {
   TRegionSummary s;
   s.overflows = e.overflows;
   if (e.overflows) return s;
+  s.lowBit = std::min({LowBit(e.sold), LowBit(e.leftover), LowBit(e.spill)});
+  s.topBit = std::max({TopBit(e.sold), TopBit(e.leftover), TopBit(e.spill)});
   s.soldMin = s.soldMax = e.sold;
   s.leftoverMin = s.leftoverMax = e.leftover;
   s.spillMin = s.spillMax = e.spill;
@@ -57,10 +79,29 @@ TRegionSummary Merge(const TRegionSummary& a, const TRegionSummary& b) {
   s.baseAbs = Max(a.baseAbs, b.baseAbs);
   s.fixedAbs = Max(a.fixedAbs, b.fixedAbs);
   s.costAbs = Max(a.costAbs, b.costAbs);
+  s.lowBit = std::min(a.lowBit, b.lowBit);
+  s.topBit = std::max(a.topBit, b.topBit);
   return s;
 }
 
 }  // namespace
+
+int LowBit(float v) {
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(v);
+  const std::uint32_t biased = (bits >> 23) & 0xff, fraction = bits & 0x7fffff;
+  if (biased == 0 && fraction == 0) return kNoLowBit;
+  // v = significand x 2^(biased - 150), subnormals as biased 1 without the
+  // leading bit.
+  const std::uint32_t significand = biased != 0 ? fraction | 0x800000 : fraction;
+  return static_cast<int>(biased != 0 ? biased : 1) - 150 + std::countr_zero(significand);
+}
+
+int TopBit(float v) {
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(v);
+  const std::uint32_t biased = (bits >> 23) & 0xff, fraction = bits & 0x7fffff;
+  if (biased == 0) return fraction == 0 ? kNoTopBit : -149 + std::bit_width(fraction);
+  return static_cast<int>(biased) - 126;
+}
 
 void TRegionTree::Build(const TPaperPrices& price, const std::vector<TPaperEntry>& entries) {
   size_ = static_cast<std::int64_t>(entries.size());
@@ -109,8 +150,9 @@ void TRegionTree::Build(const TPaperPrices& price, const std::vector<TPaperEntry
 //    rounding (each of its four operations errs by at most 2^-64 of a partial
 //    result, all below baseMag); x (prod - muk) is at most xW (prod - muk)
 //    with xW the end of [eLo, eTop] that favours prod - muk; |r| is at most
-//    half an ulp of the single |L - x| plus the extended rounding before it
-//    (rMax, with 2^-149 for subnormals), |L - x| largest at a corner. The
+//    half an ulp of the single binade holding the largest |L - x| (largest
+//    at a corner; taken 2^-63 larger, for the extended rounding of L - x),
+//    plus that extended rounding itself, 2^-64 of |L - x| (rMax). The
 //    profit before its rounding to single is V within 2^-60 Mag, Mag the
 //    magnitude of its operands (below baseMag + the x and r terms), and
 //    computing the bound errs by as little again: adding 2^-54 Mag covers
@@ -156,7 +198,9 @@ float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TO
     const TExtended lMin = r.leftoverMin, lMax = r.leftoverMax;
     const TExtended xW = margin >= 0 ? hi : lo;
     const TExtended span = Max(Max(Abs(lMax - lo), Abs(lMax - hi)), Max(Abs(lMin - lo), Abs(lMin - hi)));
-    const TExtended rMax = span * ExtendedFromParts(false, 0x1000001, -48) + ExtendedFromParts(false, 1, -149);
+    constexpr TExtended kExtendedRounding = ExtendedFromParts(false, 1, -63);
+    constexpr TExtended kWidened = ExtendedFromParts(false, 0x8000000000000001, -63);  // 1 + 2^-63
+    const TExtended rMax = SingleRoundingMax(span * kWidened) + span * kExtendedRounding;
     const TExtended xAbs = Max(Abs(lo), Abs(hi));
     const TExtended mag =
         r.baseMag + (xAbs * (Abs(prod) + Abs(muk) + Abs(margin)) + rMax * Abs(muk)) * kHundredth;
@@ -186,14 +230,53 @@ TOfferRange SpillRange(const TRegionSummary& s) { return TOfferRange{s.spillMin,
 // sums and the final rounding are monotone, so round(W1 + W2 + W3) bounds it.
 // Offers: paper 1 receives a = spill 2, b = spill 3; paper 2 a = spill 1,
 // b = spill 3; paper 3 a = spill 2, b = spill 1.
-float RegionBound(const TPreparedScenario& scenario, const TRegionTrees& trees, const TRegion& box) {
+namespace {
+
+// Where sale and return price are the same p and nothing in the box is
+// rounded before the multiplication by 0.01, every allocation leaves a
+// receiver exactly its profit with nothing offered: with all of S, L and
+// the offers a, b multiples of 2^g and below 2^M in magnitude, the extra x
+// (a, b or a + b, below 2^(M+1)) and the new leftover N = L - x (below
+// 2^(M+2)) are exact singles when M + 2 - g <= 24, so N = L - x exactly;
+// and then (S + x) p, N p, their sum, S p, L p and theirs, all multiples of
+// 2^(g + pg) below 2^(M + 3 + pt) (p a multiple of 2^pg below 2^pt, and
+// pt - pg <= 24 for a single), span at most 22 + 3 + 24 bits: exact in
+// extended. Then
+// (S + x) p + N p = (S + L) p = S p + L p is the same extended value as
+// the one `unoffered` is computed from (and `saturated`, with x = L and
+// N = 0), and the remaining steps are the same operations on it, so the
+// profit is bit for bit the entry's `unoffered` (a zero's sign aside, which
+// no comparison sees): at most unofferedMax, whatever rule applies.
+// (On flat landscapes with whole-number weights every total is exactly 0
+// and the rounding allowances of the general bound are all there is.)
+bool FlatAndExact(const TPaperPrices& price, int lowBit, int topBit) {
+  return price.prod == price.muk && (lowBit == kNoLowBit || topBit + 2 - lowBit <= 24);
+}
+
+}  // namespace
+
+TRegionBounds RegionPaperBounds(const TPreparedScenario& scenario, const TRegionTrees& trees, const TRegion& box) {
   const TRegionSummary& s1 = trees.paper[0].Summary(box.node[0]);
   const TRegionSummary& s2 = trees.paper[1].Summary(box.node[1]);
   const TRegionSummary& s3 = trees.paper[2].Summary(box.node[2]);
-  const float w1 = RegionReceiverBound(scenario.price[0], s1, SpillRange(s2), SpillRange(s3));
-  const float w2 = RegionReceiverBound(scenario.price[1], s2, SpillRange(s1), SpillRange(s3));
-  const float w3 = RegionReceiverBound(scenario.price[2], s3, SpillRange(s2), SpillRange(s1));
-  return static_cast<float>(static_cast<TExtended>(w1) + w2 + w3);
+  TRegionBounds bounds;
+  bounds.profit[0] = RegionReceiverBound(scenario.price[0], s1, SpillRange(s2), SpillRange(s3));
+  bounds.profit[1] = RegionReceiverBound(scenario.price[1], s2, SpillRange(s1), SpillRange(s3));
+  bounds.profit[2] = RegionReceiverBound(scenario.price[2], s3, SpillRange(s2), SpillRange(s1));
+  const int lowBit = std::min({s1.lowBit, s2.lowBit, s3.lowBit});
+  const int topBit = std::max({s1.topBit, s2.topBit, s3.topBit});
+  const TRegionSummary* summary[kPapers] = {&s1, &s2, &s3};
+  for (int k = 0; k < kPapers; ++k) {
+    if (FlatAndExact(scenario.price[k], lowBit, topBit)) {
+      bounds.profit[k] = MinF(bounds.profit[k], summary[k]->unofferedMax);
+    }
+  }
+  bounds.total = static_cast<float>(static_cast<TExtended>(bounds.profit[0]) + bounds.profit[1] + bounds.profit[2]);
+  return bounds;
+}
+
+float RegionBound(const TPreparedScenario& scenario, const TRegionTrees& trees, const TRegion& box) {
+  return RegionPaperBounds(scenario, trees, box).total;
 }
 
 // With finite inputs and no entry of the box overflowing on its own, what

@@ -23,6 +23,13 @@
 
 namespace gazety {
 
+// The bit positions of a single: v is a multiple of 2^LowBit(v) and |v| <
+// 2^TopBit(v); zero has no set bit (kNoLowBit, kNoTopBit).
+inline constexpr int kNoLowBit = 1 << 20;
+inline constexpr int kNoTopBit = -(1 << 20);
+int LowBit(float v);
+int TopBit(float v);
+
 // What the entries of one node have in common (entries that overflow on
 // their own only set `overflows`; the box is then never skipped, and its
 // other fields are not used).
@@ -41,6 +48,10 @@ struct TRegionSummary {
   TExtended baseAbs = 0;  // largest |.| of the same computed value
   TExtended fixedAbs = 0;  // largest |saturated|, |unoffered| (inf when not finite)
   TExtended costAbs = 0;
+  // Every sold, leftover and spill value of the node is a multiple of
+  // 2^lowBit and below 2^topBit in magnitude (kNoBits when all are 0).
+  int lowBit = kNoLowBit;
+  int topBit = kNoTopBit;
   bool overflows = false;  // some entry overflows on its own
 };
 
@@ -86,8 +97,16 @@ struct TRegion {
 // r can make when offered any a in `a` and b in `b` (see PlanRegions.cpp).
 float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TOfferRange a, TOfferRange b);
 
-// Upper bound of every plan's total in the box; needs finite inputs and a
-// box for which RegionMayOverflow is false.
+// Upper bounds of each paper's profit in every plan of the box (its
+// RegionReceiverBound), and of their total; need finite inputs and a box for
+// which RegionMayOverflow is false.
+struct TRegionBounds {
+  float profit[kPapers] = {};
+  float total = 0.0f;  // round((profit 1 + profit 2) + profit 3), as the plan's total is summed
+};
+TRegionBounds RegionPaperBounds(const TPreparedScenario& scenario, const TRegionTrees& trees, const TRegion& box);
+
+// Upper bound of every plan's total in the box (RegionPaperBounds' total).
 float RegionBound(const TPreparedScenario& scenario, const TRegionTrees& trees, const TRegion& box);
 
 bool RegionMayOverflow(const TPreparedScenario& scenario, const TRegionTrees& trees, const TRegion& box);

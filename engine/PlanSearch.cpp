@@ -1,8 +1,12 @@
 #include "engine/PlanSearch.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <mutex>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 #include "engine/PlanRegions.h"
 #include "engine/PlanSearchTuning.h"
@@ -92,7 +96,9 @@ TSearchEnd SearchBestPlanDirect(const TPreparedScenario& scenario, TSearchObserv
 // on a tie), so a good incumbent is found early. Then every progress step is
 // made in order, with that one report right after the step of its x1: a
 // subsequence of the direct loop's calls that ends in its last report. A
-// stop before the search has ended reports nothing.
+// stop before the search has ended reports nothing. The search runs on as
+// many threads as the visiting-order walk would, sharing the incumbent
+// (TBestFirst); the largest pair does not depend on who finds it.
 // ---------------------------------------------------------------------------
 
 namespace {
@@ -164,19 +170,50 @@ class TRowKernel {
         // Paper 3's offer is fixed for the row; only its leftover varies.
         offer3_(Paper3Offer(e1, e2)) {}
 
+  const TPaperEntry& Third(std::int64_t x3) const { return t_.paper[2][static_cast<std::size_t>(x3)]; }
+
+  // Each paper's profit in the plan whose paper 3 has entry e3, unchecked.
+  float Profit1(const TPaperEntry& e3) const {
+    return e3.spill != 0.0f ? ProfitOfferedB(price1_, e1_, a1_, e3.spill) : p1Alone_;
+  }
+  float Profit2(const TPaperEntry& e3) const {
+    return e3.spill != 0.0f ? ProfitOfferedB(price2_, e2_, a2_, e3.spill) : p2Alone_;
+  }
+  float Profit3(const TPaperEntry& e3) const {
+    if (!offer3_.offered) return e3.unoffered;
+    return offer3_.amount <= e3.leftover ? FittedProfit(price3_, e3, offer3_.extra) : e3.saturated;
+  }
+  static float Total(float p1, float p2, float p3) {
+    return static_cast<float>(static_cast<TExtended>(p1) + p2 + p3);
+  }
+
   // The profits and total of plan (x1, x2, x3), unchecked.
   float Total(std::int64_t x3, float& p1, float& p2, float& p3) const {
-    const TPaperEntry& e3 = t_.paper[2][static_cast<std::size_t>(x3)];
-    const float b = e3.spill;
-    p1 = p1Alone_;
-    p2 = p2Alone_;
-    if (b != 0.0f) {
-      p1 = ProfitOfferedB(price1_, e1_, a1_, b);
-      p2 = ProfitOfferedB(price2_, e2_, a2_, b);
-    }
-    p3 = e3.unoffered;
-    if (offer3_.offered) p3 = offer3_.amount <= e3.leftover ? FittedProfit(price3_, e3, offer3_.extra) : e3.saturated;
-    return static_cast<float>(static_cast<TExtended>(p1) + p2 + p3);
+    const TPaperEntry& e3 = Third(x3);
+    p1 = Profit1(e3);
+    p2 = Profit2(e3);
+    p3 = Profit3(e3);
+    return Total(p1, p2, p3);
+  }
+
+  // The same, where `bounds` bound papers 1 and 2's profits over the plans
+  // of a chunk of the row, and only a total of at least `best` matters:
+  // false, without the rest, as soon as the profits known so far and the
+  // bounds of the others show the total is below it. Paper 3's profit comes
+  // first (its offer is the row's, the cheapest), then paper 1's. The total
+  // is (p1 + p2) + p3 in extended, rounded; each rounded sum is monotone in
+  // each operand, so round((w1 + w2) + p3) and round((p1 + w2) + p3) bound
+  // it from above (where p1 <= w1 and p2 <= w2).
+  bool TotalAtLeast(std::int64_t x3, const TRegionBounds& bounds, float best, float& p1, float& p2, float& p3,
+                    float& total) const {
+    const TPaperEntry& e3 = Third(x3);
+    p3 = Profit3(e3);
+    if (static_cast<float>(static_cast<TExtended>(bounds.profit[0]) + bounds.profit[1] + p3) < best) return false;
+    p1 = Profit1(e3);
+    if (static_cast<float>(static_cast<TExtended>(p1) + bounds.profit[1] + p3) < best) return false;
+    p2 = Profit2(e3);
+    total = Total(p1, p2, p3);
+    return !(total < best);
   }
 
  private:
@@ -231,42 +268,63 @@ class TOrderedWalk {
   }
 
  private:
-  // `safe`: an enclosing region cannot overflow, so neither can this one.
-  TSearchEnd Visit(const TRegion& box, bool safe = false) {
+  // `enclosing`: the bounds of the nearest enclosing region that has been
+  // bounded (it cannot overflow, so neither can this one), or null.
+  TSearchEnd Visit(const TRegion& box, const TRegionBounds* enclosing = nullptr) {
     if (StopCheckDue(++visits_, kRegionsPerStopCheck) && sink_.Interrupted()) return TSearchEnd::Stopped;
     const TRegionTrees& trees = *ctx_.trees;
     // Outermost quantity first, so that the halves come in visiting order.
     int k = 0;
     while (k < kPapers - 1 && box.node[k].level == 0) ++k;
     const bool row = k == kPapers - 1 && box.node[k].level <= kPlanChunkLevel;
-    if (ctx_.prune && Bounded(box, k, row)) {
-      safe = safe || !RegionMayOverflow(ctx_.scenario, trees, box);
-      if (safe && RegionBound(ctx_.scenario, trees, box) < sink_.best) return TSearchEnd::Completed;
+    TRegionBounds bounds;
+    if (ctx_.prune && Bounded(box, k, row, enclosing != nullptr) &&
+        (enclosing != nullptr || !RegionMayOverflow(ctx_.scenario, trees, box))) {
+      bounds = RegionPaperBounds(ctx_.scenario, trees, box);
+      if (bounds.total < sink_.best) return TSearchEnd::Completed;
+      enclosing = &bounds;
     }
-    if (row) return Row(box);
+    if (row) return Row(box, enclosing);
     TRegion lower = box, upper = box;
     const bool both = Halves(trees.paper[k], box.node[k], lower.node[k], upper.node[k]);
-    if (Visit(lower, safe) == TSearchEnd::Stopped) return TSearchEnd::Stopped;
-    return both ? Visit(upper, safe) : TSearchEnd::Completed;
+    if (Visit(lower, enclosing) == TSearchEnd::Stopped) return TSearchEnd::Stopped;
+    return both ? Visit(upper, enclosing) : TSearchEnd::Completed;
   }
 
   // Which regions are worth a bound: the halves of a half rarely fare
   // better than it did, so only every third level of a quantity's tree is
-  // bounded, besides whole rows and the chunks of a row.
-  bool Bounded(const TRegion& box, int k, bool row) const {
+  // bounded, besides whole rows and the chunks of a row; a row of at most
+  // two chunks lends its own bounds to its chunks.
+  bool Bounded(const TRegion& box, int k, bool row, bool bounded) const {
     const TRegionNode node = box.node[k];
-    if (row) return true;
-    if (k == kPapers - 1 && node.level == ctx_.trees->paper[k].RootLevel()) return true;
+    const int rowLevel = ctx_.trees->paper[kPapers - 1].RootLevel();
+    if (row) return !bounded || node.level == rowLevel || rowLevel > kPlanChunkLevel + 1;
+    if (k == kPapers - 1 && node.level == rowLevel) return true;
     return node.level % 3 == 0;
   }
 
-  TSearchEnd Row(const TRegion& box) {
+  // A chunk of a row. `bounds`, where given, bound the chunk's profits (they
+  // may be an enclosing region's), and no plan of it can overflow: plans
+  // whose bounds fall below the best are left unfinished
+  // (TRowKernel::TotalAtLeast).
+  TSearchEnd Row(const TRegion& box, const TRegionBounds* bounds) {
     const TRegionTree& third = ctx_.trees->paper[2];
     const std::int64_t x1 = box.node[0].index, x2 = box.node[1].index;
     const std::int64_t from = third.First(box.node[2]), to = third.Last(box.node[2]);
     sink_.Refresh();
     const TPaperEntry& e1 = Entry(ctx_, 0, x1);
     const TPaperEntry& e2 = Entry(ctx_, 1, x2);
+    if (bounds != nullptr) {
+      const TRowKernel row(ctx_, e1, e2);
+      for (std::int64_t x3 = from; x3 <= to; ++x3) {
+        float p1, p2, p3, total;
+        if (row.TotalAtLeast(x3, *bounds, sink_.best, p1, p2, p3, total)) {
+          sink_.Report(Plan(x1, x2, x3, p1, p2, p3, total));
+        }
+      }
+      if (to == ctx_.bound) sink_.Flush();
+      return TSearchEnd::Completed;
+    }
     std::int64_t rest = from;  // plans from here on go through EvaluatePlan
     if (!e1.overflows && !e2.overflows) {
       const TRowKernel row(ctx_, e1, e2);
@@ -294,22 +352,143 @@ class TOrderedWalk {
   std::int64_t visits_ = 0;
 };
 
+// The incumbent of the best-first search, shared by its threads: the
+// (total, position) pair that only ever grows (higher total, or the same
+// total at a later plan), and the plan it belongs to.
+//
+// Readers see the pair without the lock. A writer stores the position and
+// then, releasing, the total; a reader loads the total, acquiring, and then
+// the position, so the position it reads belongs to the state whose total it
+// read or to a later one. Either the pair is a state the incumbent has been
+// in (at most the current one), or the later state has a higher total than
+// the one read; in both cases a region or plan that the pair says cannot
+// beat the incumbent cannot beat the current one. A stale view only prunes
+// less.
+class TIncumbent {
+ public:
+  // Every plan of a region with this bound and last position is at or
+  // below the incumbent.
+  bool Covers(float bound, std::int64_t lastPosition) const {
+    const float total = total_.load(std::memory_order_acquire);
+    return bound < total || (bound == total && lastPosition <= position_.load(std::memory_order_relaxed));
+  }
+  // The plan would replace the incumbent as far as this thread can see.
+  bool Beaten(float total, std::int64_t position) const { return !Covers(total, position); }
+  float Total() const { return total_.load(std::memory_order_relaxed); }
+
+  void Offer(const TPlanResult& plan, std::int64_t position) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    const float total = total_.load(std::memory_order_relaxed);
+    if (plan.total > total || (plan.total == total && position > position_.load(std::memory_order_relaxed))) {
+      position_.store(position, std::memory_order_relaxed);
+      total_.store(plan.total, std::memory_order_release);
+      plan_ = plan;
+      found_ = true;
+    }
+  }
+  bool Found() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return found_;
+  }
+  TPlanResult Plan() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return plan_;
+  }
+
+ private:
+  std::atomic<float> total_{0.0f};          // plans below 0.0 are never reported
+  std::atomic<std::int64_t> position_{-1};  // before the first plan
+  mutable std::mutex mutex_;
+  TPlanResult plan_{};
+  bool found_ = false;
+};
+
 // The best-first search of the whole cube (see above); only where no plan
-// can overflow, so every table total is exact and finite.
+// can overflow, so every table total is exact and finite. With more than one
+// thread the top of the cube is cut into regions, taken highest bound first
+// by every thread from one list; each thread searches its regions depth
+// first against the one incumbent. The answer is the largest (total,
+// position) pair, whatever order the regions are searched in, so it does
+// not depend on the threads' timing.
 class TBestFirst {
  public:
   TBestFirst(const TSearchContext& ctx, const TStopFlag* stop)
       : ctx_(ctx), trees_(*ctx.trees), stop_(stop), side_(ctx.bound + 1) {}
 
-  TSearchEnd Run() {
+  TSearchEnd Run(unsigned threads) {
     const TRegion root{{trees_.paper[0].Root(), trees_.paper[1].Root(), trees_.paper[2].Root()}};
-    if (!Skippable(RegionBound(ctx_.scenario, trees_, root), LastPosition(root))) Visit(root);
-    return stopped_ ? TSearchEnd::Stopped : TSearchEnd::Completed;
+    if (threads <= 1) {
+      TWorker worker(*this);
+      const TRegionBounds bounds = RegionPaperBounds(ctx_.scenario, trees_, root);
+      if (!incumbent_.Covers(bounds.total, LastPosition(root))) worker.Visit(root, bounds);
+    } else {
+      Share(root, threads);
+      std::vector<std::thread> helpers;
+      try {
+        for (unsigned i = 1; i < threads; ++i) helpers.emplace_back([this] { TakeShares(); });
+      } catch (const std::system_error&) {
+        // Fewer threads than asked for: the ones running take every region.
+      }
+      TakeShares();
+      for (std::thread& helper : helpers) helper.join();
+    }
+    return stopped_.load() ? TSearchEnd::Stopped : TSearchEnd::Completed;
   }
-  bool found = false;
-  TPlanResult plan{};
+  bool Found() const { return incumbent_.Found(); }
+  TPlanResult Answer() const { return incumbent_.Plan(); }
 
  private:
+  // One thread's walk: depth first, the half with the higher bound first.
+  class TWorker {
+   public:
+    explicit TWorker(TBestFirst& search) : s_(search) {}
+
+    // A region with its bounds, which the incumbent does not cover.
+    void Visit(const TRegion& box, const TRegionBounds& bounds) {
+      if (StopCheckDue(++visits_, kRegionsPerStopCheck) && StopRequested(s_.stop_)) s_.stopped_.store(true);
+      if (s_.stopped_.load(std::memory_order_relaxed)) return;
+      const int k = SplitPaper(box);
+      if (k < 0) {
+        Row(box, bounds);
+        return;
+      }
+      TRegion lower = box, upper = box;
+      if (!Halves(s_.trees_.paper[k], box.node[k], lower.node[k], upper.node[k])) {
+        Visit(lower, bounds);
+        return;
+      }
+      const TRegionBounds lowerBounds = RegionPaperBounds(s_.ctx_.scenario, s_.trees_, lower);
+      const TRegionBounds upperBounds = RegionPaperBounds(s_.ctx_.scenario, s_.trees_, upper);
+      const bool upperFirst = upperBounds.total >= lowerBounds.total;
+      const TRegion& first = upperFirst ? upper : lower;
+      const TRegion& second = upperFirst ? lower : upper;
+      const TRegionBounds& firstBounds = upperFirst ? upperBounds : lowerBounds;
+      const TRegionBounds& secondBounds = upperFirst ? lowerBounds : upperBounds;
+      if (!s_.incumbent_.Covers(firstBounds.total, s_.LastPosition(first))) Visit(first, firstBounds);
+      if (!s_.incumbent_.Covers(secondBounds.total, s_.LastPosition(second))) Visit(second, secondBounds);
+    }
+
+   private:
+    // A row's chunk, last plan first.
+    void Row(const TRegion& box, const TRegionBounds& bounds) {
+      const std::int64_t x1 = box.node[0].index, x2 = box.node[1].index;
+      const std::int64_t from = s_.trees_.paper[2].First(box.node[2]), to = s_.trees_.paper[2].Last(box.node[2]);
+      const TRowKernel row(s_.ctx_, Entry(s_.ctx_, 0, x1), Entry(s_.ctx_, 1, x2));
+      float best = s_.incumbent_.Total();
+      for (std::int64_t x3 = to; x3 >= from; --x3) {
+        float p1, p2, p3, total;
+        if (__builtin_expect(row.TotalAtLeast(x3, bounds, best, p1, p2, p3, total), 0)) {
+          const std::int64_t position = s_.Position(x1, x2, x3);
+          if (s_.incumbent_.Beaten(total, position)) s_.incumbent_.Offer(Plan(x1, x2, x3, p1, p2, p3, total), position);
+          best = s_.incumbent_.Total();
+        }
+      }
+    }
+
+    TBestFirst& s_;
+    std::int64_t visits_ = 0;
+  };
+
   std::int64_t Position(std::int64_t x1, std::int64_t x2, std::int64_t x3) const {
     return (x1 * side_ + x2) * side_ + x3;
   }
@@ -317,76 +496,88 @@ class TBestFirst {
     return Position(trees_.paper[0].Last(box.node[0]), trees_.paper[1].Last(box.node[1]),
                     trees_.paper[2].Last(box.node[2]));
   }
-  bool Skippable(float bound, std::int64_t lastPosition) const {
-    return bound < total_ || (bound == total_ && lastPosition <= position_);
-  }
 
-  void Visit(const TRegion& box) {
-    if (StopCheckDue(++visits_, kRegionsPerStopCheck) && StopRequested(stop_)) stopped_ = true;
-    if (stopped_) return;
-    // Split the widest node that is still to be split: papers 1 and 2 down
-    // to single quantities, paper 3 down to a chunk of a row.
+  // The widest node that is still to be split (papers 1 and 2 down to single
+  // quantities, paper 3 down to a chunk of a row), or -1 for a chunk.
+  static int SplitPaper(const TRegion& box) {
     int k = -1, widest = 0;
     for (int j = 0; j < kPapers; ++j) {
       const int level = box.node[j].level;
       if (level > (j == kPapers - 1 ? kPlanChunkLevel : 0) && level > widest) k = j, widest = level;
     }
-    if (k < 0) {
-      Row(box);
-      return;
-    }
-    TRegion lower = box, upper = box;
-    if (!Halves(trees_.paper[k], box.node[k], lower.node[k], upper.node[k])) {
-      Visit(lower);
-      return;
-    }
-    const float lowerBound = RegionBound(ctx_.scenario, trees_, lower);
-    const float upperBound = RegionBound(ctx_.scenario, trees_, upper);
-    const TRegion& first = upperBound >= lowerBound ? upper : lower;
-    const TRegion& second = upperBound >= lowerBound ? lower : upper;
-    const float firstBound = upperBound >= lowerBound ? upperBound : lowerBound;
-    const float secondBound = upperBound >= lowerBound ? lowerBound : upperBound;
-    if (!Skippable(firstBound, LastPosition(first))) Visit(first);
-    if (!Skippable(secondBound, LastPosition(second))) Visit(second);
+    return k;
   }
 
-  // A row's chunk, last plan first.
-  void Row(const TRegion& box) {
-    const std::int64_t x1 = box.node[0].index, x2 = box.node[1].index;
-    const std::int64_t from = trees_.paper[2].First(box.node[2]), to = trees_.paper[2].Last(box.node[2]);
-    const TRowKernel row(ctx_, Entry(ctx_, 0, x1), Entry(ctx_, 1, x2));
-    for (std::int64_t x3 = to; x3 >= from; --x3) {
-      float p1, p2, p3;
-      const float total = row.Total(x3, p1, p2, p3);
-      if (__builtin_expect(total >= total_, 0)) {
-        const std::int64_t position = Position(x1, x2, x3);
-        if (total > total_ || position > position_) {
-          total_ = total;
-          position_ = position;
-          plan = Plan(x1, x2, x3, p1, p2, p3, total);
-          found = true;
+  // Cuts the cube into at least kSharesPerThread regions per thread (fewer
+  // where the cube is small), ordered by bound, highest first (the later one
+  // on a tie).
+  static constexpr std::size_t kSharesPerThread = 64;
+  void Share(const TRegion& root, unsigned threads) {
+    std::vector<TRegion> regions{root};
+    const std::size_t wanted = kSharesPerThread * threads;
+    bool split = true;
+    while (split && regions.size() < wanted) {
+      split = false;
+      std::vector<TRegion> next;
+      next.reserve(regions.size() * 2);
+      for (const TRegion& box : regions) {
+        const int k = SplitPaper(box);
+        TRegion lower = box, upper = box;
+        if (k < 0) {
+          next.push_back(box);
+          continue;
         }
+        split = true;
+        next.push_back(lower);
+        if (Halves(trees_.paper[k], box.node[k], next.back().node[k], upper.node[k])) next.push_back(upper);
       }
+      regions = std::move(next);
+    }
+    shares_.clear();
+    shares_.reserve(regions.size());
+    for (const TRegion& box : regions) {
+      shares_.push_back({box, RegionPaperBounds(ctx_.scenario, trees_, box), LastPosition(box)});
+    }
+    std::sort(shares_.begin(), shares_.end(), [](const TShare& a, const TShare& b) {
+      return a.bounds.total != b.bounds.total ? a.bounds.total > b.bounds.total : a.lastPosition > b.lastPosition;
+    });
+  }
+
+  void TakeShares() {
+    TWorker worker(*this);
+    for (std::size_t i = next_.fetch_add(1); i < shares_.size(); i = next_.fetch_add(1)) {
+      if (stopped_.load(std::memory_order_relaxed)) return;
+      const TShare& share = shares_[i];
+      if (!incumbent_.Covers(share.bounds.total, share.lastPosition)) worker.Visit(share.box, share.bounds);
     }
   }
+
+  struct TShare {
+    TRegion box;
+    TRegionBounds bounds;
+    std::int64_t lastPosition;
+  };
 
   const TSearchContext& ctx_;
   const TRegionTrees& trees_;
   const TStopFlag* stop_;
   const std::int64_t side_;
-  float total_ = 0.0f;         // the incumbent: plans below 0.0 are never reported
-  std::int64_t position_ = -1;  // before the first plan
-  std::int64_t visits_ = 0;
-  bool stopped_ = false;
+  TIncumbent incumbent_;
+  std::atomic<bool> stopped_{false};
+  std::vector<TShare> shares_;
+  std::atomic<std::size_t> next_{0};
 };
 
-TSearchEnd SearchBestFirst(const TSearchContext& ctx, const TStopFlag* stop, TSearchObserver& observer) {
+TSearchEnd SearchBestFirst(const TSearchContext& ctx, const TStopFlag* stop, unsigned threads,
+                           TSearchObserver& observer) {
   TBestFirst search(ctx, stop);
-  if (search.Run() == TSearchEnd::Stopped) return TSearchEnd::Stopped;
+  if (search.Run(threads) == TSearchEnd::Stopped) return TSearchEnd::Stopped;
+  const bool found = search.Found();
+  const TPlanResult plan = search.Answer();
   for (std::int64_t x1 = 0; x1 <= ctx.bound; ++x1) {
     if (StopRequested(stop)) return TSearchEnd::Stopped;
     observer.OnProgress(static_cast<std::int32_t>(x1));
-    if (search.found && search.plan.x[0] == x1) observer.OnImprovement(search.plan);
+    if (found && plan.x[0] == x1) observer.OnImprovement(plan);
   }
   return TSearchEnd::Completed;
 }
@@ -466,11 +657,11 @@ TSearchEnd SearchBestPlanTuned(const TPreparedScenario& scenario, TSearchObserve
   const bool finiteInputs = FiniteInputs(scenario);
   const bool prune = useTables && tuning.prune && tables.prune;
   const TSearchContext ctx{scenario, bound, useTables ? &tables : nullptr, useTables ? &trees : nullptr, prune};
+  const unsigned threads = ThreadCount(scenario, options, tuning, finiteInputs);
   if (prune && tuning.bestFirst && options.reports == TReportMode::LatestOnly) {
     const TRegion root{{trees.paper[0].Root(), trees.paper[1].Root(), trees.paper[2].Root()}};
-    if (!RegionMayOverflow(scenario, trees, root)) return SearchBestFirst(ctx, options.stop, observer);
+    if (!RegionMayOverflow(scenario, trees, root)) return SearchBestFirst(ctx, options.stop, threads, observer);
   }
-  const unsigned threads = ThreadCount(scenario, options, tuning, finiteInputs);
   if (threads > 1) {
     const TUnitFunction unit = [&ctx](std::int64_t x1, TKeptPlans& kept) {
       return TOrderedWalk<TKeptPlans>(ctx, kept).Unit(x1);

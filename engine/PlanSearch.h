@@ -15,8 +15,9 @@
 //
 // Data flow of the fast search: PlanTables (per-paper values) -> PlanRegions
 // (bounds over boxes of plans) -> PlanSearch.cpp: for a latest-only run
-// whose plans cannot overflow, one best-first search over the whole cube,
-// then the progress steps with the answer among them; otherwise units of
+// whose plans cannot overflow, one best-first search over the whole cube
+// (on the caller's thread and workers sharing one incumbent), then the
+// progress steps with the answer among them; otherwise units of
 // work, one per x1, each a walk over its regions in visiting order, on the
 // caller's thread or on workers through SearchPipeline -> SearchReports ->
 // observer.

@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # A long fuzz campaign: every target given runs for SECONDS at the lowest
 # priority, all at once, each on its own growing corpus (started from the
-# committed seeds). The campaign build has UBSan only (about twice the speed
+# committed seeds). With RUNS (CAMPAIGN_RUNS) above 0 a target stops once it
+# has made that many executions, leaving its share of the processors to the
+# targets that have not. The campaign build has UBSan only (about twice the speed
 # of ASan); afterwards every corpus input and every finding is replayed
 # through REPLAY (the replay program of the ASan + UBSan build), so a fault
 # that only ASan sees still shows. Prints one line per target: executions,
 # coverage (libFuzzer's cov: and ft:), corpus size, findings.
 #
-#   fuzz/campaign.sh CAMPAIGN_BUILD REPLAY SECONDS NAME:CORPUS...
+#   fuzz/campaign.sh CAMPAIGN_BUILD REPLAY SECONDS RUNS NAME:CORPUS...
 # (one NAME:CORPUS per row of fuzz/FuzzTargets.h; the program is NAME_fuzzer,
 # its seeds fuzz/corpus/CORPUS)
 set -u
-build=$1 replay=$2 seconds=$3; shift 3
+build=$1 replay=$2 seconds=$3 runs=$4; shift 4
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 mkdir -p "$build/logs"
 
@@ -22,14 +24,19 @@ for row in "$@"; do
   # same singles per second in many more executions.
   max_len=4096
   [ "$t" = decimal_output_fuzzer ] && max_len=64
-  # A finding stops libFuzzer; keep fuzzing until the time is up.
+  # A finding stops libFuzzer; keep fuzzing until the time (or the runs)
+  # are up.
   (
-    end=$((SECONDS + seconds)) round=0
-    while [ $SECONDS -lt $end ]; do
+    end=$((SECONDS + seconds)) round=0 done=0
+    while [ $SECONDS -lt $end ] && { [ "$runs" -eq 0 ] || [ $done -lt "$runs" ]; }; do
+      limit=()
+      [ "$runs" -gt 0 ] && limit=(-runs=$((runs - done)))
       round=$((round + 1))
-      nice -n 19 "$build/$t" -max_total_time=$((end - SECONDS)) -timeout=30 -rss_limit_mb=2048 \
+      nice -n 19 "$build/$t" -max_total_time=$((end - SECONDS)) "${limit[@]}" -timeout=30 -rss_limit_mb=2048 \
         -max_len=$max_len -print_final_stats=1 -artifact_prefix="$build/findings/$t/" \
         -dict=fuzz/number_texts.dict "$build/corpus/$t" "$seeds" >"$build/logs/$t.$round.log" 2>&1
+      n=$(awk '/^stat::number_of_executed_units:/ {print $NF}' "$build/logs/$t.$round.log")
+      done=$((done + ${n:-0}))
     done
   ) &
 done

@@ -14,7 +14,10 @@
 #                     (default: every target) names the targets to run, e.g.
 #                     the fast ones, which need many more executions:
 #                     CAMPAIGN_TARGETS="decimal_input integer_input
-#                     decimal_output scenario_file soft_extended"
+#                     decimal_output scenario_file soft_extended";
+#                     CAMPAIGN_RUNS (default 0: no limit) stops a target
+#                     after that many executions, so that the others get
+#                     its share of the processors
 #   make exhaustive   all 2^32 single bit patterns through decimal output and
 #                     back, under "," and "." (not part of `make test`)
 
@@ -24,6 +27,7 @@ ROBUST_BUILD ?= build-robust
 CAMPAIGN_BUILD ?= build-fuzz-campaign
 FUZZ_SECONDS ?= 60
 CAMPAIGN_SECONDS ?= 3600
+CAMPAIGN_RUNS ?= 0
 # NAME:CORPUS for each row of fuzz/FuzzTargets.h; the programs are NAME_fuzzer.
 FUZZ_ROWS := $(shell sed -n 's/^ *{"\([a-z_]*\)", Check[A-Za-z]*, "\([a-z_]*\)", [0-9]*},.*/\1:\2/p' fuzz/FuzzTargets.h)
 FUZZ_TARGETS := $(foreach row,$(FUZZ_ROWS),$(firstword $(subst :, ,$(row)))_fuzzer)
@@ -86,7 +90,7 @@ fuzz-campaign: deps $(CAMPAIGN_BUILD)/build.ninja $(FUZZ_BUILD)/build.ninja
 	cmake --build $(CAMPAIGN_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target gazety_fuzz_replay
 	env $(SANITIZER_ENV) bash fuzz/campaign.sh $(CAMPAIGN_BUILD) $(FUZZ_BUILD)/gazety_fuzz_replay \
-	  $(CAMPAIGN_SECONDS) $(CAMPAIGN_ROWS)
+	  $(CAMPAIGN_SECONDS) $(CAMPAIGN_RUNS) $(CAMPAIGN_ROWS)
 
 $(ROBUST_BUILD)/build.ninja:
 	cmake -S . -B $(ROBUST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DGAZETY_WITH_QT=OFF $(CMAKE_FLAGS)

@@ -220,6 +220,16 @@ TEST(SearchBounds, RegionsHoldEveryPlan) {
       if (seed % 5 == 0) {  // one paper's prices near the edge of the single range
         TPaperInput& huge = s.paper[seed % 3];
         huge.pok *= 1e36f, huge.prod *= 1e36f, huge.muk *= 1e36f;
+      } else if (seed % 5 == 1) {
+        // Flat: purchase, sale and return price equal and not dyadic, so
+        // every profit is rounding noise and the bounds' rounding terms are
+        // all that keeps them above it.
+        // Every other time with day counts that give whole-number weights,
+        // where every sum is exact and the totals tie at exactly 0.
+        for (TPaperInput& paper : s.paper) {
+          paper.pok = paper.prod = paper.muk = std::uniform_real_distribution<float>(0.1f, 3.0f)(rng);
+          if (seed % 10 == 1) paper.dnej = {3, 17, 37, 29, 12, 2};
+        }
       }
       p = PrepareDemand(s);
     } catch (const EZeroDivide&) {
