@@ -98,7 +98,7 @@ void CheckDayByDay(const std::uint8_t* data, std::size_t size) {
 
   const std::optional<TPlanResult> plan = EvaluatePlanOrOverflow(s, x);
   if (!plan || !WholeWeights(s)) return;
-  const TExtended amount = ToleranceAmount({TTolerance::Kind::Percent, tolerancePercent}, plan->total);
+  const TExtended amount = ToleranceAmount({TTolerance::Kind::Percent, FromLongDouble(tolerancePercent)}, plan->total);
   std::array<TNearOptimalRange, kPapers> ranges;
   for (int k = 0; k < kPapers; ++k) ranges[k] = NearOptimalRange(s, *plan, k, amount);
   const TSaferPlan safer = SaferPlanOf(s, kinds, *plan, view, ranges, amount);

@@ -17,6 +17,7 @@
 #include "engine/SaferPlan.h"
 #include "fuzz/DayModel.h"
 #include "numeric/Exceptions.h"
+#include "numeric/LongDoubleBridge.h"
 #include "testsupport/RandomScenario.h"
 
 namespace gazety {
@@ -85,9 +86,9 @@ TEST(DayByDay, StartUpPlan) {
   const TDayByDay& days = insight.days;
   ASSERT_EQ(days.unavailable, TDaysUnavailable::None);
   EXPECT_EQ(days.days.size(), 216u);
-  EXPECT_EQ(days.totalMass, 1e6L);
+  EXPECT_EQ(ToLongDouble(days.totalMass), 1e6L);
   long double sum = 0;
-  for (const TDayOutcome& d : days.days) sum += d.probability;
+  for (const TDayOutcome& d : days.days) sum += ToLongDouble(d.probability);
   EXPECT_NEAR(static_cast<double>(sum), 1.0, 1e-15);
   for (int k = 0; k < kPapers; ++k) {
     EXPECT_NEAR(static_cast<double>(days.sellOutChance[k]) * 100, insight.explanation.paper[k].sellOutPercent, 1e-4);
@@ -127,9 +128,9 @@ TEST(SaferPlan, IsWhatAScanOfTheBoxFinds) {
       continue;
     }
     if (!search.last) continue;
-    const TTolerance tolerance{TTolerance::Kind::Percent, 10.0L};
+    const TTolerance tolerance{TTolerance::Kind::Percent, 10};
     const TPlanInsight insight = InsightOf(p, *search.last, tolerance);
-    const auto want = model::ScanSaferPlan(p, search.last->x, insight.range, insight.toleranceAmount);
+    const auto want = model::ScanSaferPlan(p, search.last->x, insight.range, ToLongDouble(insight.toleranceAmount));
     const std::string where = "scenario " + std::to_string(s) + " plan " + PlanText(search.last->x);
     if (!want) {
       EXPECT_EQ(insight.safer.status, TSaferPlan::TStatus::Unavailable) << where;
@@ -152,8 +153,8 @@ TEST(SaferPlan, CutShortSearchesTheCentredBoxExactly) {
   TScenario s = DefaultScenario();
   const TPreparedScenario p = PrepareDemand(s);
   const TPlanResult plan = EvaluatePlan(p, 20, 15, 20);
-  const TTolerance tolerance{TTolerance::Kind::Percent, 5.0L};
-  const long double amount = ToleranceAmount(tolerance, plan.total);
+  const TTolerance tolerance{TTolerance::Kind::Percent, 5};
+  const TExtended amount = ToleranceAmount(tolerance, plan.total);
   std::array<TNearOptimalRange, kPapers> ranges;
   for (int k = 0; k < kPapers; ++k) ranges[k] = NearOptimalRange(p, plan, k, amount);
   const TDayKinds kinds = DayKindsOf(p);
@@ -171,10 +172,10 @@ TEST(SaferPlan, CutShortSearchesTheCentredBoxExactly) {
     EXPECT_LE(plan.x[k] - cut.searched[k].low, 1);
     EXPECT_LE(cut.searched[k].high - plan.x[k], 1);
   }
-  const auto want = model::ScanSaferPlan(p, plan.x, cut.searched, amount);
+  const auto want = model::ScanSaferPlan(p, plan.x, cut.searched, ToLongDouble(amount));
   ASSERT_TRUE(want.has_value());
   EXPECT_EQ(PlanText(cut.plan.x), PlanText(*want));
-  EXPECT_EQ(PlanText(whole.plan.x), PlanText(*model::ScanSaferPlan(p, plan.x, ranges, amount)));
+  EXPECT_EQ(PlanText(whole.plan.x), PlanText(*model::ScanSaferPlan(p, plan.x, ranges, ToLongDouble(amount))));
 
   const std::atomic<bool> stop{true};
   EXPECT_EQ(SaferPlanOf(p, kinds, plan, days, ranges, amount, &stop).status, TSaferPlan::TStatus::Stopped);

@@ -26,6 +26,7 @@
 #include "engine/PlanInsight.h"
 #include "engine/PlanOutcome.h"
 #include "engine/SearchLimits.h"
+#include "numeric/LongDoubleBridge.h"
 #include "numeric/NumberText.h"
 #include "command/DefaultScenario.h"
 #include "engine/InsightSpelling.h"
@@ -396,12 +397,12 @@ TEST(InsightTexts, ReadableNumbersAndRanges) {
       {-12.345L, 2, "-12,35"},         {23.6f, 1, "23,6"}, {0.05L, 1, "0,1"}, {79.99f, 0, "80"},
       {1e30f, 2, "1,00000001504747E30"},  // beyond 18 digits: the single's text
   };
-  for (const Row& row : rows) EXPECT_EQ(Rounded(row.value, row.decimals, ","), row.text) << row.text;
-  EXPECT_EQ(ChanceText(0.0L), "0 %");
-  EXPECT_EQ(ChanceText(0.004L), "меньше 1 %");
-  EXPECT_EQ(ChanceText(0.0291L), "3 %");
-  EXPECT_EQ(ChanceText(0.996L), "больше 99 %");
-  EXPECT_EQ(ChanceText(1.0L), "100 %");
+  for (const Row& row : rows) EXPECT_EQ(Rounded(FromLongDouble(row.value), row.decimals, ","), row.text) << row.text;
+  EXPECT_EQ(ChanceText(FromLongDouble(0.0L)), "0 %");
+  EXPECT_EQ(ChanceText(FromLongDouble(0.004L)), "меньше 1 %");
+  EXPECT_EQ(ChanceText(FromLongDouble(0.0291L)), "3 %");
+  EXPECT_EQ(ChanceText(FromLongDouble(0.996L)), "больше 99 %");
+  EXPECT_EQ(ChanceText(FromLongDouble(1.0L)), "100 %");
   EXPECT_EQ(RangeText({0, 0}, kRangeRussian), "0 шт.");
   EXPECT_EQ(RangeText({20, 23}, kRangeRussian), "20–23 шт.");
   EXPECT_EQ(RangeText({20, 20, true, false}, kRangeRussian), "… 20–20 шт.");
