@@ -430,22 +430,24 @@ class TSoftExtended {
       return sign | (bits >= kInfinity ? kInfinity : bits);
     }
     if (IsZero()) return sign;
-    return ToIeeeRare<Precision, EMin, EMax>();
+    return ToIeeeRare<Precision, EMin, EMax>(*this);
   }
 
+  // Static, with the value as an argument: a member function would need the
+  // value's address, and so its copy in memory, on the common path too.
   template <int Precision, int EMin, int EMax>
-  GAZETY_SOFT_RARE constexpr std::uint64_t ToIeeeRare() const {
+  GAZETY_SOFT_RARE static constexpr std::uint64_t ToIeeeRare(TSoftExtended x) {
     constexpr int kFraction = Precision - 1;
     constexpr int kExponentBits = std::bit_width(static_cast<unsigned>(EMax - EMin + 2));
-    const std::uint64_t sign = static_cast<std::uint64_t>(Negative()) << (kFraction + kExponentBits);
+    const std::uint64_t sign = static_cast<std::uint64_t>(x.Negative()) << (kFraction + kExponentBits);
     constexpr std::uint64_t kInfinity = static_cast<std::uint64_t>(EMax - EMin + 2) << kFraction;
-    if (Field() == kSpecialField) {
-      if ((significand_ << 1) == 0) return sign | kInfinity;
-      const std::uint64_t payload = (significand_ << 1) >> (64 - kFraction);
+    if (x.Field() == kSpecialField) {
+      if ((x.significand_ << 1) == 0) return sign | kInfinity;
+      const std::uint64_t payload = (x.significand_ << 1) >> (64 - kFraction);
       return sign | kInfinity | payload | (std::uint64_t{1} << (kFraction - 1));
     }
-    if (IsZero()) return sign;
-    const TUnpacked u = Unpack();
+    if (x.IsZero()) return sign;
+    const TUnpacked u = x.Unpack();
     if (u.exponent > EMax) return sign | kInfinity;
     std::int64_t shift = 64 - Precision;
     if (u.exponent < EMin) shift += EMin - u.exponent;
