@@ -276,7 +276,7 @@ class TOrderedWalk {
     // Outermost quantity first, so that the halves come in visiting order.
     int k = 0;
     while (k < kPapers - 1 && box.node[k].level == 0) ++k;
-    const bool row = k == kPapers - 1 && box.node[k].level <= kPlanChunkLevel;
+    const bool row = k == kPapers - 1 && box.node[k].level <= kOrderedChunkLevel;
     TRegionBounds bounds;
     if (ctx_.prune && Bounded(box, k, row, enclosing != nullptr) &&
         (enclosing != nullptr || !RegionMayOverflow(ctx_.scenario, trees, box))) {
@@ -298,7 +298,7 @@ class TOrderedWalk {
   bool Bounded(const TRegion& box, int k, bool row, bool bounded) const {
     const TRegionNode node = box.node[k];
     const int rowLevel = ctx_.trees->paper[kPapers - 1].RootLevel();
-    if (row) return !bounded || node.level == rowLevel || rowLevel > kPlanChunkLevel + 1;
+    if (row) return !bounded || node.level == rowLevel || rowLevel > kOrderedChunkLevel + 1;
     if (k == kPapers - 1 && node.level == rowLevel) return true;
     return node.level % 3 == 0;
   }
@@ -503,7 +503,7 @@ class TBestFirst {
     int k = -1, widest = 0;
     for (int j = 0; j < kPapers; ++j) {
       const int level = box.node[j].level;
-      if (level > (j == kPapers - 1 ? kPlanChunkLevel : 0) && level > widest) k = j, widest = level;
+      if (level > (j == kPapers - 1 ? kBestFirstChunkLevel : 0) && level > widest) k = j, widest = level;
     }
     return k;
   }

@@ -69,11 +69,6 @@ struct TOfferSpan {
 };
 TOfferSpan OfferSpan(TOfferRange a, TOfferRange b);
 
-// Plans of one row are searched, and bounded, in chunks of at most this
-// many consecutive x3 (the leaves of the region search).
-inline constexpr int kPlanChunkLevel = 7;
-inline constexpr std::int64_t kPlanChunk = std::int64_t{1} << kPlanChunkLevel;
-
 struct TPlanTables {
   std::int64_t size = 0;                 // searchBound + 1 entries per paper
   std::vector<TPaperEntry> paper[kPapers];

@@ -17,6 +17,16 @@ inline constexpr std::int64_t kRegionsPerStopCheck = 1 << 8;   // regions bounde
 // True on every `interval`-th step i (0-based) of a loop.
 inline constexpr bool StopCheckDue(std::int64_t i, std::int64_t interval) { return (i + 1) % interval == 0; }
 
+// Plans of one row are searched, and bounded, in chunks of at most
+// 2^level consecutive x3 (the leaves of the region search). In visiting
+// order the running best starts low, so a chunk's bound rarely skips more
+// than its row's did and costs as much as many plans: chunks of 128. The
+// best-first search has its incumbent near the answer from the start, and
+// small chunks let it skip most of a row: chunks of 16 (on flat landscapes,
+// where little can be skipped, they cost about three times as many bounds).
+inline constexpr int kOrderedChunkLevel = 7;
+inline constexpr int kBestFirstChunkLevel = 4;
+
 // Largest searchBound that gets per-paper tables (about 48 bytes per
 // quantity and paper, and as much again for the region bounds); above it
 // every plan goes through EvaluatePlan. Such a search cannot finish in any
