@@ -275,10 +275,6 @@ TRegionBounds RegionPaperBounds(const TPreparedScenario& scenario, const TRegion
   return bounds;
 }
 
-float RegionBound(const TPreparedScenario& scenario, const TRegionTrees& trees, const TRegion& box) {
-  return RegionPaperBounds(scenario, trees, box).total;
-}
-
 // With finite inputs and no entry of the box overflowing on its own, what
 // a plan of the box stores beyond its entries' values is: the extra x of
 // each receiver (a, b, round(a + b) or L: |x| <= |a| + |b| or |L|), the new

@@ -6,7 +6,8 @@
 // For every node the tree keeps a summary of its table entries (ranges of
 // sold copies, leftover and spill, the largest precomputed profits and
 // cost, magnitudes); from the summaries of a box's three nodes come
-//   RegionBound        an upper bound of every total in the box, and
+//   RegionPaperBounds  upper bounds of each paper's profit and of the
+//                      total in every plan of the box, and
 //   RegionMayOverflow  false only when no plan of the box can store a value
 //                      beyond the single range (so skipping the box cannot
 //                      hide the plan where the direct loop raises).
@@ -49,7 +50,8 @@ struct TRegionSummary {
   TExtended fixedAbs = 0;  // largest |saturated|, |unoffered| (inf when not finite)
   TExtended costAbs = 0;
   // Every sold, leftover and spill value of the node is a multiple of
-  // 2^lowBit and below 2^topBit in magnitude (kNoBits when all are 0).
+  // 2^lowBit and below 2^topBit in magnitude (kNoLowBit, kNoTopBit when
+  // all are 0).
   int lowBit = kNoLowBit;
   int topBit = kNoTopBit;
   bool overflows = false;  // some entry overflows on its own
@@ -105,9 +107,6 @@ struct TRegionBounds {
   float total = 0.0f;  // round((profit 1 + profit 2) + profit 3), as the plan's total is summed
 };
 TRegionBounds RegionPaperBounds(const TPreparedScenario& scenario, const TRegionTrees& trees, const TRegion& box);
-
-// Upper bound of every plan's total in the box (RegionPaperBounds' total).
-float RegionBound(const TPreparedScenario& scenario, const TRegionTrees& trees, const TRegion& box);
 
 bool RegionMayOverflow(const TPreparedScenario& scenario, const TRegionTrees& trees, const TRegion& box);
 

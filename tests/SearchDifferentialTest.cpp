@@ -264,13 +264,11 @@ TEST(SearchBounds, RegionsHoldEveryPlan) {
               for (std::int64_t i3 = 0; i3 < nodes(l3); ++i3) {
                 const TRegion box{{TRegionNode{l1, i1}, TRegionNode{l2, i2}, TRegionNode{l3, i3}}};
                 if (RegionMayOverflow(p, trees, box)) continue;
-                const float bound = RegionBound(p, trees, box);
-                const TRegionSummary* r[3];
-                for (int k = 0; k < 3; ++k) r[k] = &trees.paper[k].Summary(box.node[k]);
-                auto spill = [](const TRegionSummary* n) { return TOfferRange{n->spillMin, n->spillMax}; };
-                const float paperBound[3] = {RegionReceiverBound(p.price[0], *r[0], spill(r[1]), spill(r[2])),
-                                             RegionReceiverBound(p.price[1], *r[1], spill(r[0]), spill(r[2])),
-                                             RegionReceiverBound(p.price[2], *r[2], spill(r[1]), spill(r[0]))};
+                // The bounds the search uses: each paper's (the early drops
+                // inside a chunk rely on them one by one) and the total.
+                const TRegionBounds bounds = RegionPaperBounds(p, trees, box);
+                const float bound = bounds.total;
+                const float* paperBound = bounds.profit;
                 for (std::int64_t x1 = i1 << l1; x1 < std::min(side, (i1 + 1) << l1); ++x1) {
                   for (std::int64_t x2 = i2 << l2; x2 < std::min(side, (i2 + 1) << l2); ++x2) {
                     for (std::int64_t x3 = i3 << l3; x3 < std::min(side, (i3 + 1) << l3); ++x3) {
