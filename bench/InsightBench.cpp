@@ -14,7 +14,7 @@
 #include <cstdio>
 
 #include "bench/ScaledScenario.h"
-#include "engine/PlanInsight.h"
+#include "insight/PlanInsight.h"
 #include "engine/PlanOutcome.h"
 #include "engine/PlanSearch.h"
 #include "engine/Scenario.h"

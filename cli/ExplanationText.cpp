@@ -4,8 +4,8 @@
 #include <array>
 #include <vector>
 
-#include "command/PaperNames.h"
-#include "engine/InsightSpelling.h"
+#include "words/PaperNames.h"
+#include "words/InsightSpelling.h"
 #include "numeric/NumberText.h"
 
 namespace gazety {

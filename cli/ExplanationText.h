@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/PlanInsight.h"
+#include "insight/PlanInsight.h"
 
 namespace gazety {
 

@@ -11,7 +11,7 @@
 #include "command/CalculateCommand.h"
 #include "command/FieldSet.h"
 #include "command/RunRecord.h"
-#include "engine/PlanInsight.h"
+#include "insight/PlanInsight.h"
 
 namespace gazety {
 

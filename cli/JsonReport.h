@@ -12,7 +12,7 @@
 
 #include "command/FieldSet.h"
 #include "command/RunRecord.h"
-#include "engine/PlanInsight.h"
+#include "insight/PlanInsight.h"
 
 namespace gazety {
 

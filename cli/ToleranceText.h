@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/PlanInsight.h"
+#include "insight/PlanInsight.h"
 
 namespace gazety {
 

@@ -233,7 +233,7 @@ std::variant<TCliOptions, TCliExit> ParseArguments(int argc, char** argv) {
       if (!ParseThreads(arg.substr(10), options.threads)) return usage("--threads takes a whole number");
     } else if (const auto eq = arg.find('='); eq != std::string_view::npos && eq > 0 && arg[0] != '-') {
       TScenarioAssignment assignment;
-      const std::string reason = ParseAssignment(arg, assignment);
+      const std::string reason = ParseAssignment(arg, assignment, TAssignable::EditFields);
       if (!reason.empty()) return usage(reason);
       options.assignments.emplace_back(std::move(assignment.name), std::move(assignment.text));
     } else {

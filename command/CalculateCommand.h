@@ -15,7 +15,7 @@
 
 #include "command/FieldSet.h"
 #include "command/RunRecord.h"
-#include "engine/PlanInsight.h"
+#include "insight/PlanInsight.h"
 #include "engine/PlanSearch.h"
 
 namespace gazety {

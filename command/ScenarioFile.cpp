@@ -60,11 +60,12 @@ bool ReadLimited(int descriptor, std::string& bytes) {
 
 }  // namespace
 
-std::string ParseAssignment(std::string_view line, TScenarioAssignment& assignment) {
+std::string ParseAssignment(std::string_view line, TScenarioAssignment& assignment, TAssignable assignable) {
   const auto eq = line.find('=');
   if (eq == std::string_view::npos) return "expected NAME=TEXT";
   const std::string_view name = line.substr(0, eq);
-  if (!IsInputFieldName(name)) {
+  const bool allowed = assignable == TAssignable::EditFields ? IsEditFieldName(name) : IsInputFieldName(name);
+  if (!allowed) {
     if (IsEditFieldName(name)) return Quoted(name) + " is a result field; only input fields can be set";
     return "unknown field " + Quoted(name);
   }

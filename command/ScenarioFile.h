@@ -18,9 +18,12 @@
 //
 // One rule for every NAME=TEXT, a file line or a gazety-cli argument
 // (ParseAssignment): NAME is everything before the first '=' and must be one
-// of the 46 input fields, written exactly (a result field is refused: the
-// Calculate command writes those); TEXT is everything after it, taken as
-// written. A file adds what makes it text: valid UTF-8, no NUL, each field
+// of the 46 input fields, written exactly; TEXT is everything after it, taken
+// as written. A file refuses result fields (a document keeps the input, the
+// Calculate command writes the results); a gazety-cli argument may set one,
+// as a user may type into it in the window, which is how a failed run's
+// treatment of the result fields (which it overwrites, which keep their
+// text) shows from outside. A file adds what makes it text: valid UTF-8, no NUL, each field
 // at most once.
 //
 // Writing: the identifying comment line kScenarioHeading, then the input
@@ -60,9 +63,13 @@ struct TScenarioParse {
   bool Ok() const { return error.empty(); }
 };
 
+// Which fields a NAME=TEXT may set.
+enum class TAssignable { InputFields, EditFields };
+
 // Takes one NAME=TEXT into `assignment` (line left as is); returns the
 // reason it cannot be taken, or "".
-std::string ParseAssignment(std::string_view line, TScenarioAssignment& assignment);
+std::string ParseAssignment(std::string_view line, TScenarioAssignment& assignment,
+                            TAssignable assignable = TAssignable::InputFields);
 
 // Parses the bytes of a scenario file; `fileName` only labels the errors.
 TScenarioParse ParseScenarioText(std::string_view bytes, std::string_view fileName);

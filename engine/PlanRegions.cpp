@@ -208,10 +208,18 @@ float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TO
     float fitted = MinF(corner, static_cast<float>(w));
     if (margin >= 0) {
       // x <= L: V <= [(S + L) prod c + C] + r muk c, and the bracket is the
-      // entry's `saturated` before its rounding, at most half an ulp above it
-      // (|saturated| 2^-24) plus the extended roundings.
+      // entry's `saturated` before its rounding, plus the extended roundings.
+      // A value that rounds to the single v lies below the midpoint between
+      // v and the next single up; every entry's `saturated` is at most
+      // saturatedMax (a single), so each bracket lies below saturatedMax
+      // plus half the gap above it. That gap is at most the ulp of the
+      // binade holding |saturatedMax|: SingleRoundingMax(|saturatedMax|) is
+      // half of it, and a fixed 2^-149 where saturatedMax is zero or
+      // subnormal. (|saturatedMax| 2^-24 is half an ulp only for normal
+      // singles: below 2^-126 the gap stays 2^-149 while the product keeps
+      // shrinking, and at zero it is nothing.)
       const TExtended sat = r.saturatedMax;
-      const TExtended ws = sat + Abs(sat) * ExtendedFromParts(false, 1, -24) + rMax * Abs(muk) * kHundredth + mag * ExtendedFromParts(false, 1, -54);
+      const TExtended ws = sat + SingleRoundingMax(Abs(sat)) + rMax * Abs(muk) * kHundredth + mag * ExtendedFromParts(false, 1, -54);
       fitted = MinF(fitted, static_cast<float>(ws));
     }
     take(fitted);
@@ -285,7 +293,9 @@ TRegionBounds RegionPaperBounds(const TPreparedScenario& scenario, const TRegion
 // cancel, as in the `base` bound above: |V| <= |base| + (|x| |prod - muk| +
 // |r| |muk|) 0.01 with |r| <= 2^-23 |N|, plus 2^-54 of the magnitudes for the
 // roundings. With 1 % for every rounding, all of these must stay below 1e38
-// (the single range ends near 3.4e38).
+// (the single range ends near 3.4e38). (Where N is zero or subnormal its
+// rounding is up to 2^-150, not 2^-23 |N|: at most 2^-150 |muk| 0.01 < 1e-7
+// more, which matters only near the limit, where the 1 % covers it.)
 bool RegionMayOverflow(const TPreparedScenario& scenario, const TRegionTrees& trees, const TRegion& box) {
   const TRegionSummary* s[kPapers];
   for (int k = 0; k < kPapers; ++k) {

@@ -13,9 +13,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/DayByDay.h"
-#include "engine/NearOptimalRange.h"
-#include "engine/SaferPlan.h"
+#include "insight/DayByDay.h"
+#include "insight/NearOptimalRange.h"
+#include "insight/SaferPlan.h"
 #include "engine/Scenario.h"
 #include "fuzz/DayModel.h"
 #include "fuzz/FuzzTargets.h"

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/DayByDay.h"
-#include "engine/NearOptimalRange.h"
+#include "insight/DayByDay.h"
+#include "insight/NearOptimalRange.h"
 #include "engine/Scenario.h"
 
 namespace gazety::model {

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "command/DefaultScenario.h"
-#include "engine/DayByDay.h"
-#include "engine/PlanInsight.h"
+#include "insight/DayByDay.h"
+#include "insight/PlanInsight.h"
 #include "engine/PlanSearch.h"
-#include "engine/SaferPlan.h"
+#include "insight/SaferPlan.h"
 #include "fuzz/DayModel.h"
 #include "numeric/Exceptions.h"
 #include "numeric/LongDoubleBridge.h"

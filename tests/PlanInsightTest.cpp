@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/PlanInsight.h"
+#include "insight/PlanInsight.h"
 #include "engine/PlanOutcome.h"
 #include "engine/PlanSearch.h"
 #include "engine/Scenario.h"

@@ -100,15 +100,19 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 err=$("$cli" --scenario= 2>&1 >/dev/null); code=$?
 check "empty file name" "gazety-cli: --scenario takes a file name ('-' for standard input)|2" "$(head -1 <<<"$err")|$code"
-# Arguments follow the files' NAME=TEXT rule: input fields only.
+# Arguments follow the files' NAME=TEXT rule, except that they may also set
+# a result field's text, as a user may type into it in the window.
 while IFS='|' read -r name argument message; do
   err=$("$cli" --separator=, "$argument" 2>&1 >/dev/null); code=$?
   check "argument: $name" "gazety-cli: $message|2" "$(head -1 <<<"$err")|$code"
 done <<'TABLE'
 unknown field|foo=1|unknown field 'foo'
-result field|total=5|'total' is a result field; only input fields can be set
 name with a space|pok1 =1|unknown field 'pok1 '
 TABLE
+"$cli" --separator=, NCount1=7 MPD1=keep total=x pok1=bad >out.txt 2>err.txt; code=$?
+check "result fields set by arguments keep their text when the run fails" \
+  "NCount1=7|MPD1=keep|total=x|1|'bad' is not a valid floating point value." \
+  "$(grep '^NCount1=' out.txt)|$(grep '^MPD1=' out.txt)|$(grep '^total=' out.txt)|$code|$(head -1 err.txt)"
 check "argument text taken as written" " 0,5=" "$(field pok1 "pok1= 0,5=")"
 bad_file "text that cannot be printed" "--print-fields: cannot write pok1: it holds a line break" \
   --print-fields "pok1=a

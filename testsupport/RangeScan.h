@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/PlanInsight.h"
+#include "insight/PlanInsight.h"
 #include "engine/PlanOutcome.h"
 #include "engine/Scenario.h"
 

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QPen>
 
-#include "window/PlanInsightText.h"
+#include "words/PlanInsightText.h"
 #include "window/ProfitChart.h"
 
 namespace gazety {

@@ -12,7 +12,7 @@
 #include <QRectF>
 #include <QWidget>
 
-#include "engine/PlanInsight.h"
+#include "insight/PlanInsight.h"
 
 class QPainter;
 

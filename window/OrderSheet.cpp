@@ -8,7 +8,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 
-#include "window/PlanInsightText.h"
+#include "words/PlanInsightText.h"
 #include "window/ProfitChart.h"
 
 namespace gazety {

@@ -16,7 +16,7 @@
 #include <QDateTime>
 
 #include "command/FieldTable.h"
-#include "engine/PlanInsight.h"
+#include "insight/PlanInsight.h"
 
 class QPainter;
 class QPaintDevice;

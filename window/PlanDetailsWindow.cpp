@@ -9,11 +9,11 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
-#include "command/PaperNames.h"
-#include "engine/InsightSpelling.h"
+#include "words/PaperNames.h"
+#include "words/InsightSpelling.h"
 #include "numeric/NumberText.h"
 #include "window/DayChart.h"
-#include "window/PlanInsightText.h"
+#include "words/PlanInsightText.h"
 #include "window/ProfitChart.h"
 
 namespace gazety {

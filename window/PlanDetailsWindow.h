@@ -15,7 +15,7 @@
 #include <QKeySequence>
 #include <QWidget>
 
-#include "engine/PlanInsight.h"
+#include "insight/PlanInsight.h"
 
 class QAction;
 class QLabel;

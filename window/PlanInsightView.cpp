@@ -8,10 +8,10 @@
 #include <QShortcut>
 
 #include "command/FieldTable.h"
-#include "command/PaperNames.h"
+#include "words/PaperNames.h"
 #include "window/Form.h"
 #include "window/PlanDetailsWindow.h"
-#include "window/PlanInsightText.h"
+#include "words/PlanInsightText.h"
 
 namespace gazety {
 

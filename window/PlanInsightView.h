@@ -28,7 +28,7 @@
 #include <QPointer>
 
 #include "command/CalculationRun.h"
-#include "engine/PlanInsight.h"
+#include "insight/PlanInsight.h"
 
 class QMenu;
 class QWidget;

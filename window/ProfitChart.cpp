@@ -9,8 +9,8 @@
 #include <QPen>
 
 #include "numeric/NumberText.h"
-#include "engine/InsightSpelling.h"
-#include "window/PlanInsightText.h"
+#include "words/InsightSpelling.h"
+#include "words/PlanInsightText.h"
 
 namespace gazety {
 

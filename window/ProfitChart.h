@@ -19,7 +19,7 @@
 
 class QPainter;
 
-#include "engine/PlanInsight.h"
+#include "insight/PlanInsight.h"
 
 namespace gazety {
 

@@ -17,7 +17,7 @@
 #include <QShortcut>
 
 #include "command/FieldTable.h"
-#include "command/PaperNames.h"
+#include "words/PaperNames.h"
 #include "window/AccessibleNames.h"
 #include "window/ErrorBox.h"
 #include "window/LocaleSeparator.h"

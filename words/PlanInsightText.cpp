@@ -1,11 +1,11 @@
-#include "window/PlanInsightText.h"
+#include "words/PlanInsightText.h"
 
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
 
-#include "command/PaperNames.h"
-#include "engine/InsightSpelling.h"
+#include "words/PaperNames.h"
+#include "words/InsightSpelling.h"
 #include "numeric/NumberText.h"
 
 namespace gazety {

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/PlanInsight.h"
+#include "insight/PlanInsight.h"
 
 namespace gazety {
 

@@ -1,4 +1,4 @@
-#include "engine/InsightSpelling.h"
+#include "words/InsightSpelling.h"
 
 #include "numeric/NumberText.h"
 

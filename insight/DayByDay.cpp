@@ -1,4 +1,4 @@
-#include "engine/DayByDay.h"
+#include "insight/DayByDay.h"
 
 #include <algorithm>
 #include <numeric>

@@ -25,10 +25,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/DayByDay.h"
-#include "engine/NearOptimalRange.h"
+#include "insight/DayByDay.h"
+#include "insight/NearOptimalRange.h"
 #include "engine/PlanOutcome.h"
-#include "engine/SaferPlan.h"
+#include "insight/SaferPlan.h"
 #include "engine/Scenario.h"
 
 namespace gazety {

@@ -1,4 +1,4 @@
-#include "engine/PlanInsight.h"
+#include "insight/PlanInsight.h"
 
 #include <algorithm>
 #include <cmath>

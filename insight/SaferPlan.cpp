@@ -1,4 +1,4 @@
-#include "engine/SaferPlan.h"
+#include "insight/SaferPlan.h"
 
 #include <algorithm>
 #include <numeric>

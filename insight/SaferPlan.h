@@ -19,8 +19,8 @@
 #include <atomic>
 #include <cstdint>
 
-#include "engine/DayByDay.h"
-#include "engine/NearOptimalRange.h"
+#include "insight/DayByDay.h"
+#include "insight/NearOptimalRange.h"
 
 namespace gazety {
 

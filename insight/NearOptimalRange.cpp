@@ -1,4 +1,4 @@
-#include "engine/NearOptimalRange.h"
+#include "insight/NearOptimalRange.h"
 
 #include <cmath>
 #include <optional>
