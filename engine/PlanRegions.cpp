@@ -164,6 +164,10 @@ void TRegionTree::Build(const TPaperPrices& price, const std::vector<TPaperEntry
 // Needs finite values in every summary (the callers skip regions only where
 // RegionMayOverflow is false, which implies it).
 float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TOfferRange a, TOfferRange b) {
+  // Both offers 0 in every plan of the box (no switching, or no shortage):
+  // rule 7 is the only one that applies, and the profit is the entry's own
+  // `unoffered`.
+  if (a.min == 0.0f && a.max == 0.0f && b.min == 0.0f && b.max == 0.0f) return r.unofferedMax;
   const TOfferSpan offer = OfferSpan(a, b);
   bool any = false;
   float bound = 0.0f;

@@ -464,11 +464,36 @@ class TBestFirst {
       const TRegion& second = upperFirst ? lower : upper;
       const TRegionBounds& firstBounds = upperFirst ? upperBounds : lowerBounds;
       const TRegionBounds& secondBounds = upperFirst ? lowerBounds : upperBounds;
-      if (!s_.incumbent_.Covers(firstBounds.total, s_.LastPosition(first))) Visit(first, firstBounds);
-      if (!s_.incumbent_.Covers(secondBounds.total, s_.LastPosition(second))) Visit(second, secondBounds);
+      const bool firstOpen = !s_.incumbent_.Covers(firstBounds.total, s_.LastPosition(first));
+      const bool secondOpen = !s_.incumbent_.Covers(secondBounds.total, s_.LastPosition(second));
+      if (firstOpen && secondOpen && s_.Plans(box) <= kBestFirstFlatPlans) {
+        // Neither half can be skipped: every plan of the box, each half
+        // against its own bounds (a plan is only dropped where they show it
+        // below the incumbent, as in any chunk).
+        Rows(first, firstBounds);
+        Rows(second, secondBounds);
+        return;
+      }
+      if (firstOpen) Visit(first, firstBounds);
+      if (secondOpen && !s_.incumbent_.Covers(secondBounds.total, s_.LastPosition(second))) {
+        Visit(second, secondBounds);
+      }
     }
 
    private:
+    // Every row of a box, each against the box's bounds.
+    void Rows(const TRegion& box, const TRegionBounds& bounds) {
+      const TRegionTree* tree = s_.trees_.paper;
+      for (std::int64_t x1 = tree[0].Last(box.node[0]); x1 >= tree[0].First(box.node[0]); --x1) {
+        for (std::int64_t x2 = tree[1].Last(box.node[1]); x2 >= tree[1].First(box.node[1]); --x2) {
+          TRegion row = box;
+          row.node[0] = TRegionNode{0, x1};
+          row.node[1] = TRegionNode{0, x2};
+          Row(row, bounds);
+        }
+      }
+    }
+
     // A row's chunk, last plan first.
     void Row(const TRegion& box, const TRegionBounds& bounds) {
       const std::int64_t x1 = box.node[0].index, x2 = box.node[1].index;
@@ -491,6 +516,11 @@ class TBestFirst {
 
   std::int64_t Position(std::int64_t x1, std::int64_t x2, std::int64_t x3) const {
     return (x1 * side_ + x2) * side_ + x3;
+  }
+  std::int64_t Plans(const TRegion& box) const {
+    std::int64_t plans = 1;
+    for (int k = 0; k < kPapers; ++k) plans *= trees_.paper[k].Last(box.node[k]) - trees_.paper[k].First(box.node[k]) + 1;
+    return plans;
   }
   std::int64_t LastPosition(const TRegion& box) const {
     return Position(trees_.paper[0].Last(box.node[0]), trees_.paper[1].Last(box.node[1]),

@@ -27,6 +27,14 @@ inline constexpr bool StopCheckDue(std::int64_t i, std::int64_t interval) { retu
 inline constexpr int kOrderedChunkLevel = 7;
 inline constexpr int kBestFirstChunkLevel = 4;
 
+// The best-first search splits a region to find the parts its bounds can
+// skip. Where neither half of a region can be skipped, its bounds tell
+// little (flat landscapes, where every total is rounding noise, and the few
+// regions around the best), and bounding each half again down to chunks
+// costs several times what evaluating its plans does: a region of at most
+// this many plans is then evaluated row by row instead.
+inline constexpr std::int64_t kBestFirstFlatPlans = std::int64_t{1} << 13;
+
 // Largest searchBound that gets per-paper tables (about 48 bytes per
 // quantity and paper, and as much again for the region bounds); above it
 // every plan goes through EvaluatePlan. Such a search cannot finish in any
