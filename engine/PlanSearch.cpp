@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -96,7 +98,11 @@ TSearchEnd SearchBestPlanDirect(const TPreparedScenario& scenario, TSearchObserv
 // on a tie), so a good incumbent is found early. Then every progress step is
 // made in order, with that one report right after the step of its x1: a
 // subsequence of the direct loop's calls that ends in its last report. A
-// stop before the search has ended reports nothing. The search runs on as
+// stop before the search has ended reports nothing. Where the bounds skip
+// too little (kBestFirstBudgetShare), the search gives up before it has
+// reported anything, and the visiting-order walk runs from the start, as
+// for any latest-only observer: the result is that walk's, which is the
+// direct loop's. The search runs on as
 // many threads as the visiting-order walk would, sharing the incumbent
 // (TBestFirst); the largest pair does not depend on who finds it.
 // ---------------------------------------------------------------------------
@@ -109,6 +115,7 @@ struct TSearchContext {
   const TPlanTables* tables;  // null: every plan through EvaluatePlan
   const TRegionTrees* trees;  // with the tables
   bool prune;                 // regions may be skipped by their bounds
+  std::int64_t budgetMinPlans;  // TSearchTuning::bestFirstBudgetMinPlans
 };
 
 // Profit of a receiving paper with entry e, offered a and b (b != 0, or NaN),
@@ -413,7 +420,7 @@ class TIncumbent {
 class TBestFirst {
  public:
   TBestFirst(const TSearchContext& ctx, const TStopFlag* stop)
-      : ctx_(ctx), trees_(*ctx.trees), stop_(stop), side_(ctx.bound + 1) {}
+      : ctx_(ctx), trees_(*ctx.trees), stop_(stop), side_(ctx.bound + 1), budget_(Budget(side_, ctx.budgetMinPlans)) {}
 
   TSearchEnd Run(unsigned threads) {
     const TRegion root{{trees_.paper[0].Root(), trees_.paper[1].Root(), trees_.paper[2].Root()}};
@@ -434,6 +441,8 @@ class TBestFirst {
     }
     return stopped_.load() ? TSearchEnd::Stopped : TSearchEnd::Completed;
   }
+  // Gave up on its plan budget (it then reports Stopped, and nothing else).
+  bool Abandoned() const { return abandoned_.load(); }
   bool Found() const { return incumbent_.Found(); }
   TPlanResult Answer() const { return incumbent_.Plan(); }
 
@@ -498,6 +507,11 @@ class TBestFirst {
     void Row(const TRegion& box, const TRegionBounds& bounds) {
       const std::int64_t x1 = box.node[0].index, x2 = box.node[1].index;
       const std::int64_t from = s_.trees_.paper[2].First(box.node[2]), to = s_.trees_.paper[2].Last(box.node[2]);
+      if (s_.evaluated_.fetch_add(to - from + 1, std::memory_order_relaxed) > s_.budget_) {
+        s_.abandoned_.store(true);
+        s_.stopped_.store(true);
+        return;
+      }
       const TRowKernel row(s_.ctx_, Entry(s_.ctx_, 0, x1), Entry(s_.ctx_, 1, x2));
       float best = s_.incumbent_.Total();
       for (std::int64_t x3 = to; x3 >= from; --x3) {
@@ -593,15 +607,30 @@ class TBestFirst {
   const TStopFlag* stop_;
   const std::int64_t side_;
   TIncumbent incumbent_;
+  static std::int64_t Budget(std::int64_t side, std::int64_t minPlans) {
+    constexpr std::int64_t kUnlimited = std::numeric_limits<std::int64_t>::max();
+    if (side >= (1 << 20)) return kUnlimited;  // 2^57 plans and more: never reached
+    const std::int64_t plans = side * side * side;
+    return plans < minPlans ? kUnlimited : plans / kBestFirstBudgetShare;
+  }
+
+  const std::int64_t budget_;          // plans it may evaluate before it gives up
+  std::atomic<std::int64_t> evaluated_{0};
+  std::atomic<bool> abandoned_{false};
   std::atomic<bool> stopped_{false};
   std::vector<TShare> shares_;
   std::atomic<std::size_t> next_{0};
 };
 
-TSearchEnd SearchBestFirst(const TSearchContext& ctx, const TStopFlag* stop, unsigned threads,
-                           TSearchObserver& observer) {
+// Nothing where it gave up on its budget: it has then called the observer
+// not at all, and the visiting-order walk takes over.
+std::optional<TSearchEnd> SearchBestFirst(const TSearchContext& ctx, const TStopFlag* stop, unsigned threads,
+                                          TSearchObserver& observer) {
   TBestFirst search(ctx, stop);
-  if (search.Run(threads) == TSearchEnd::Stopped) return TSearchEnd::Stopped;
+  if (search.Run(threads) == TSearchEnd::Stopped) {
+    if (search.Abandoned() && !StopRequested(stop)) return std::nullopt;
+    return TSearchEnd::Stopped;
+  }
   const bool found = search.Found();
   const TPlanResult plan = search.Answer();
   for (std::int64_t x1 = 0; x1 <= ctx.bound; ++x1) {
@@ -686,11 +715,14 @@ TSearchEnd SearchBestPlanTuned(const TPreparedScenario& scenario, TSearchObserve
 
   const bool finiteInputs = FiniteInputs(scenario);
   const bool prune = useTables && tuning.prune && tables.prune;
-  const TSearchContext ctx{scenario, bound, useTables ? &tables : nullptr, useTables ? &trees : nullptr, prune};
+  const TSearchContext ctx{scenario, bound, useTables ? &tables : nullptr, useTables ? &trees : nullptr, prune,
+                           tuning.bestFirstBudgetMinPlans};
   const unsigned threads = ThreadCount(scenario, options, tuning, finiteInputs);
   if (prune && tuning.bestFirst && options.reports == TReportMode::LatestOnly) {
     const TRegion root{{trees.paper[0].Root(), trees.paper[1].Root(), trees.paper[2].Root()}};
-    if (!RegionMayOverflow(scenario, trees, root)) return SearchBestFirst(ctx, options.stop, threads, observer);
+    if (!RegionMayOverflow(scenario, trees, root)) {
+      if (const std::optional<TSearchEnd> end = SearchBestFirst(ctx, options.stop, threads, observer)) return *end;
+    }
   }
   if (threads > 1) {
     const TUnitFunction unit = [&ctx](std::int64_t x1, TKeptPlans& kept) {

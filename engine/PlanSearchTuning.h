@@ -19,6 +19,10 @@ struct TSearchTuning {
   // few milliseconds, less than starting the workers and handing their kept
   // plans over costs. An explicit thread count is always honoured.
   std::uint64_t minPlansForThreads = 1u << 21;
+  // The best-first search of a cube of at least this many plans gives up
+  // once it has evaluated 1/kBestFirstBudgetShare of them (0: any cube, as
+  // the tests use to reach the hand-over on small ones).
+  std::int64_t bestFirstBudgetMinPlans = kBestFirstBudgetMinPlans;
 };
 
 TSearchEnd SearchBestPlanTuned(const TPreparedScenario& scenario, TSearchObserver& observer,

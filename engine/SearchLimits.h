@@ -33,7 +33,18 @@ inline constexpr int kBestFirstChunkLevel = 4;
 // regions around the best), and bounding each half again down to chunks
 // costs several times what evaluating its plans does: a region of at most
 // this many plans is then evaluated row by row instead.
-inline constexpr std::int64_t kBestFirstFlatPlans = std::int64_t{1} << 13;
+inline constexpr std::int64_t kBestFirstFlatPlans = std::int64_t{1} << 12;
+
+// Where the bounds skip little, the best-first search evaluates nearly
+// every plan and pays for its bounds besides; the visiting-order walk, which
+// bounds far fewer regions, is then the faster way through. A best-first
+// search of a cube of at least kBestFirstBudgetMinPlans plans gives up once
+// it has evaluated more than 1/kBestFirstBudgetShare of them, and the
+// visiting-order walk takes over: at most that share more work where
+// pruning stops paying, nothing where it pays (a search that skips most of
+// the cube stays well under it).
+inline constexpr std::int64_t kBestFirstBudgetMinPlans = std::int64_t{1} << 24;
+inline constexpr std::int64_t kBestFirstBudgetShare = 8;
 
 // Largest searchBound that gets per-paper tables (about 48 bytes per
 // quantity and paper, and as much again for the region bounds); above it

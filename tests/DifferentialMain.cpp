@@ -2,7 +2,8 @@
 // (`make differential`, not part of `make test`): scenarios of every
 // landscape class (testsupport/RandomScenario.h) at bounds up to about 120,
 // each through both walks (every report: the visiting-order walk; latest
-// only: the best-first search where it applies) with 1, 2 and 3 threads,
+// only: the best-first search where it applies, and once more with the
+// best-first search handing over to the walk early) with 1, 2 and 3 threads,
 // judged by testsupport/SearchComparison.h. Prints every mismatch as it is
 // found, with what reproduces it, and a table of cases per class at the end.
 //
@@ -68,16 +69,28 @@ std::uint64_t RunCase(std::size_t kind, std::uint64_t seed, int maxBound, TClass
   tally.plans += side * side * side;
   for (const TSearchEvent& e : direct) tally.reports += e.kind == TSearchEvent::Improvement;
   std::uint64_t mismatches = 0;
-  for (bool latestOnly : {false, true}) {
+  TSearchTuning givesUp;  // the best-first search hands over to the visiting-order walk early
+  givesUp.bestFirstBudgetMinPlans = 0;
+  struct TWalk {
+    bool latestOnly;
+    const TSearchTuning* tuning;
+    const char* name;
+  };
+  const TSearchTuning defaults;
+  const TWalk walks[] = {{false, &defaults, "every report"},
+                         {true, &defaults, "latest only"},
+                         {true, &givesUp, "latest only, best-first gives up"}};
+  for (const TWalk& walk : walks) {
+    const bool latestOnly = walk.latestOnly;
     for (unsigned threads : {1u, 2u, 3u}) {
-      const std::vector<TSearchEvent> fast = test_support::FastEvents(p, threads, TSearchTuning{}, 0, latestOnly);
+      const std::vector<TSearchEvent> fast = test_support::FastEvents(p, threads, *walk.tuning, 0, latestOnly);
       const std::string difference = latestOnly ? test_support::LatestOnlyDifference(direct, fast)
                                                 : test_support::FirstDifference(direct, fast);
       if (difference.empty()) continue;
       ++mismatches;
       std::printf("MISMATCH --replay=%s:%llu:%d (B = %d, %u threads, %s): %s\n",
                   std::string(kScenarioClasses[kind].second).c_str(), static_cast<unsigned long long>(seed), maxBound,
-                  static_cast<int>(p.searchBound), threads, latestOnly ? "latest only" : "every report",
+                  static_cast<int>(p.searchBound), threads, walk.name,
                   difference.c_str());
       std::fflush(stdout);
     }
@@ -155,7 +168,7 @@ int Main(int argc, char** argv) {
   std::printf("| all | %llu | %llu | %llu | %llu |\n", static_cast<unsigned long long>(all.cases),
               static_cast<unsigned long long>(all.plans), static_cast<unsigned long long>(all.reports),
               static_cast<unsigned long long>(all.mismatches));
-  std::printf("\n%.0f s, seeds from %llu on; each case against 6 searches (both walks, 1, 2 and 3 threads)\n", elapsed,
+  std::printf("\n%.0f s, seeds from %llu on; each case against 9 searches (every report, latest only, latest only with the hand-over; 1, 2 and 3 threads)\n", elapsed,
               static_cast<unsigned long long>(firstSeed));
   return mismatches == 0 ? 0 : 1;
 }

@@ -88,9 +88,13 @@ void ExpectSameAsDirect(const TPreparedScenario& p, const std::string& label, st
     EXPECT_TRUE(SameTrace(direct, FastTrace(p, v.threads, v.tuning, failAtReport))) << label << ", " << v.name;
   }
   if (failAtReport != 0) return;  // which report fails depends on which are delivered
+  TSearchTuning givesUp;  // the best-first search hands over to the visiting-order walk
+  givesUp.bestFirstBudgetMinPlans = 0;
   for (unsigned threads : {1u, 2u, 3u}) {
     EXPECT_TRUE(LatestOnlyTrace(direct, FastTrace(p, threads, TSearchTuning{}, 0, true)))
         << label << ", latest only, " << threads << " threads";
+    EXPECT_TRUE(LatestOnlyTrace(direct, FastTrace(p, threads, givesUp, 0, true)))
+        << label << ", latest only, best-first gives up, " << threads << " threads";
   }
 }
 
