@@ -50,6 +50,6 @@ inline constexpr std::int64_t kBestFirstBudgetShare = 8;
 // quantity and paper, and as much again for the region bounds); above it
 // every plan goes through EvaluatePlan. Such a search cannot finish in any
 // useful time anyway; it only has to stop.
-inline constexpr std::int32_t kTableBoundLimit = 1 << 16;
+inline constexpr std::int32_t kTableBoundLimit = 1 << 20;
 
 }  // namespace gazety
