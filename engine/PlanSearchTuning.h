@@ -1,6 +1,7 @@
 // Switches of the fast plan search, for the benchmark and the differential
-// tests. `SearchBestPlan` uses the defaults; every combination gives the same
-// observer calls as `SearchBestPlanDirect`.
+// tests (`SearchBestPlanTuned`, PlanSearch.h). `SearchBestPlan` uses the
+// defaults; every combination gives the same observer calls as
+// `SearchBestPlanDirect`.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +25,5 @@ struct TSearchTuning {
   // the tests use to reach the hand-over on small ones).
   std::int64_t bestFirstBudgetMinPlans = kBestFirstBudgetMinPlans;
 };
-
-TSearchEnd SearchBestPlanTuned(const TPreparedScenario& scenario, TSearchObserver& observer,
-                               const TSearchOptions& options, const TSearchTuning& tuning);
 
 }  // namespace gazety
