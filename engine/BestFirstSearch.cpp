@@ -120,6 +120,7 @@ class TBestFirst {
         Visit(lower, bounds);
         return;
       }
+      Spend(2 * kBoundCost);
       const TRegionBounds lowerBounds = RegionPaperBounds(s_.ctx_.scenario, s_.trees_, lower);
       const TRegionBounds upperBounds = RegionPaperBounds(s_.ctx_.scenario, s_.trees_, upper);
       const bool upperFirst = upperBounds.total >= lowerBounds.total;
@@ -161,11 +162,7 @@ class TBestFirst {
     void Row(const TRegion& box, const TRegionBounds& bounds) {
       const std::int64_t x1 = box.node[0].index, x2 = box.node[1].index;
       const std::int64_t from = s_.trees_.paper[2].First(box.node[2]), to = s_.trees_.paper[2].Last(box.node[2]);
-      if (s_.evaluated_.fetch_add(to - from + 1, std::memory_order_relaxed) > s_.budget_) {
-        s_.abandoned_.store(true);
-        s_.stopped_.store(true);
-        return;
-      }
+      if (!Spend(to - from + 1)) return;
       const TRowKernel row(s_.ctx_, Entry(s_.ctx_, 0, x1), Entry(s_.ctx_, 1, x2));
       float best = s_.incumbent_.Total();
       for (std::int64_t x3 = to; x3 >= from; --x3) {
@@ -179,7 +176,24 @@ class TBestFirst {
     }
 
     TBestFirst& s_;
+    // Counts work against the search's budget, in plans (a region's bounds
+    // cost about as much as kBoundCost plans), handed to the shared count
+    // in lots; false once the budget is spent (the search then gives up).
+    bool Spend(std::int64_t plans) {
+      spent_ += plans;
+      if (spent_ < kSpendLot) return true;
+      const std::int64_t total = s_.evaluated_.fetch_add(spent_, std::memory_order_relaxed) + spent_;
+      spent_ = 0;
+      if (total <= s_.budget_) return true;
+      s_.abandoned_.store(true);
+      s_.stopped_.store(true);
+      return false;
+    }
+    static constexpr std::int64_t kBoundCost = 16;
+    static constexpr std::int64_t kSpendLot = 1 << 12;
+
     std::int64_t visits_ = 0;
+    std::int64_t spent_ = 0;
   };
 
   std::int64_t Position(std::int64_t x1, std::int64_t x2, std::int64_t x3) const {
@@ -268,8 +282,8 @@ class TBestFirst {
     return plans < minPlans ? kUnlimited : plans / kBestFirstBudgetShare;
   }
 
-  const std::int64_t budget_;          // plans it may evaluate before it gives up
-  std::atomic<std::int64_t> evaluated_{0};
+  const std::int64_t budget_;               // work, in plans, it may do before it gives up
+  std::atomic<std::int64_t> evaluated_{0};  // work done, in plans
   std::atomic<bool> abandoned_{false};
   std::atomic<bool> stopped_{false};
   std::vector<TShare> shares_;

@@ -39,10 +39,11 @@ inline constexpr std::int64_t kBestFirstFlatPlans = std::int64_t{1} << 12;
 // every plan and pays for its bounds besides; the visiting-order walk, which
 // bounds far fewer regions, is then the faster way through. A best-first
 // search of a cube of at least kBestFirstBudgetMinPlans plans gives up once
-// it has evaluated more than 1/kBestFirstBudgetShare of them, and the
-// visiting-order walk takes over: at most that share more work where
-// pruning stops paying, nothing where it pays (a search that skips most of
-// the cube stays well under it).
+// it has done the work of evaluating 1/kBestFirstBudgetShare of them
+// (plans evaluated, and the bounds of the regions it split, each counted as
+// a few plans), and the visiting-order walk takes over: at most that share
+// more work where pruning stops paying, nothing where it pays (a search that
+// skips most of the cube stays well under it).
 inline constexpr std::int64_t kBestFirstBudgetMinPlans = std::int64_t{1} << 24;
 inline constexpr std::int64_t kBestFirstBudgetShare = 8;
 
