@@ -104,10 +104,10 @@ class DocumentWindowTest : public ::testing::Test {
   static std::string Expected(const std::string& pok1) {
     TMemoryFieldSet fields(",");
     fields.SetText("pok1", pok1);
-    return WriteScenarioText(fields);
+    return WriteScenarioText(fields, ",");
   }
   QString CaptionOf(const char* fileName, bool modified = false) const {
-    return QString::fromUtf8(fileName) + (modified ? "*" : "") + QString::fromUtf8(" — ") + kCaption;
+    return QString::fromUtf8(fileName) + (modified ? "*" : "") + QString::fromUtf8(" — Газеты");
   }
 
   QTemporaryDir dir;
@@ -139,12 +139,12 @@ TEST_F(DocumentWindowTest, OpenEditSaveSaveAsNew) {
   TMemoryFieldSet saved(",");
   saved.SetText("pok1", "0,9");
   saved.SetText("slu4ij", "50");
-  EXPECT_EQ(ReadAll(Path("today.gazety")), WriteScenarioText(saved));
+  EXPECT_EQ(ReadAll(Path("today.gazety")), WriteScenarioText(saved, ","));
   EXPECT_EQ(form->windowTitle(), CaptionOf("today.gazety"));
 
   nextSave = Path("copy.gazety");
   Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(ReadAll(Path("copy.gazety")), WriteScenarioText(saved));
+  EXPECT_EQ(ReadAll(Path("copy.gazety")), WriteScenarioText(saved, ","));
   EXPECT_EQ(form->windowTitle(), CaptionOf("copy.gazety"));
   EXPECT_EQ(form->Document->RecentFiles(), QStringList({Path("copy.gazety"), Path("today.gazety")}));
 
@@ -154,7 +154,7 @@ TEST_F(DocumentWindowTest, OpenEditSaveSaveAsNew) {
   EXPECT_EQ(questions, std::vector<std::string>{"copy.gazety"});
   EXPECT_EQ(form->windowTitle(), kCaption);
   for (std::string_view name : kEditFieldNames) EXPECT_EQ(Text(name), DefaultFieldText(name, ",")) << name;
-  EXPECT_EQ(ReadAll(Path("copy.gazety")), WriteScenarioText(saved)) << "discarded, not saved";
+  EXPECT_EQ(ReadAll(Path("copy.gazety")), WriteScenarioText(saved, ",")) << "discarded, not saved";
   EXPECT_TRUE(errors.empty());
 }
 
@@ -177,15 +177,15 @@ TEST_F(DocumentWindowTest, BadFilesChangeNoField) {
     std::string reason; // after "<path>"
   };
   const TBadFile cases[] = {
-      {"unknown.gazety", "pok1=1\npok4=2\n", ":2: unknown field 'pok4'"},
-      {"result.gazety", "total=5\n", ":1: 'total' is a result field; only input fields can be set"},
-      {"no_equals.gazety", "pok1 1\n", ":1: expected NAME=TEXT"},
-      {"twice.gazety", "pok1=1\npok1=2\n", ":2: 'pok1' set twice (first on line 1)"},
-      {"utf8.gazety", "pok1=1\nprod1=\xC3\n", ":2: invalid UTF-8"},
-      {"nul.gazety", std::string("pok1=1\0\n", 8), ":1: NUL byte"},
-      {"large.gazety", std::string(1024 * 1024 + 1, '#'), ": larger than 1 MiB"},
-      {"folder", "", ": is a directory"},
-      {"missing.gazety", "", ": cannot open: No such file or directory"},
+      {"unknown.gazety", "pok1=1\npok4=2\n", ", строка 2: неизвестное поле «pok4»"},
+      {"result.gazety", "total=5\n", ", строка 1: «total» — поле результата; задать можно только исходные поля"},
+      {"no_equals.gazety", "pok1 1\n", ", строка 1: ожидалась строка ИМЯ=ТЕКСТ"},
+      {"twice.gazety", "pok1=1\npok1=2\n", ", строка 2: поле «pok1» задано дважды (впервые в строке 1)"},
+      {"utf8.gazety", "pok1=1\nprod1=\xC3\n", ", строка 2: текст не в кодировке UTF-8"},
+      {"nul.gazety", std::string("pok1=1\0\n", 8), ", строка 1: нулевой байт"},
+      {"large.gazety", std::string(1024 * 1024 + 1, '#'), ": файл больше 1 МиБ"},
+      {"folder", "", ": это папка, а не файл"},
+      {"missing.gazety", "", ": не удаётся открыть: нет такого файла или папки"},
   };
   Type("pok1", "0,55");
   Type("NCount1", "7");

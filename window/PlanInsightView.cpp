@@ -67,17 +67,23 @@ void TPlanInsightView::Ready(unsigned generation, std::shared_ptr<const TPlanIns
   SetTooltips();
   if (details_) {
     details_->SetInsight(insight_, PaperNames(), separator_);
+    details_->SetPlanState(state_);
     if (details_->isVisible()) details_->KeepClearOf(form_, *form_.Edit(FieldName(TFieldKind::Total)));
   }
 }
 
 TPlanDetailsWindow* TPlanInsightView::Details() const { return details_; }
 
+void TPlanInsightView::SetPlanState(TPlanState state) {
+  state_ = state;
+  if (details_) details_->SetPlanState(state);
+}
+
 void TPlanInsightView::OpenDetails() {
   if (!details_) {
     details_ = new TPlanDetailsWindow(&form_);
     details_->SetInsight(insight_, PaperNames(), separator_);
-    details_->resize(details_->sizeHint());
+    details_->SetPlanState(state_);
     details_->PlaceBeside(form_, *form_.Edit(FieldName(TFieldKind::Total)));
     emit DetailsCreated(details_);
   }
