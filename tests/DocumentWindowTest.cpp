@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -38,6 +39,7 @@
 
 #include "command/FieldTable.h"
 #include "command/ScenarioFile.h"
+#include "window/OrderSheet.h"
 #include "window/ProgressBar.h"
 #include "window/Unit1.h"
 
@@ -352,15 +354,27 @@ TEST_F(DocumentWindowTest, FileNamedOnTheCommandLine) {
   EXPECT_EQ(form->windowTitle(), CaptionOf("start.gazety"));
 }
 
+// The order as a sheet to hand over: per paper the copies, the purchase
+// price and the amount to pay, the total to pay, the seller and supplier
+// lines from the settings; money rounded to two decimals as the insight
+// rounds it; the seller's profit section printed or left off; the chart
+// drawn as vectors, so the page stays small.
 TEST_F(DocumentWindowTest, OrderCopiedAndPrinted) {
+  SaveOrderSettings({{"Иванова", "киоск у метро", "+7 900 000-00-00"}, {"Союзпечать", "", ""}, true});
   QTest::mouseClick(form->Button2, Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Running(); }, kWaitMs));
-  const std::string lines = "известия: " + Text("NCount1") + " шт., прибыль " + Text("MPD1") + "\n" +
-                            "правда: " + Text("NCount2") + " шт., прибыль " + Text("MPD2") + "\n" +
-                            "SPID-инфо: " + Text("NCount3") + " шт., прибыль " + Text("MPD3") + "\n" +
-                            "итого: " + Text("total") + "\n";
+  ASSERT_EQ(Text("NCount1") + " " + Text("NCount2") + " " + Text("NCount3"), "20 15 20");
+  ASSERT_EQ(Text("total"), "37,3920021057129");
   Key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), lines);
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
+            "Заказ газет\n"
+            "продавец: Иванова, киоск у метро, тел.\u00A0+7 900 000-00-00\n"
+            "поставщик: Союзпечать\n"
+            "известия: 20 шт. по 0,5 — к оплате 10\n"
+            "правда: 15 шт. по 0,7 — к оплате 10,5\n"
+            "SPID-инфо: 20 шт. по 1 — к оплате 20\n"
+            "итого к оплате: 40,5\n"
+            "прибыль за день: известия 10, правда 7,39, SPID-инфо 20; итого 37,39\n");
 
   if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
   const QString pdf = Path("order.pdf");
@@ -388,18 +402,26 @@ TEST_F(DocumentWindowTest, OrderCopiedAndPrinted) {
   EXPECT_EQ(dialogs, 1);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 1) << "one page:\n" << text;
   const std::string year = QDate::currentDate().toString("yyyy").toStdString();
-  const std::vector<std::string> wanted = {"Заказ газет", year, "известия", "SPID-инфо", Text("NCount2"), Text("MPD2"),
-                                           Text("total"), "итого", "прибыль", "сдано непроданными"};
+  const std::vector<std::string> wanted = {"Заказ газет", year, "продавец: Иванова", "поставщик: Союзпечать",
+                                           "цена за шт.", "к оплате", "10,5", "итого к оплате", "40,5",
+                                           "Для продавца", "7,39", "37,39", "сдано непроданными"};
   for (const std::string& want : wanted) {
     EXPECT_NE(text.find(want), std::string::npos) << want << " in\n" << text;
   }
+  for (const char* digits : {"7,39200067520142", "37,3920021057129"}) {
+    EXPECT_EQ(text.find(digits), std::string::npos) << digits << " in\n" << text;
+  }
+  // The chart is drawn, not pasted as a picture the size of the page.
+  EXPECT_LT(QFileInfo(pdf).size(), 200 * 1024);
+  EXPECT_EQ(ReadAll(pdf).find("/Subtype /Image"), std::string::npos);
 
-  // A total typed over is not the plan's: the page prints the fields as they
-  // stand and leaves out the explanation of another plan.
-  form->Edit("total")->setText("99");
-  const std::string typedOver = printed();
-  EXPECT_NE(typedOver.find("99"), std::string::npos) << typedOver;
-  EXPECT_EQ(typedOver.find("сдано непроданными"), std::string::npos) << typedOver;
+  // The sheet for the supplier alone: the seller's section left off.
+  SaveOrderSettings({{"Иванова", "", ""}, {}, false});
+  const std::string supplierOnly = printed();
+  EXPECT_NE(supplierOnly.find("итого к оплате"), std::string::npos) << supplierOnly;
+  for (const char* seller : {"Для продавца", "прибыль", "сдано непроданными", "37,39"}) {
+    EXPECT_EQ(supplierOnly.find(seller), std::string::npos) << seller << " in\n" << supplierOnly;
+  }
 }
 
 }  // namespace
