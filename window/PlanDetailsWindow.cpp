@@ -116,7 +116,8 @@ void TPlanDetailsWindow::SetInsight(std::shared_ptr<const TPlanInsight> insight,
     }
     (days += '\n') += kMeanDiffersText;
   }
-  ((days += "\n\n") += SaferPlanText(*insight, separator)) += '.';
+  (days += "\n\n") += SaferPlanText(*insight, separator);
+  if (!days.ends_with('.')) days += '.';
   days_->setText(QString::fromStdString(days));
 
   table_->setColumnCount(kPapers);

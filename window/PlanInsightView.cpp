@@ -106,13 +106,17 @@ void TPlanInsightView::AddDetailsAction(QMenu* menu) {
 
 std::vector<std::string> TPlanInsightView::PaperNames() const { return {kPaperNames.begin(), kPaperNames.end()}; }
 
+// Tooltips are plain text, which Qt never wraps: their lines are wrapped here.
+constexpr int kTooltipWidth = 72;
+
 void TPlanInsightView::SetTooltips() {
   for (int k = 0; k < kPapers; ++k) {
-    const QString tip = QString::fromStdString(PaperTooltip(*insight_, k, separator_));
+    const QString tip = QString::fromStdString(WrapLines(PaperTooltip(*insight_, k, separator_), kTooltipWidth));
     form_.Edit(FieldName(TFieldKind::Quantity, k + 1))->setToolTip(tip);
     form_.Edit(FieldName(TFieldKind::Profit, k + 1))->setToolTip(tip);
   }
-  form_.Edit(FieldName(TFieldKind::Total))->setToolTip(QString::fromStdString(TotalTooltip(*insight_, separator_)));
+  form_.Edit(FieldName(TFieldKind::Total))
+      ->setToolTip(QString::fromStdString(WrapLines(TotalTooltip(*insight_, separator_), kTooltipWidth)));
 }
 
 void TPlanInsightView::ClearTooltips() {
