@@ -70,8 +70,11 @@ check_tree() {  # root: the folder that holds usr/
   check "update-mime-database" "|0" "$(XDG_DATA_DIRS="$work" update-mime-database "$work/mime" 2>&1)|$?"
   check "file type by extension" "50:application/x-gazety-scenario:*.gazety" \
     "$(grep 'gazety' "$work/mime/globs2")"
-  check "file type by first line" "yes" \
-    "$(grep -aq "$("$usr/bin/gazety-cli" --print-fields | head -1)" "$work/mime/magic" && echo yes)"
+  # (the line goes on to name the decimal separator; the magic is its start)
+  local first
+  first=$("$usr/bin/gazety-cli" --print-fields | head -1)
+  check "file type by first line" "yes|yes" \
+    "$(grep -aq "# gazety scenario" "$work/mime/magic" && echo yes)|$([[ "$first" == "# gazety scenario"* ]] && echo yes)"
   check "metainfo id" "<id>$app_id</id>" "$(grep -o '<id>[^<]*</id>' "$metainfo")"
   check "metainfo launchable" "$app_id.desktop" \
     "$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")"
