@@ -24,7 +24,7 @@ declare -A GROUPS_OF=(
           desktop-file-utils appstream groff-base file"
   [package]="lintian dpkg-dev file"
   [arm64]="g++-aarch64-linux-gnu qemu-user googletest"
-  [screenshots]="xvfb openbox x11-apps imagemagick fonts-dejavu-core"
+  [screenshots]="xvfb openbox x11-apps x11-utils imagemagick fonts-dejavu-core"
 )
 
 # Installs the packages of one group that are missing (any group of the

@@ -154,7 +154,7 @@ void TPlanDetailsWindow::FitTable() {
     const QTableWidgetItem* header = table_->verticalHeaderItem(i);
     if (header != nullptr) labels = std::max(labels, table_->verticalHeader()->fontMetrics().horizontalAdvance(header->text()));
   }
-  int width = std::max(labels + 16, table_->verticalHeader()->sizeHint().width()) + 2 * table_->frameWidth() + 8;
+  int width = std::max(labels + 10, table_->verticalHeader()->sizeHint().width()) + 2 * table_->frameWidth() + 2;
   for (int k = 0; k < kPapers; ++k) width += table_->columnWidth(k);
   table_->setMinimumWidth(width);
 }
@@ -177,6 +177,8 @@ void TPlanDetailsWindow::Arrange(bool twoColumns) {
     grid_->setRowStretch(i, 0);
     grid_->setColumnStretch(i % 2, 0);
   }
+  // One column is for narrow screens: thin margins.
+  grid_->setContentsMargins(twoColumns ? QMargins(9, 9, 9, 9) : QMargins(4, 4, 2, 4));
   if (twoColumns) {
     grid_->addWidget(summary_, 0, 0, 1, 2);
     grid_->addWidget(table_, 1, 0);
@@ -226,8 +228,10 @@ void TPlanDetailsWindow::PlaceBeside(const QWidget& main, const QWidget& keepVis
   const QRect keep(keepVisible.mapToGlobal(QPoint(0, 0)), keepVisible.size());
   const QScreen* screen = main.screen() != nullptr ? main.screen() : QGuiApplication::primaryScreen();
   const QRect available = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1280, 900);
-  // This window's frame adds what the main window's frame adds to its own.
-  const QSize decoration = frame.size() - main.size();
+  // This window's frame adds what the main window's frame adds to its own,
+  // and a little more: unlike the main window it can be resized, which some
+  // window managers give a thicker border.
+  const QSize decoration = frame.size() - main.size() + (frame.size() != main.size() ? QSize(4, 6) : QSize(0, 0));
   const int gap = 8;
   // Where it may go, in order: right of the main window, left of it, below
   // it, right of the total, left of the total (over the main window's
@@ -244,7 +248,7 @@ void TPlanDetailsWindow::PlaceBeside(const QWidget& main, const QWidget& keepVis
     client = client.boundedTo(region.size() - decoration);
     resize(client);
     const QSize outer = client + decoration;
-    const bool leftOfSomething = &region == &regions[1] || &region == &regions[4];
+    const bool leftOfSomething = &region == &regions[1] || &region == &regions[4];  // flush with its right edge
     const int x = leftOfSomething ? region.right() + 1 - outer.width() : region.left();
     const int y = std::clamp(frame.top(), region.top(), std::max(region.top(), region.bottom() + 1 - outer.height()));
     move(x, y);  // a window's position is its frame's
@@ -259,23 +263,17 @@ void TPlanDetailsWindow::PlaceBeside(const QWidget& main, const QWidget& keepVis
       }
     }
   }
-  // Nothing holds it whole: one column, in the widest place at least that
-  // column's width (else the widest), at the height the screen leaves.
+  // Nothing holds it whole: one column, scrolling, beside the main window
+  // (the wider side) where that leaves it a usable width, else below it,
+  // else beside the total, else wherever the screen has room.
   const QSize natural = NaturalSize(false);
-  const QRect* best = &regions[0];
-  for (const QRect& region : regions) {
-    const bool fits = region.width() >= natural.width() + decoration.width();
-    const bool bestFits = best->width() >= natural.width() + decoration.width();
-    if ((fits && !bestFits) || (fits == bestFits && region.height() * std::min(region.width(), natural.width()) >
-                                                        best->height() * std::min(best->width(), natural.width()))) {
-      best = &region;
-    }
-  }
-  if (best->width() < 320 || best->height() < 240) {
-    place(available, natural, false);
-    return;
-  }
-  place(*best, natural, false);
+  const QRect& side = regions[0].width() >= regions[1].width() ? regions[0] : regions[1];
+  const QRect& byTotal = regions[3].width() >= regions[4].width() ? regions[3] : regions[4];
+  constexpr int kUsableWidth = 360, kUsableHeight = 300;
+  if (side.width() >= kUsableWidth + decoration.width()) place(side, natural, false);
+  else if (regions[2].height() >= kUsableHeight + decoration.height()) place(regions[2], natural, false);
+  else if (byTotal.width() >= kUsableWidth + decoration.width()) place(byTotal, natural, false);
+  else place(available, natural, false);
 }
 
 }  // namespace gazety

@@ -52,7 +52,7 @@ std::vector<TProfitChart::TTick> TProfitChart::Ticks(double low, double high, do
 
 TProfitChart::TProfitChart(QWidget* parent) : QWidget(parent) {
   setObjectName("ProfitChart");
-  setMinimumSize(sizeHint());
+  setMinimumSize(400, 260);  // narrower than it likes, for the details window on a small screen
   setAutoFillBackground(false);
 }
 
