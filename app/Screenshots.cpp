@@ -23,6 +23,7 @@
 #include <QPixmap>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QThread>
 
@@ -122,7 +123,10 @@ int main(int argc, char** argv) {
   if (!Save(&form, dir + "/main-window.png")) return 1;
 
   form.PlanInsight->OpenDetails();
-  if (!Save(form.PlanInsight->Details(), dir + "/plan-details.png")) return 1;
+  // All of its content, not what the small offscreen screen leaves of it.
+  QWidget* content = form.PlanInsight->Details()->ScrollArea()->widget();
+  content->resize(content->sizeHint());
+  if (!Save(content, dir + "/plan-details.png")) return 1;
 
   QImage page(827, 1169, QImage::Format_RGB32);
   page.fill(Qt::white);
