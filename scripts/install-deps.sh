@@ -5,6 +5,7 @@
 #
 #   scripts/install-deps.sh                  # build: building and running
 #   scripts/install-deps.sh build test package
+#   scripts/install-deps.sh --print build    # the group's packages, one a line
 #
 #   build        compiler, CMake, Qt, GoogleTest: what `make run` needs
 #   test         what the suite reads and checks with (make test, make fuzz)
@@ -52,6 +53,18 @@ install_group() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+print_only=""
+if [ "${1:-}" == "--print" ]; then print_only=1; shift; fi
 groups=("$@")
 [ ${#groups[@]} -eq 0 ] && groups=(build)
-for group in "${groups[@]}"; do install_group "$group"; done
+for group in "${groups[@]}"; do
+  if [ -n "$print_only" ]; then
+    if [ -z "${GROUPS_OF[$group]+set}" ]; then
+      echo "install-deps.sh: unknown group '$group' (groups: ${!GROUPS_OF[*]})" >&2
+      exit 2
+    fi
+    printf '%s\n' ${GROUPS_OF[$group]}
+  else
+    install_group "$group"
+  fi
+done

@@ -5,6 +5,7 @@
 // where the data puts the three curves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -424,6 +425,29 @@ TEST(InsightTexts, ReadableNumbersAndRanges) {
   EXPECT_EQ(RangeText({20, 23}, kRangeRussian), "20–23\u00A0шт.");
   EXPECT_EQ(RangeText({20, 20, true, false}, kRangeRussian), "… 20–20\u00A0шт.");
   EXPECT_EQ(RangeText({0, 0}, kRangeDots), "0..0");
+}
+
+// At large demand the last quantity label of the profit chart stands whole
+// within the chart ("10000", not "10000" cut at the edge).
+TEST(ChartTicks, LastQuantityLabelNotClipped) {
+  TScenario scenario = DefaultScenario();
+  for (TPaperInput& paper : scenario.paper) paper.shtuk[kLevels - 1] = 10000;
+  const TPreparedScenario p = PrepareDemand(scenario);
+  auto insight = std::make_shared<const TPlanInsight>(InsightOf(p, EvaluatePlan(p, 20, 15, 20), TTolerance{}));
+  TProfitChart chart;
+  chart.SetInsight(insight, {"известия", "правда", "SPID-инфо"}, ",");
+  chart.resize(560, 320);
+  const QImage image = chart.grab().toImage();
+  const QRectF area = chart.PlotArea();
+  // The quantity labels' band: dark text pixels, the rightmost clear of the edge.
+  int rightmost = -1;
+  for (int y = static_cast<int>(area.bottom()) + 5; y < static_cast<int>(area.bottom()) + 19; ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (qGray(image.pixel(x, y)) < 128) rightmost = std::max(rightmost, x);
+    }
+  }
+  ASSERT_GE(rightmost, 0) << "no labels drawn";
+  EXPECT_LT(rightmost, image.width() - 2) << "the last label runs into the chart's edge";
 }
 
 // Chart ticks are written exactly, digit by digit, never through a binary

@@ -4,7 +4,9 @@
 // marked on the window, the copied and the printed order; no order is
 // offered without a plan of the fields shown; the details window opens
 // within the screen; a scenario file means the same numbers under either
-// decimal separator. Driven through the window's own actions and keys.
+// decimal separator; the caption and the boxes name the program; the order's
+// seller and supplier come from their form. Driven through the window's own
+// actions and keys.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include <string>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -22,9 +25,11 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "engine/SearchLimits.h"
 #include "numeric/NumberText.h"
+#include "window/OrderSheet.h"
 #include "window/PlanDetailsWindow.h"
 #include "window/Unit1.h"
 
@@ -218,6 +223,54 @@ TEST_F(WindowTruthTest, ScenarioFileMeansTheSameNumbersUnderEitherSeparator) {
   std::ofstream(dir.filePath("old.gazety").toStdString()) << "# gazety scenario\n" << body;
   ASSERT_TRUE(form->Document->Open(dir.filePath("old.gazety")));
   EXPECT_EQ(Text("muk1"), "0.2") << "an older file reads as written";
+}
+
+// Item 12: with a document the caption names the file and the program, with
+// no run of spaces before it; the boxes about documents are titled «Газеты».
+TEST_F(WindowTruthTest, CaptionAndBoxesNameTheProgram) {
+  std::ofstream(dir.filePath("today.gazety").toStdString()) << "pok1=0,6\n";
+  ASSERT_TRUE(form->Document->Open(dir.filePath("today.gazety")));
+  EXPECT_EQ(form->windowTitle().toStdString(), "today.gazety — Газеты");
+  std::string title;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* box = QApplication::activeModalWidget()) {
+      title = box->windowTitle().toStdString();
+      box->close();
+    }
+  });
+  form->Document->OpenRecent(dir.filePath("gone.gazety"));  // a file that is gone: an information box
+  EXPECT_EQ(title, "Газеты");
+}
+
+// Item 14: the seller and supplier lines and the seller's section, set in
+// their small form from the context menu's action, go on the order.
+TEST_F(WindowTruthTest, OrderSettingsFromTheirForm) {
+  bool filled = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<TOrderSettingsDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    dialog->SellerName->setText(QString::fromUtf8("Петрова"));
+    dialog->SupplierPhone->setText("123-45-67");
+    dialog->ProfitSection->setChecked(false);
+    filled = true;
+    dialog->accept();
+  });
+  form->Actions->OrderSettingsAction->trigger();
+  ASSERT_TRUE(filled);
+  const TOrderSettings saved = LoadOrderSettings();
+  EXPECT_EQ(saved.seller.name, "Петрова");
+  EXPECT_EQ(saved.supplier.phone, "123-45-67");
+  EXPECT_FALSE(saved.profitSection);
+  QApplication::setActiveWindow(form.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  form->Edit("pok1")->setFocus();
+  Calculate();
+  const std::string copied = Copied();
+  EXPECT_NE(copied.find("продавец: Петрова\nпоставщик: тел.\u00A0123-45-67\n"), std::string::npos) << copied;
+  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
+  const std::string printed = Printed();
+  EXPECT_NE(printed.find("Петрова"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("Для продавца"), std::string::npos) << "the seller's section left off:\n" << printed;
 }
 
 }  // namespace

@@ -49,6 +49,16 @@ check_tree() {  # root: the folder that holds usr/
   for page in "$usr"/share/man/man1/*.1.gz; do
     check "groff $(basename "$page")" "|0" "$(zcat "$page" | groff -ww -man -Tutf8 -z 2>&1)|$?"
   done
+  # The pages tell of the day by day, the safer plan and the documents.
+  man_text() { zcat "$usr/share/man/man1/$1.1.gz" | groff -man -Tutf8 -P-cbou 2>/dev/null | tr -s ' \n' '  '; }
+  for page in gazety gazety-cli; do
+    check "$page(1) mentions the day by day and the safer plan" "yes|yes" \
+      "$(man_text "$page" | grep -qi 'day by day' && echo yes)|$(man_text "$page" | grep -qi 'safer plan' && echo yes)"
+    check "$page(1) names the separator on a scenario's first line" "yes" \
+      "$(man_text "$page" | grep -q 'decimal separator' && echo yes)"
+  done
+  check "gazety(1) tells of the documents and the order sheet" "yes|yes|yes" \
+    "$(man_text gazety | grep -q 'SCENARIO DOCUMENTS' && echo yes)|$(man_text gazety | grep -q 'amount to pay' && echo yes)|$(man_text gazety | grep -q "seller's section" && echo yes)"
   check "copyright file is machine-readable" \
     "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" \
     "$(head -1 "$usr/share/doc/gazety/copyright")"
