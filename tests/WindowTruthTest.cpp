@@ -225,6 +225,26 @@ TEST_F(WindowTruthTest, ScenarioFileMeansTheSameNumbersUnderEitherSeparator) {
   EXPECT_EQ(Text("muk1"), "0.2") << "an older file reads as written";
 }
 
+// Item 8: the safer plan's sentence, cut short at large demand, ends with its
+// ranges' "шт." and one full stop; no line breaks between a number and its unit.
+TEST_F(WindowTruthTest, SaferPlanReadsWell) {
+  // Demand levels 0, 200, .., 1000: a box of nearly as good plans too large to search whole.
+  for (int k = 1; k <= 3; ++k) {
+    for (int i = 1; i <= 6; ++i) {
+      form->Edit("shtuk" + std::to_string(k) + "_" + std::to_string(i))->setText(QString::number((i - 1) * 200));
+    }
+  }
+  Calculate();
+  TPlanDetailsWindow* details = OpenDetails();
+  ASSERT_NE(details, nullptr);
+  const std::string days = details->Days()->text().toStdString();
+  EXPECT_NE(days.find("перебор сокращён"), std::string::npos) << days;
+  EXPECT_TRUE(days.ends_with("\u00A0шт.")) << days;
+  EXPECT_EQ(days.find("шт.."), std::string::npos) << days;
+  EXPECT_EQ(days.find(" %"), std::string::npos) << "a breakable space before %: " << days;
+  EXPECT_EQ(days.find(" шт."), std::string::npos) << "a breakable space before шт.: " << days;
+}
+
 // Item 12: with a document the caption names the file and the program, with
 // no run of spaces before it; the boxes about documents are titled «Газеты».
 TEST_F(WindowTruthTest, CaptionAndBoxesNameTheProgram) {

@@ -103,21 +103,7 @@ void TPlanDetailsWindow::SetInsight(std::shared_ptr<const TPlanInsight> insight,
   }
   summary_->setText(QString::fromStdString(summary));
 
-  std::string days = "День за днём (каждый день — по одному уровню спроса на газету, с долей его дней):\n" +
-                     DaysSummaryText(*insight, separator);
-  const TDayByDay& d = insight->days;
-  if (d.unavailable == TDaysUnavailable::None) {
-    days += "\nплохой день (10 %) " + MoneyText(d.p10, separator) + ", обычный (медиана) " +
-            MoneyText(d.median, separator) + ", хороший (90 %) " + MoneyText(d.p90, separator) + ", лучший " +
-            MoneyText(d.best, separator);
-    for (int k = 0; k < kPapers; ++k) {
-      (days += '\n') += std::string(kPaperNames[k]) + ": распродано всё в " + ChanceText(d.sellOutChance[k]) +
-                         " дней, сдаётся в среднем " + CopiesText(d.handedBack[k], separator) + " шт.";
-    }
-    (days += '\n') += kMeanDiffersText;
-  }
-  (days += "\n\n") += SaferPlanText(*insight, separator);
-  if (!days.ends_with('.')) days += '.';
+  const std::string days = DetailsDaysText(*insight, separator);
   days_->setText(QString::fromStdString(days));
 
   table_->setColumnCount(kPapers);
@@ -217,13 +203,15 @@ void TPlanDetailsWindow::KeepClearOf(const QWidget& main, const QWidget& keepVis
   const QScreen* screen = main.screen() != nullptr ? main.screen() : QGuiApplication::primaryScreen();
   const QRect available = screen != nullptr ? screen->availableGeometry() : QRect();
   const bool offScreen = available.isValid() && !available.contains(frameGeometry());
-  const QSize natural = NaturalSize(twoColumns_);
-  const bool cut = natural.width() > width() || natural.height() > height();
-  if (frameGeometry().intersects(keep) || offScreen || cut) PlaceBeside(main, keepVisible);
-  else Arrange(twoColumns_);
+  // Placed while it had no plan to show, it was sized for a line of text:
+  // the first plan sizes and places it again (later ones leave it where
+  // the user may have moved it).
+  const bool sizedForNothing = !placedWithPlan_ && hasInsight_;
+  if (frameGeometry().intersects(keep) || offScreen || sizedForNothing) PlaceBeside(main, keepVisible);
 }
 
 void TPlanDetailsWindow::PlaceBeside(const QWidget& main, const QWidget& keepVisible) {
+  placedWithPlan_ = hasInsight_;
   const QRect frame = main.frameGeometry();
   const QRect keep(keepVisible.mapToGlobal(QPoint(0, 0)), keepVisible.size());
   const QScreen* screen = main.screen() != nullptr ? main.screen() : QGuiApplication::primaryScreen();

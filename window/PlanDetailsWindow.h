@@ -54,8 +54,8 @@ class TPlanDetailsWindow : public QWidget {
   // area, where it does not cover `keepVisible` (the main window's total) if
   // it can.
   void PlaceBeside(const QWidget& main, const QWidget& keepVisible);
-  // The same, only when it now covers `keepVisible` or leaves the screen (it
-  // grew with a new insight).
+  // The same, only when it now covers `keepVisible` or leaves the screen, or
+  // was placed before it had a plan to show.
   void KeepClearOf(const QWidget& main, const QWidget& keepVisible);
 
   // An action of this window with its shortcuts (active while it has focus).
@@ -75,6 +75,7 @@ class TPlanDetailsWindow : public QWidget {
   QSize NaturalSize(bool twoColumns);
 
   bool hasInsight_ = false;
+  bool placedWithPlan_ = false;
   bool twoColumns_ = true;
   QLabel* note_;
   QScrollArea* scroll_;

@@ -228,6 +228,25 @@ std::string SaferPlanText(const TPlanInsight& insight, std::string_view sep) {
   return text;
 }
 
+std::string DetailsDaysText(const TPlanInsight& insight, std::string_view sep) {
+  std::string days = "День за днём (каждый день — по одному уровню спроса на газету, с долей его дней):\n" +
+                     DaysSummaryText(insight, sep);
+  const TDayByDay& d = insight.days;
+  if (d.unavailable == TDaysUnavailable::None) {
+    days += "\nплохой день (10\u00A0%) " + MoneyText(d.p10, sep) + ", обычный (медиана) " + MoneyText(d.median, sep) +
+            ", хороший (90\u00A0%) " + MoneyText(d.p90, sep) + ", лучший " + MoneyText(d.best, sep);
+    for (int k = 0; k < kPapers; ++k) {
+      (days += '\n') += PaperName(k) + ": распродано всё в " + ChanceText(d.sellOutChance[k]) +
+                         " дней, сдаётся в среднем " + CopiesText(d.handedBack[k], sep) + "\u00A0шт.";
+    }
+    (days += '\n') += kMeanDiffersText;
+  }
+  (days += "\n\n") += SaferPlanText(insight, sep);
+  // The sentence may end with a unit's own full stop ("шт.").
+  if (!days.ends_with('.')) days += '.';
+  return days;
+}
+
 std::string TotalTooltip(const TPlanInsight& insight, std::string_view sep) {
   std::string text = "итого: " + DecimalToText(insight.explanation.result.total, sep);
   if (insight.reach.stopped) AddLine(text, StoppedInsightText(insight.reach));

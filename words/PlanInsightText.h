@@ -70,6 +70,11 @@ std::string WrapLines(std::string_view text, int width);
 // or what stands in its place.
 std::string SaferPlanText(const TPlanInsight& insight, std::string_view separator);
 
+// The details window's day-by-day part: the summary, the percentiles, per
+// paper the chance of selling out and the copies handed back, why the mean
+// differs from the total, and the safer plan, ending in one full stop.
+std::string DetailsDaysText(const TPlanInsight& insight, std::string_view separator);
+
 // The tooltip of `total`: its full text, the near-optimal ranges and one
 // line of the plan day by day.
 std::string TotalTooltip(const TPlanInsight& insight, std::string_view separator);
