@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs `gazety-screenshots --screen` under Xvfb with openbox, once per screen
 # size, in a Russian locale. Stops only the servers it started, by their ids.
 set -euo pipefail

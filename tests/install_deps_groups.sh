@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The one package list of scripts/install-deps.sh, by group: `make run`
 # installs only what building and running need, `make test` adds the test
 # tools and the package checks, `make test-arm64` the cross compiler.
