@@ -3,6 +3,7 @@
 # into docs/ for the README.
 .PHONY: screenshots
 
+screenshots: DEPS_GROUPS = build
 screenshots: deps build
 	mkdir -p docs
 	QT_QPA_PLATFORM=offscreen $(BUILD)/gazety-screenshots docs
