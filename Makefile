@@ -9,13 +9,17 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 # Extra test steps that `make test` runs after ctest (added by mk/*.mk).
 EXTRA_TESTS :=
+# The package groups of scripts/install-deps.sh a target needs: building and
+# running for `make run`, the test tools for the rest unless a target says
+# otherwise (`make test-arm64` adds arm64).
+DEPS_GROUPS = build test package
 
 .PHONY: all deps configure build run test clean
 
 all: build
 
 deps:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh $(DEPS_GROUPS)
 
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
@@ -25,6 +29,7 @@ configure: $(BUILD)/build.ninja
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+run: DEPS_GROUPS = build
 run: deps build
 	@bash scripts/run.sh $(BUILD)
 

@@ -3,6 +3,13 @@
 // into DIR/main-window.png, DIR/plan-details.png and DIR/order-page.png
 // (offscreen platform, a locale with a decimal comma, as the start-up texts
 // expect). The order page is an A4 page at 100 dots per inch.
+//
+// gazety-screenshots --screen DIR NAME: the same window on the display in
+// use (an X server with a window manager), the whole screen grabbed with
+// the window manager's frames: DIR/NAME-details.png (Calculate, then the
+// details window), DIR/NAME-after-new.png (then New), DIR/NAME-after-esc.png
+// (a long run stopped with Esc) and DIR/NAME-order-after-esc.png (its
+// printed order, both sections).
 #include <cstdio>
 #include <string>
 
@@ -11,8 +18,14 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QImage>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPixmap>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QThread>
 
 #include "window/Application.h"
 #include "window/OrderSheet.h"
@@ -29,9 +42,64 @@ bool Save(QWidget* widget, const std::string& path) {
   return false;
 }
 
+// Lets the window system and the window manager settle.
+void Settle(int milliseconds) {
+  QDeadlineTimer deadline(milliseconds);
+  while (!deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+bool SaveScreen(const std::string& path) {
+  Settle(600);
+  if (QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(path))) return true;
+  std::fprintf(stderr, "gazety-screenshots: cannot write %s\n", path.c_str());
+  return false;
+}
+
+bool WaitIdle(gazety::TForm1& form) {
+  QDeadlineTimer deadline(60000);
+  auto busy = [&] { return form.Running() || form.PlanInsight->Pending(); };
+  while (busy() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  return !busy();
+}
+
+int ScreenShots(int argc, char** argv) {
+  const std::string prefix = std::string(argv[2]) + "/" + argv[3];
+  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+  gazety::TApplication application(argc, argv);
+  gazety::TForm1 form;
+  form.show();
+  Settle(800);
+  form.Button2Click();
+  if (!WaitIdle(form)) return 1;
+  form.PlanInsight->OpenDetails();
+  if (!SaveScreen(prefix + "-details.png")) return 1;
+  form.Document->New();
+  if (!SaveScreen(prefix + "-after-new.png")) return 1;
+
+  form.PlanInsight->Details()->close();
+  for (const char* name : {"shtuk1_6", "shtuk2_6", "shtuk3_6"}) form.Edit(name)->setText("65537");
+  form.activateWindow();
+  form.Button2Click();
+  Settle(1500);
+  for (QShortcut* shortcut : form.findChildren<QShortcut*>()) {
+    if (shortcut->key() == QKeySequence(Qt::Key_Escape)) emit shortcut->activated();
+  }
+  if (!WaitIdle(form)) return 1;
+  if (!SaveScreen(prefix + "-after-esc.png")) return 1;
+  QImage page(827, 1169, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  gazety::TOrder order = form.Actions->CurrentOrder();
+  order.when = QDateTime(QDate(2026, 12, 16), QTime(7, 30));
+  order.figures.seller = {"Иванова", "киоск у метро", "+7 900 000-00-00"};
+  order.figures.supplier = {"Союзпечать", "", ""};
+  gazety::PaintOrderPage(page, order);
+  return page.save(QString::fromStdString(prefix + "-order-after-esc.png")) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--screen") return ScreenShots(argc, argv);
   if (argc != 2) {
     std::fprintf(stderr, "usage: gazety-screenshots DIR\n");
     return 2;
@@ -55,7 +123,10 @@ int main(int argc, char** argv) {
   if (!Save(&form, dir + "/main-window.png")) return 1;
 
   form.PlanInsight->OpenDetails();
-  if (!Save(form.PlanInsight->Details(), dir + "/plan-details.png")) return 1;
+  // All of its content, not what the small offscreen screen leaves of it.
+  QWidget* content = form.PlanInsight->Details()->ScrollArea()->widget();
+  content->resize(content->sizeHint());
+  if (!Save(content, dir + "/plan-details.png")) return 1;
 
   QImage page(827, 1169, QImage::Format_RGB32);
   page.fill(Qt::white);

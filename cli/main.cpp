@@ -183,7 +183,7 @@ void PrintState(const TCliFieldSet& fields) {
 
 // The input texts as a scenario file; a text that would not read back is a
 // usage error and nothing is printed.
-int PrintFields(const TMemoryFieldSet& fields) {
+int PrintFields(const TMemoryFieldSet& fields, std::string_view separator) {
   for (std::string_view field : kInputFieldNames) {
     const std::string reason = UnwritableTextReason(fields.Text(field));
     if (!reason.empty()) {
@@ -191,7 +191,7 @@ int PrintFields(const TMemoryFieldSet& fields) {
       return 2;
     }
   }
-  const std::string text = WriteScenarioText(fields);
+  const std::string text = WriteScenarioText(fields, separator);
   std::fwrite(text.data(), 1, text.size(), stdout);
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
@@ -214,8 +214,13 @@ struct TCliOptions {
   bool printFields = false;
   unsigned threads = 0;
   TInsightRequest insight;
-  // Scenario files and NAME=TEXT arguments in command-line order.
-  std::vector<std::pair<std::string, std::string>> assignments;
+  // Scenario files and NAME=TEXT arguments in command-line order, each with
+  // the separator its file was written with ("" for an argument or a file
+  // that names none).
+  struct TAssignment {
+    std::string name, text, written;
+  };
+  std::vector<TAssignment> assignments;
 };
 
 // How reading the command line ended when there is nothing to run: the exit
@@ -249,7 +254,7 @@ std::variant<TCliOptions, TCliExit> ParseArguments(int argc, char** argv) {
         return TCliExit{2};
       }
       for (auto& assignment : scenario.assignments) {
-        options.assignments.emplace_back(std::move(assignment.name), std::move(assignment.text));
+        options.assignments.push_back({std::move(assignment.name), std::move(assignment.text), scenario.separator});
       }
     } else if (arg == "--explain") {
       options.insight.explain = true;
@@ -268,7 +273,7 @@ std::variant<TCliOptions, TCliExit> ParseArguments(int argc, char** argv) {
       TScenarioAssignment assignment;
       const std::string reason = ParseAssignment(arg, assignment, TAssignable::EditFields);
       if (!reason.empty()) return usage(reason);
-      options.assignments.emplace_back(std::move(assignment.name), std::move(assignment.text));
+      options.assignments.push_back({std::move(assignment.name), std::move(assignment.text), ""});
     } else {
       return usage("unexpected argument '" + std::string(arg) + "'");
     }
@@ -278,7 +283,12 @@ std::variant<TCliOptions, TCliExit> ParseArguments(int argc, char** argv) {
   if (toleranceText) {
     const std::optional<TTolerance> tolerance = ParseTolerance(*toleranceText, options.separator);
     if (!tolerance) {
-      return usage("--tolerance '" + *toleranceText + "' is neither a percentage (like 1%) nor an amount");
+      // One line naming what is wrong; the whole usage text would bury it.
+      const bool negative = !toleranceText->empty() && toleranceText->front() == '-';
+      Print(stderr, "gazety-cli: --tolerance '" + *toleranceText + "' " +
+                        (negative ? "is negative: give a percentage (like 1%) or an amount of 0 or more"
+                                  : "is neither a percentage (like 1%) nor an amount (like 0" + options.separator + "5)"));
+      return TCliExit{2};
     }
     options.insight.tolerance = *tolerance;
   }
@@ -289,8 +299,11 @@ std::variant<TCliOptions, TCliExit> ParseArguments(int argc, char** argv) {
 // the fields); returns the exit code.
 int Run(const TCliOptions& cli) {
   TCliFieldSet fields(cli.separator, cli.trace, cli.threads);
-  for (const auto& [name, text] : cli.assignments) fields.TMemoryFieldSet::SetText(name, text);
-  if (cli.printFields) return PrintFields(fields);
+  // A file written with another separator means the same numbers here.
+  for (const auto& [name, text, written] : cli.assignments) {
+    fields.TMemoryFieldSet::SetText(name, ReadUnderSeparator(name, text, written, cli.separator));
+  }
+  if (cli.printFields) return PrintFields(fields, cli.separator);
 
   struct sigaction action {};
   action.sa_handler = OnInterrupt;

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "command/FieldTable.h"
+#include "numeric/DecimalSeparator.h"
 #include "numeric/Utf8.h"
 
 namespace gazety {
@@ -26,19 +27,29 @@ bool IsInputFieldName(std::string_view name) {
   return std::find(kInputFieldNames.begin(), kInputFieldNames.end(), name) != kInputFieldNames.end();
 }
 
-std::string Quoted(std::string_view text) {
-  std::string quoted(1, '\'');
-  quoted.append(text);
-  quoted.push_back('\'');
-  return quoted;
+constexpr std::string_view kSeparatorPrefix = "; decimal separator \"";
+
+// The separator a first line names, or "" when it is not a heading that names one.
+std::string NamedSeparator(std::string_view line) {
+  if (!line.starts_with(kScenarioHeading)) return {};
+  line.remove_prefix(kScenarioHeading.size());
+  if (!line.starts_with(kSeparatorPrefix) || !line.ends_with('"')) return {};
+  line.remove_prefix(kSeparatorPrefix.size());
+  line.remove_suffix(1);
+  if (line.empty() || FirstCharacter(line) != line) return {};
+  return std::string(line);
 }
 
-std::string FileError(std::string_view fileName, const std::string& reason) {
-  return std::string(fileName) + ": " + reason;
+// A separator that a number text also uses for something else.
+bool TakenByNumbers(std::string_view separator) {
+  return separator.size() == 1 && std::string_view("0123456789+-eE \t").find(separator[0]) != std::string_view::npos;
 }
 
-std::string LineError(std::string_view fileName, int line, const std::string& reason) {
-  return std::string(fileName) + ":" + std::to_string(line) + ": " + reason;
+TScenarioParse Failed(TScenarioProblem problem) {
+  TScenarioParse failed;
+  failed.error = ProblemText(problem, TLanguage::English);
+  failed.problem = std::move(problem);
+  return failed;
 }
 
 // Reads at most kScenarioFileLimit + 1 bytes, enough to tell an oversized
@@ -60,25 +71,43 @@ bool ReadLimited(int descriptor, std::string& bytes) {
 
 }  // namespace
 
-std::string ParseAssignment(std::string_view line, TScenarioAssignment& assignment, TAssignable assignable) {
+std::string ScenarioHeadingLine(std::string_view separator) {
+  std::string line(kScenarioHeading);
+  line.append(kSeparatorPrefix).append(separator).append("\"");
+  return line;
+}
+
+TScenarioProblem ParseAssignmentProblem(std::string_view line, TScenarioAssignment& assignment,
+                                        TAssignable assignable) {
+  TScenarioProblem problem;
   const auto eq = line.find('=');
-  if (eq == std::string_view::npos) return "expected NAME=TEXT";
+  if (eq == std::string_view::npos) {
+    problem.reason = TScenarioReason::NoEquals;
+    return problem;
+  }
   const std::string_view name = line.substr(0, eq);
   const bool allowed = assignable == TAssignable::EditFields ? IsEditFieldName(name) : IsInputFieldName(name);
   if (!allowed) {
-    if (IsEditFieldName(name)) return Quoted(name) + " is a result field; only input fields can be set";
-    return "unknown field " + Quoted(name);
+    problem.reason = IsEditFieldName(name) ? TScenarioReason::ResultField : TScenarioReason::UnknownField;
+    problem.name = std::string(name);
+    return problem;
   }
   assignment.name = std::string(name);
   assignment.text = std::string(line.substr(eq + 1));
-  return "";
+  return problem;
+}
+
+std::string ParseAssignment(std::string_view line, TScenarioAssignment& assignment, TAssignable assignable) {
+  return ReasonText(ParseAssignmentProblem(line, assignment, assignable), TLanguage::English);
 }
 
 TScenarioParse ParseScenarioText(std::string_view bytes, std::string_view fileName) {
   TScenarioParse result;
+  TScenarioProblem problem;
+  problem.file = std::string(fileName);
   if (bytes.size() > kScenarioFileLimit) {
-    result.error = FileError(fileName, "larger than 1 MiB");
-    return result;
+    problem.reason = TScenarioReason::TooLarge;
+    return Failed(std::move(problem));
   }
   if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
 
@@ -91,25 +120,28 @@ TScenarioParse ParseScenarioText(std::string_view bytes, std::string_view fileNa
     bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
     if (end != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
 
-    std::string reason;
-    if (line.find('\0') != std::string_view::npos) reason = "NUL byte";
-    else if (!IsValidUtf8(line)) reason = "invalid UTF-8";
-    if (reason.empty() && (IsBlank(line) || line.front() == '#')) continue;
+    problem.line = lineNumber;
+    if (line.find('\0') != std::string_view::npos) problem.reason = TScenarioReason::NulByte;
+    else if (!IsValidUtf8(line)) problem.reason = TScenarioReason::InvalidUtf8;
+    if (problem.reason == TScenarioReason::None && (IsBlank(line) || line.front() == '#')) {
+      if (lineNumber == 1) result.separator = NamedSeparator(line);
+      continue;
+    }
     TScenarioAssignment assignment;
-    if (reason.empty()) reason = ParseAssignment(line, assignment);
-    if (!reason.empty()) {
-      result.error = LineError(fileName, lineNumber, reason);
-      result.assignments.clear();
-      return result;
+    if (problem.reason == TScenarioReason::None) {
+      const TScenarioProblem refused = ParseAssignmentProblem(line, assignment);
+      problem.reason = refused.reason;
+      problem.name = refused.name;
     }
-    const auto [seen, inserted] = firstLine.emplace(assignment.name, lineNumber);
-    if (!inserted) {
-      result.error = LineError(fileName, lineNumber,
-                               Quoted(assignment.name) + " set twice (first on line " +
-                                   std::to_string(seen->second) + ")");
-      result.assignments.clear();
-      return result;
+    if (problem.reason == TScenarioReason::None) {
+      const auto [seen, inserted] = firstLine.emplace(assignment.name, lineNumber);
+      if (!inserted) {
+        problem.reason = TScenarioReason::Twice;
+        problem.name = assignment.name;
+        problem.firstLine = seen->second;
+      }
     }
+    if (problem.reason != TScenarioReason::None) return Failed(std::move(problem));
     assignment.line = lineNumber;
     result.assignments.push_back(std::move(assignment));
   }
@@ -118,40 +150,44 @@ TScenarioParse ParseScenarioText(std::string_view bytes, std::string_view fileNa
 
 TScenarioParse ReadScenarioFile(const std::string& path) {
   const bool standardInput = path == "-";
-  const std::string_view fileName = standardInput ? kStandardInputName : std::string_view(path);
-  TScenarioParse failed;
+  TScenarioProblem problem;
+  problem.file = std::string(standardInput ? kStandardInputName : std::string_view(path));
 
   const int descriptor = standardInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) {
-    failed.error = FileError(fileName, std::string("cannot open: ") + std::strerror(errno));
-    return failed;
+    problem.reason = TScenarioReason::CannotOpen;
+    problem.systemError = errno;
+    return Failed(std::move(problem));
   }
   struct stat status {};
   std::string bytes;
-  std::string problem;
   if (fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
-    problem = "is a directory";
+    problem.reason = TScenarioReason::IsDirectory;
   } else if (!ReadLimited(descriptor, bytes)) {
-    problem = std::string("cannot read: ") + std::strerror(errno);
+    problem.reason = TScenarioReason::CannotRead;
+    problem.systemError = errno;
   }
   if (!standardInput) close(descriptor);
-  if (!problem.empty()) {
-    failed.error = FileError(fileName, problem);
-    return failed;
-  }
-  return ParseScenarioText(bytes, fileName);
+  if (problem.reason != TScenarioReason::None) return Failed(std::move(problem));
+  return ParseScenarioText(bytes, problem.file);
+}
+
+TScenarioReason UnwritableText(std::string_view text) {
+  if (text.find('\n') != std::string_view::npos) return TScenarioReason::LineBreak;
+  if (!text.empty() && text.back() == '\r') return TScenarioReason::EndsWithCarriageReturn;
+  if (text.find('\0') != std::string_view::npos) return TScenarioReason::HoldsNul;
+  if (!IsValidUtf8(text)) return TScenarioReason::NotUtf8;
+  return TScenarioReason::None;
 }
 
 std::string UnwritableTextReason(std::string_view text) {
-  if (text.find('\n') != std::string_view::npos) return "it holds a line break";
-  if (!text.empty() && text.back() == '\r') return "it ends with a carriage return";
-  if (text.find('\0') != std::string_view::npos) return "it holds a NUL byte";
-  if (!IsValidUtf8(text)) return "it is not valid UTF-8";
-  return "";
+  TScenarioProblem problem;
+  problem.reason = UnwritableText(text);
+  return ReasonText(problem, TLanguage::English);
 }
 
-std::string WriteScenarioText(const TFieldSet& fields) {
-  std::string out(kScenarioHeading);
+std::string WriteScenarioText(const TFieldSet& fields, std::string_view separator) {
+  std::string out = ScenarioHeadingLine(separator);
   out += '\n';
   for (std::string_view name : kInputFieldNames) {
     out += name;
@@ -160,6 +196,36 @@ std::string WriteScenarioText(const TFieldSet& fields) {
     out += '\n';
   }
   return out;
+}
+
+std::string ReadUnderSeparator(std::string_view name, std::string_view text, std::string_view written,
+                               std::string_view inForce) {
+  const TFieldRow* field = FindField(name);
+  const bool decimal = field != nullptr && (field->kind == TFieldKind::Price || field->kind == TFieldKind::Share);
+  if (!decimal || written.empty() || inForce.empty() || written == inForce || TakenByNumbers(written) ||
+      TakenByNumbers(inForce)) {
+    return std::string(text);
+  }
+  std::string out;
+  while (!text.empty()) {
+    if (text.starts_with(written)) {
+      out.append(inForce);
+      text.remove_prefix(written.size());
+    } else if (text.starts_with(inForce)) {
+      out.append(written);
+      text.remove_prefix(inForce.size());
+    } else {
+      out.push_back(text.front());
+      text.remove_prefix(1);
+    }
+  }
+  return out;
+}
+
+void ReadUnderSeparator(TScenarioParse& parse, std::string_view inForce) {
+  for (TScenarioAssignment& assignment : parse.assignments) {
+    assignment.text = ReadUnderSeparator(assignment.name, assignment.text, parse.separator, inForce);
+  }
 }
 
 }  // namespace gazety

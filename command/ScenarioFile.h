@@ -26,9 +26,17 @@
 // text) shows from outside. A file adds what makes it text: valid UTF-8, no NUL, each field
 // at most once.
 //
-// Writing: the identifying comment line kScenarioHeading, then the input
-// texts in reading order, one NAME=TEXT line each, LF endings; every text
-// that can stand on one line reads back unchanged.
+// Writing: the identifying comment line, which names the decimal separator
+// the texts were written with (`# gazety scenario; decimal separator ","`),
+// then the input texts in reading order, one NAME=TEXT line each, LF
+// endings; every text that can stand on one line reads back unchanged.
+//
+// The separator: a file means the same numbers wherever it is read. Where
+// its first line names a separator other than the one in force, the texts
+// of the decimal fields (prices and the percentage) are read with the two
+// exchanged (ReadUnderSeparator): "0.2" written under "." reads "0,2" under
+// ",". A file without that line (older ones, or typed by hand) is read as
+// written.
 #pragma once
 
 #include <cstddef>
@@ -38,6 +46,7 @@
 #include <vector>
 
 #include "command/FieldSet.h"
+#include "command/ScenarioReason.h"
 
 namespace gazety {
 
@@ -47,6 +56,10 @@ inline constexpr std::size_t kScenarioFileLimit = 1024 * 1024;
 // The first line of a written file: a comment, so it reads back as nothing,
 // and what desktop file type detection recognises a scenario file by.
 inline constexpr std::string_view kScenarioHeading = "# gazety scenario";
+
+// The whole first line of a file written with `separator`:
+// `# gazety scenario; decimal separator ","`.
+std::string ScenarioHeadingLine(std::string_view separator);
 
 // The name under which standard input is reported.
 inline constexpr std::string_view kStandardInputName = "<stdin>";
@@ -60,6 +73,8 @@ struct TScenarioAssignment {
 struct TScenarioParse {
   std::vector<TScenarioAssignment> assignments;
   std::string error;  // empty on success: "FILE:LINE: reason"
+  TScenarioProblem problem;  // the same, for the texts of either language
+  std::string separator;     // the one the first line names; empty: none named
   bool Ok() const { return error.empty(); }
 };
 
@@ -70,6 +85,9 @@ enum class TAssignable { InputFields, EditFields };
 // reason it cannot be taken, or "".
 std::string ParseAssignment(std::string_view line, TScenarioAssignment& assignment,
                             TAssignable assignable = TAssignable::InputFields);
+// The same, the reason as a problem (its name filled in; no place).
+TScenarioProblem ParseAssignmentProblem(std::string_view line, TScenarioAssignment& assignment,
+                                        TAssignable assignable = TAssignable::InputFields);
 
 // Parses the bytes of a scenario file; `fileName` only labels the errors.
 TScenarioParse ParseScenarioText(std::string_view bytes, std::string_view fileName);
@@ -80,8 +98,21 @@ TScenarioParse ReadScenarioFile(const std::string& path);
 // Empty when `text` reads back unchanged from a NAME=TEXT line, otherwise
 // the reason it cannot be written.
 std::string UnwritableTextReason(std::string_view text);
+// The same as a reason of either language (None: it can be written).
+TScenarioReason UnwritableText(std::string_view text);
 
-// The heading and the 46 input texts of `fields` as a scenario file.
-std::string WriteScenarioText(const TFieldSet& fields);
+// The heading line for `separator` and the 46 input texts of `fields`.
+std::string WriteScenarioText(const TFieldSet& fields, std::string_view separator);
+
+// Field `name`'s text from a file written with `written`, as read where
+// `inForce` is the separator: for a decimal field with two different
+// separators, each of them exchanged for the other; otherwise as it is.
+// Separators that a number text uses otherwise (digits, signs, exponent
+// letters, spaces) are never exchanged.
+std::string ReadUnderSeparator(std::string_view name, std::string_view text, std::string_view written,
+                               std::string_view inForce);
+// Every assignment of a parsed file read under `inForce` (nothing changes
+// when the file names no separator).
+void ReadUnderSeparator(TScenarioParse& parse, std::string_view inForce);
 
 }  // namespace gazety

@@ -103,7 +103,7 @@ void CheckScenarioFile(const std::uint8_t* data, std::size_t size) {
     writable = writable && canWrite;
   }
   if (!writable) return;
-  const std::string written = WriteScenarioText(fields);
+  const std::string written = WriteScenarioText(fields, ",");
   const TScenarioParse again = ParseScenarioText(written, "printed");
   Require(again.Ok(), "the printed fields " + Escaped(written) + " do not read back: " + Escaped(again.error));
   Require(again.assignments.size() == kInputFieldNames.size(), "the printed fields do not name all 46: " + where);

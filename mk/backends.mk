@@ -34,6 +34,7 @@ $(ARM64_BUILD)/build.ninja:
 # left to the host builds; so is the decimal-input fuzz replay, whose
 # reference model reads the x87 layout of long double. Every other test runs
 # under qemu.
+test-arm64: DEPS_GROUPS = build test package arm64
 test-arm64: deps $(ARM64_BUILD)/build.ninja
 	cmake --build $(ARM64_BUILD) -j $(JOBS)
 	cd $(ARM64_BUILD) && ctest --output-on-failure -j $(JOBS) -E '^(cli_|install_|fuzz_replay_decimal_input$$)'

@@ -3,6 +3,19 @@
 # into docs/ for the README.
 .PHONY: screenshots
 
+screenshots: DEPS_GROUPS = build
 screenshots: deps build
 	mkdir -p docs
 	QT_QPA_PLATFORM=offscreen $(BUILD)/gazety-screenshots docs
+
+# make screenshots-x11: the window as a user sees it, under a virtual X
+# server with a window manager (openbox), in a Russian locale, at 1280 x 900
+# and 1024 x 768: the details window after Calculate and after New, the main
+# window after Esc and its printed order, into $(SHOTS_DIR).
+.PHONY: screenshots-x11
+SHOTS_DIR ?= $(BUILD)/screenshots
+
+screenshots-x11: DEPS_GROUPS = build screenshots
+screenshots-x11: deps build
+	mkdir -p $(SHOTS_DIR)
+	bash scripts/screenshots-x11.sh $(BUILD)/gazety-screenshots $(SHOTS_DIR)

@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -38,6 +39,7 @@
 
 #include "command/FieldTable.h"
 #include "command/ScenarioFile.h"
+#include "window/OrderSheet.h"
 #include "window/ProgressBar.h"
 #include "window/Unit1.h"
 
@@ -104,10 +106,10 @@ class DocumentWindowTest : public ::testing::Test {
   static std::string Expected(const std::string& pok1) {
     TMemoryFieldSet fields(",");
     fields.SetText("pok1", pok1);
-    return WriteScenarioText(fields);
+    return WriteScenarioText(fields, ",");
   }
   QString CaptionOf(const char* fileName, bool modified = false) const {
-    return QString::fromUtf8(fileName) + (modified ? "*" : "") + QString::fromUtf8(" — ") + kCaption;
+    return QString::fromUtf8(fileName) + (modified ? "*" : "") + QString::fromUtf8(" — Газеты");
   }
 
   QTemporaryDir dir;
@@ -139,12 +141,12 @@ TEST_F(DocumentWindowTest, OpenEditSaveSaveAsNew) {
   TMemoryFieldSet saved(",");
   saved.SetText("pok1", "0,9");
   saved.SetText("slu4ij", "50");
-  EXPECT_EQ(ReadAll(Path("today.gazety")), WriteScenarioText(saved));
+  EXPECT_EQ(ReadAll(Path("today.gazety")), WriteScenarioText(saved, ","));
   EXPECT_EQ(form->windowTitle(), CaptionOf("today.gazety"));
 
   nextSave = Path("copy.gazety");
   Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(ReadAll(Path("copy.gazety")), WriteScenarioText(saved));
+  EXPECT_EQ(ReadAll(Path("copy.gazety")), WriteScenarioText(saved, ","));
   EXPECT_EQ(form->windowTitle(), CaptionOf("copy.gazety"));
   EXPECT_EQ(form->Document->RecentFiles(), QStringList({Path("copy.gazety"), Path("today.gazety")}));
 
@@ -154,7 +156,7 @@ TEST_F(DocumentWindowTest, OpenEditSaveSaveAsNew) {
   EXPECT_EQ(questions, std::vector<std::string>{"copy.gazety"});
   EXPECT_EQ(form->windowTitle(), kCaption);
   for (std::string_view name : kEditFieldNames) EXPECT_EQ(Text(name), DefaultFieldText(name, ",")) << name;
-  EXPECT_EQ(ReadAll(Path("copy.gazety")), WriteScenarioText(saved)) << "discarded, not saved";
+  EXPECT_EQ(ReadAll(Path("copy.gazety")), WriteScenarioText(saved, ",")) << "discarded, not saved";
   EXPECT_TRUE(errors.empty());
 }
 
@@ -177,15 +179,15 @@ TEST_F(DocumentWindowTest, BadFilesChangeNoField) {
     std::string reason; // after "<path>"
   };
   const TBadFile cases[] = {
-      {"unknown.gazety", "pok1=1\npok4=2\n", ":2: unknown field 'pok4'"},
-      {"result.gazety", "total=5\n", ":1: 'total' is a result field; only input fields can be set"},
-      {"no_equals.gazety", "pok1 1\n", ":1: expected NAME=TEXT"},
-      {"twice.gazety", "pok1=1\npok1=2\n", ":2: 'pok1' set twice (first on line 1)"},
-      {"utf8.gazety", "pok1=1\nprod1=\xC3\n", ":2: invalid UTF-8"},
-      {"nul.gazety", std::string("pok1=1\0\n", 8), ":1: NUL byte"},
-      {"large.gazety", std::string(1024 * 1024 + 1, '#'), ": larger than 1 MiB"},
-      {"folder", "", ": is a directory"},
-      {"missing.gazety", "", ": cannot open: No such file or directory"},
+      {"unknown.gazety", "pok1=1\npok4=2\n", ", строка 2: неизвестное поле «pok4»"},
+      {"result.gazety", "total=5\n", ", строка 1: «total» — поле результата; задать можно только исходные поля"},
+      {"no_equals.gazety", "pok1 1\n", ", строка 1: ожидалась строка ИМЯ=ТЕКСТ"},
+      {"twice.gazety", "pok1=1\npok1=2\n", ", строка 2: поле «pok1» задано дважды (впервые в строке 1)"},
+      {"utf8.gazety", "pok1=1\nprod1=\xC3\n", ", строка 2: текст не в кодировке UTF-8"},
+      {"nul.gazety", std::string("pok1=1\0\n", 8), ", строка 1: нулевой байт"},
+      {"large.gazety", std::string(1024 * 1024 + 1, '#'), ": файл больше 1 МиБ"},
+      {"folder", "", ": это папка, а не файл"},
+      {"missing.gazety", "", ": не удаётся открыть: нет такого файла или папки"},
   };
   Type("pok1", "0,55");
   Type("NCount1", "7");
@@ -352,15 +354,27 @@ TEST_F(DocumentWindowTest, FileNamedOnTheCommandLine) {
   EXPECT_EQ(form->windowTitle(), CaptionOf("start.gazety"));
 }
 
+// The order as a sheet to hand over: per paper the copies, the purchase
+// price and the amount to pay, the total to pay, the seller and supplier
+// lines from the settings; money rounded to two decimals as the insight
+// rounds it; the seller's profit section printed or left off; the chart
+// drawn as vectors, so the page stays small.
 TEST_F(DocumentWindowTest, OrderCopiedAndPrinted) {
+  SaveOrderSettings({{"Иванова", "киоск у метро", "+7 900 000-00-00"}, {"Союзпечать", "", ""}, true});
   QTest::mouseClick(form->Button2, Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Running(); }, kWaitMs));
-  const std::string lines = "известия: " + Text("NCount1") + " шт., прибыль " + Text("MPD1") + "\n" +
-                            "правда: " + Text("NCount2") + " шт., прибыль " + Text("MPD2") + "\n" +
-                            "SPID-инфо: " + Text("NCount3") + " шт., прибыль " + Text("MPD3") + "\n" +
-                            "итого: " + Text("total") + "\n";
+  ASSERT_EQ(Text("NCount1") + " " + Text("NCount2") + " " + Text("NCount3"), "20 15 20");
+  ASSERT_EQ(Text("total"), "37,3920021057129");
   Key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), lines);
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
+            "Заказ газет\n"
+            "продавец: Иванова, киоск у метро, тел.\u00A0+7 900 000-00-00\n"
+            "поставщик: Союзпечать\n"
+            "известия: 20 шт. по 0,5 — к оплате 10\n"
+            "правда: 15 шт. по 0,7 — к оплате 10,5\n"
+            "SPID-инфо: 20 шт. по 1 — к оплате 20\n"
+            "итого к оплате: 40,5\n"
+            "прибыль за день: известия 10, правда 7,39, SPID-инфо 20; итого 37,39\n");
 
   if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
   const QString pdf = Path("order.pdf");
@@ -388,18 +402,26 @@ TEST_F(DocumentWindowTest, OrderCopiedAndPrinted) {
   EXPECT_EQ(dialogs, 1);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 1) << "one page:\n" << text;
   const std::string year = QDate::currentDate().toString("yyyy").toStdString();
-  const std::vector<std::string> wanted = {"Заказ газет", year, "известия", "SPID-инфо", Text("NCount2"), Text("MPD2"),
-                                           Text("total"), "итого", "прибыль", "сдано непроданными"};
+  const std::vector<std::string> wanted = {"Заказ газет", year, "продавец: Иванова", "поставщик: Союзпечать",
+                                           "цена за шт.", "к оплате", "10,5", "итого к оплате", "40,5",
+                                           "Для продавца", "7,39", "37,39", "сдано непроданными"};
   for (const std::string& want : wanted) {
     EXPECT_NE(text.find(want), std::string::npos) << want << " in\n" << text;
   }
+  for (const char* digits : {"7,39200067520142", "37,3920021057129"}) {
+    EXPECT_EQ(text.find(digits), std::string::npos) << digits << " in\n" << text;
+  }
+  // The chart is drawn, not pasted as a picture the size of the page.
+  EXPECT_LT(QFileInfo(pdf).size(), 200 * 1024);
+  EXPECT_EQ(ReadAll(pdf).find("/Subtype /Image"), std::string::npos);
 
-  // A total typed over is not the plan's: the page prints the fields as they
-  // stand and leaves out the explanation of another plan.
-  form->Edit("total")->setText("99");
-  const std::string typedOver = printed();
-  EXPECT_NE(typedOver.find("99"), std::string::npos) << typedOver;
-  EXPECT_EQ(typedOver.find("сдано непроданными"), std::string::npos) << typedOver;
+  // The sheet for the supplier alone: the seller's section left off.
+  SaveOrderSettings({{"Иванова", "", ""}, {}, false});
+  const std::string supplierOnly = printed();
+  EXPECT_NE(supplierOnly.find("итого к оплате"), std::string::npos) << supplierOnly;
+  for (const char* seller : {"Для продавца", "прибыль", "сдано непроданными", "37,39"}) {
+    EXPECT_EQ(supplierOnly.find(seller), std::string::npos) << seller << " in\n" << supplierOnly;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // where the data puts the three curves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -45,7 +46,10 @@ using test_support::kWaitMs;
 
 class PlanInsightWindowTest : public test_support::TFormFixture {
  public:
-  std::string Tip(std::string_view name) const { return form->Edit(name)->toolTip().toStdString(); }
+  // A tooltip with its lines joined: where lines are wrapped is the tooltip's own affair.
+  std::string Tip(std::string_view name) const {
+    return form->Edit(name)->toolTip().replace('\n', ' ').toStdString();
+  }
   // The run has ended and its insight, computed off the window's thread, is shown.
   bool WaitIdle() {
     return QTest::qWaitFor([&] { return !form->Running() && !form->PlanInsight->Pending(); }, test_support::kWaitMs);
@@ -79,34 +83,34 @@ TEST_F(PlanInsightWindowTest, TooltipsFollowRuns) {
   const TPreparedScenario p = PrepareDemand(DefaultScenario());
   const TPlanInsight insight = InsightOf(p, EvaluatePlan(p, 20, 15, 20), TTolerance{});
   const char* const names[] = {"известия", "правда", "SPID-инфо"};
-  const char* const rules[] = {"правило распределения: 2", "правило распределения: 1", "правило распределения: 1"};
-  const char* const sellOut[] = {"вероятность распродать всё: 80 %", "вероятность распродать всё: 72 %",
-                                 "вероятность распродать всё: 82 %"};
+  const char* const sellOut[] = {"вероятность распродать всё: 80\u00A0%", "вероятность распродать всё: 72\u00A0%",
+                                 "вероятность распродать всё: 82\u00A0%"};
   for (int k = 0; k < 3; ++k) {
     const std::string n = std::to_string(k + 1);
     const std::string tip = Tip("NCount" + n);
     SCOPED_TRACE(tip);
     EXPECT_EQ(tip, Tip("MPD" + n));
     EXPECT_EQ(tip.rfind(names[k], 0), 0u);
-    EXPECT_NE(tip.find("закупка в день: " + Text("NCount" + n) + " шт."), std::string::npos);
+    EXPECT_NE(tip.find("закупка в день: " + Text("NCount" + n) + "\u00A0шт."), std::string::npos);
     // Money to two decimals: 7,39200067520142 reads 7,39.
-    EXPECT_TRUE(tip.ends_with("\nприбыль: " + MoneyText(insight.explanation.paper[k].profit, ",")));
-    EXPECT_NE(tip.find(rules[k]), std::string::npos);
+    EXPECT_TRUE(tip.ends_with(" прибыль: " + MoneyText(insight.explanation.paper[k].profit, ",")));
+    // The allocation rule's number means nothing to a seller: left to --explain.
+    EXPECT_EQ(tip.find("правило распределения"), std::string::npos);
     EXPECT_NE(tip.find(sellOut[k]), std::string::npos);
     EXPECT_EQ(tip.find("остановлен"), std::string::npos);
   }
-  EXPECT_TRUE(Tip("MPD2").ends_with("\nприбыль: 7,39")) << Tip("MPD2");
-  EXPECT_NE(Tip("MPD2").find("ожидаемый спрос своих покупателей: 23,3 шт."), std::string::npos) << Tip("MPD2");
+  EXPECT_TRUE(Tip("MPD2").ends_with(" прибыль: 7,39")) << Tip("MPD2");
+  EXPECT_NE(Tip("MPD2").find("ожидаемый спрос своих покупателей: 23,3\u00A0шт."), std::string::npos) << Tip("MPD2");
   const std::string total = Tip("total");
-  EXPECT_EQ(total.rfind("итого: 37,3920021057129\n", 0), 0u) << total;
+  EXPECT_EQ(total.rfind("итого: 37,3920021057129 ", 0), 0u) << total;
   for (int k = 0; k < 3; ++k) {
     const std::string range = std::string(names[k]) + ": " + std::to_string(insight.range[k].low) + "–" +
-                              std::to_string(insight.range[k].high) + " шт.";
-    EXPECT_NE(total.find(range), std::string::npos) << total << "\nwants " << range;
+                              std::to_string(insight.range[k].high) + "\u00A0шт.";
+    EXPECT_NE(total.find(range), std::string::npos) << total << " wants " << range;
   }
-  EXPECT_NE(total.find("(в пределах 1 % от лучшего)"), std::string::npos) << total;
-  EXPECT_NE(total.find("\nпо дням: убыточных дней 1 %, худший день -24, в среднем " +
-                       MoneyText(insight.days.mean, ",") + "\nСреднее по дням не равно итого"),
+  EXPECT_NE(total.find("(в пределах 1\u00A0% от лучшего)"), std::string::npos) << total;
+  EXPECT_NE(total.find(" по дням: убыточных дней 1\u00A0%, худший день -24, в среднем " +
+                       MoneyText(insight.days.mean, ",") + " Среднее по дням не равно итого"),
             std::string::npos)
       << total;
 
@@ -121,13 +125,18 @@ TEST_F(PlanInsightWindowTest, TooltipsFollowRuns) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return Text("NCount3") != "20"; }, kWaitMs));
   QTest::keyClick(form.get(), Qt::Key_Escape);
   ASSERT_TRUE(WaitIdle());
-  EXPECT_NE(Tip("NCount3").find("закупка в день: " + Text("NCount3") + " шт."), std::string::npos) << Tip("NCount3");
-  const std::string stopped = "\nпоиск остановлен: ";
+  EXPECT_NE(Tip("NCount3").find("закупка в день: " + Text("NCount3") + "\u00A0шт."), std::string::npos) << Tip("NCount3");
+  const std::string stopped = " поиск остановлен: ";
   EXPECT_NE(Tip("NCount3").find(stopped), std::string::npos) << Tip("NCount3");
   const std::string stoppedTotal = Tip("total");
   EXPECT_EQ(stoppedTotal.rfind("итого: " + Text("total") + stopped, 0), 0u) << stoppedTotal;
   EXPECT_NE(stoppedTotal.find("это лучший из найденных планов, не обязательно лучший"), std::string::npos);
   EXPECT_NE(stoppedTotal.find("% от найденного плана)"), std::string::npos) << stoppedTotal;
+  // Every tooltip line fits a tooltip: none runs across the screen.
+  for (std::string_view name : kResultFieldNames) {
+    const QStringList lines = form->Edit(name)->toolTip().split('\n');
+    for (const QString& line : lines) EXPECT_LE(line.size(), 72) << line.toStdString();
+  }
   EXPECT_EQ(stoppedTotal.find("от лучшего"), std::string::npos) << stoppedTotal;
 
   // The details window says the same, and its safer plan is relative to the plan found.
@@ -374,8 +383,8 @@ TEST_F(PlanInsightWindowTest, DetailsShowTheDays) {
   form->PlanInsight->OpenDetails();
   ASSERT_TRUE(QTest::qWaitFor([&] { return DetailsShown(); }, kWaitMs));
   const std::string days = Details()->Days()->text().toStdString();
-  EXPECT_NE(days.find("по дням: убыточных дней 1 %, худший день -24"), std::string::npos) << days;
-  EXPECT_NE(days.find("известия: распродано всё в 80 % дней"), std::string::npos) << days;
+  EXPECT_NE(days.find("по дням: убыточных дней 1\u00A0%, худший день -24"), std::string::npos) << days;
+  EXPECT_NE(days.find("известия: распродано всё в 80\u00A0% дней"), std::string::npos) << days;
   EXPECT_NE(days.find("осторожнее: нет"), std::string::npos) << days;
   TDayChart* chart = Details()->DayChart();
   const QImage image = chart->grab().toImage();
@@ -384,6 +393,15 @@ TEST_F(PlanInsightWindowTest, DetailsShowTheDays) {
   bool marked = false;
   for (int dx = -1; dx <= 1; ++dx) marked = marked || image.pixelColor(qRound(at.x()) + dx, qRound(at.y())) == TDayChart::TotalColor();
   EXPECT_TRUE(marked);
+}
+
+// Two chances that differ read different: as many decimals as it takes.
+TEST(InsightTexts, ChancesThatDifferReadDifferent) {
+  EXPECT_EQ(ChancesThatDiffer(FromLongDouble(0.0104L), FromLongDouble(0.0096L), ","), "1,04\u00A0% вместо 0,96\u00A0%");
+  EXPECT_EQ(ChancesThatDiffer(FromLongDouble(0.89L), FromLongDouble(0.8904L), ","), "89\u00A0% вместо 89,04\u00A0%");
+  EXPECT_EQ(ChancesThatDiffer(FromLongDouble(0.01L), FromLongDouble(0.03L), ","), "1\u00A0% вместо 3\u00A0%");
+  EXPECT_EQ(ChancesThatDiffer(FromLongDouble(0.01L), FromLongDouble(0.01L), ","), "1\u00A0% вместо 1\u00A0%");
+  EXPECT_EQ(WrapLines("один два три\nчетыре", 8), "один два\nтри\nчетыре");
 }
 
 // Numbers as a seller reads them, and ranges of one quantity.
@@ -398,15 +416,38 @@ TEST(InsightTexts, ReadableNumbersAndRanges) {
       {1e30f, 2, "1,00000001504747E30"},  // beyond 18 digits: the single's text
   };
   for (const Row& row : rows) EXPECT_EQ(Rounded(FromLongDouble(row.value), row.decimals, ","), row.text) << row.text;
-  EXPECT_EQ(ChanceText(FromLongDouble(0.0L)), "0 %");
-  EXPECT_EQ(ChanceText(FromLongDouble(0.004L)), "меньше 1 %");
-  EXPECT_EQ(ChanceText(FromLongDouble(0.0291L)), "3 %");
-  EXPECT_EQ(ChanceText(FromLongDouble(0.996L)), "больше 99 %");
-  EXPECT_EQ(ChanceText(FromLongDouble(1.0L)), "100 %");
-  EXPECT_EQ(RangeText({0, 0}, kRangeRussian), "0 шт.");
-  EXPECT_EQ(RangeText({20, 23}, kRangeRussian), "20–23 шт.");
-  EXPECT_EQ(RangeText({20, 20, true, false}, kRangeRussian), "… 20–20 шт.");
+  EXPECT_EQ(ChanceText(FromLongDouble(0.0L)), "0\u00A0%");
+  EXPECT_EQ(ChanceText(FromLongDouble(0.004L)), "меньше 1\u00A0%");
+  EXPECT_EQ(ChanceText(FromLongDouble(0.0291L)), "3\u00A0%");
+  EXPECT_EQ(ChanceText(FromLongDouble(0.996L)), "больше 99\u00A0%");
+  EXPECT_EQ(ChanceText(FromLongDouble(1.0L)), "100\u00A0%");
+  EXPECT_EQ(RangeText({0, 0}, kRangeRussian), "0\u00A0шт.");
+  EXPECT_EQ(RangeText({20, 23}, kRangeRussian), "20–23\u00A0шт.");
+  EXPECT_EQ(RangeText({20, 20, true, false}, kRangeRussian), "… 20–20\u00A0шт.");
   EXPECT_EQ(RangeText({0, 0}, kRangeDots), "0..0");
+}
+
+// At large demand the last quantity label of the profit chart stands whole
+// within the chart ("10000", not "10000" cut at the edge).
+TEST(ChartTicks, LastQuantityLabelNotClipped) {
+  TScenario scenario = DefaultScenario();
+  for (TPaperInput& paper : scenario.paper) paper.shtuk[kLevels - 1] = 10000;
+  const TPreparedScenario p = PrepareDemand(scenario);
+  auto insight = std::make_shared<const TPlanInsight>(InsightOf(p, EvaluatePlan(p, 20, 15, 20), TTolerance{}));
+  TProfitChart chart;
+  chart.SetInsight(insight, {"известия", "правда", "SPID-инфо"}, ",");
+  chart.resize(560, 320);
+  const QImage image = chart.grab().toImage();
+  const QRectF area = chart.PlotArea();
+  // The quantity labels' band: dark text pixels, the rightmost clear of the edge.
+  int rightmost = -1;
+  for (int y = static_cast<int>(area.bottom()) + 5; y < static_cast<int>(area.bottom()) + 19; ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (qGray(image.pixel(x, y)) < 128) rightmost = std::max(rightmost, x);
+    }
+  }
+  ASSERT_GE(rightmost, 0) << "no labels drawn";
+  EXPECT_LT(rightmost, image.width() - 2) << "the last label runs into the chart's edge";
 }
 
 // Chart ticks are written exactly, digit by digit, never through a binary

@@ -27,8 +27,8 @@ TEST_P(ScenarioRoundTrip, EveryFieldReadsBackUnchanged) {
   TMemoryFieldSet fields(",");
   for (std::string_view name : kInputFieldNames) fields.SetText(name, text);
 
-  const std::string written = WriteScenarioText(fields);
-  ASSERT_TRUE(written.starts_with(std::string(kScenarioHeading) + "\n"));
+  const std::string written = WriteScenarioText(fields, ",");
+  ASSERT_TRUE(written.starts_with(ScenarioHeadingLine(",") + "\n"));
   const TScenarioParse parsed = ParseScenarioText(written, "f");
   ASSERT_TRUE(parsed.Ok()) << parsed.error;
   ASSERT_EQ(parsed.assignments.size(), kInputFieldNames.size());

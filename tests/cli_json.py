@@ -134,11 +134,13 @@ for kind, args, sep, message in cases:
             check(kind + " message", e["message"] == message, e["message"])
     check(kind + " no plan", doc["plan"] is None)
 
-# Usage errors name the option.
-for bad in ("--tolerance=abc", "--tolerance=-1%", "--tolerance=%", "--tolerance=", "--tolerance=1,5%%"):
+# A bad tolerance is one line on stderr naming the option and what is wrong
+# (a negative value as negative), without the usage text.
+for bad in ("--tolerance=abc", "--tolerance=-1%", "--tolerance=-1", "--tolerance=%", "--tolerance=", "--tolerance=1,5%%"):
     code, out, err = run("--separator=,", "--json", bad)
     check(bad + " exit", code == 2, str(code))
-    check(bad + " names it", "--tolerance" in err.splitlines()[0] if err else False, err)
+    check(bad + " one line naming it", len(err.splitlines()) == 1 and "--tolerance" in err, err)
+    check(bad + " negative says so", ("is negative" in err) == bad.startswith("--tolerance=-"), err)
     check(bad + " prints nothing", out == "", out)
 
 # A run stopped with Ctrl-C still prints a whole document for its last plan.

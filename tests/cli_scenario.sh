@@ -53,8 +53,30 @@ for sep in , .; do
       "$("$cli" --separator="$sep" --scenario=printed.txt 2>&1; echo "rc=$?")"
   done
 done
-check "print-fields: heading, then the 46 fields" "# gazety scenario|47" \
-  "$("$cli" --print-fields | head -1)|$("$cli" --print-fields | wc -l | tr -d ' ')"
+check "print-fields: heading, then the 46 fields" '# gazety scenario; decimal separator "."|47' \
+  "$(LC_ALL=C "$cli" --print-fields | head -1)|$(LC_ALL=C "$cli" --print-fields | wc -l | tr -d ' ')"
+check "print-fields: the heading names the separator in force" '# gazety scenario; decimal separator ","' \
+  "$("$cli" --separator=, --print-fields | head -1)"
+
+# A file means the same numbers under either separator: written under one,
+# read under the other, its decimal texts (prices, percentage) follow the
+# separator in force, its whole numbers stay; the results are the same.
+for wrote in . ,; do
+  reads=$([ "$wrote" == . ] && echo , || echo .)
+  "$cli" --separator="$wrote" "muk1=0${wrote}2" "slu4ij=12${wrote}5" shtuk1_6=60 --print-fields > written.txt
+  read_back() { "$cli" --separator="$reads" --scenario=written.txt --print-fields | sed -n "s/^$1=//p"; }
+  check "written under '$wrote', read under '$reads': texts" "0${reads}2|12${reads}5|60" \
+    "$(read_back muk1)|$(read_back slu4ij)|$(read_back shtuk1_6)"
+  check "written under '$wrote', read under '$reads': results" \
+    "$("$cli" --separator="$reads" "muk1=0${reads}2" "slu4ij=12${reads}5" shtuk1_6=60 2>&1; echo "rc=$?")" \
+    "$("$cli" --separator="$reads" --scenario=written.txt 2>&1; echo "rc=$?")"
+done
+# A file without the separator on its first line (older ones, hand-written)
+# reads as written; a NAME=TEXT argument is always in the separator in force.
+printf '# gazety scenario\nmuk1=0.2\n' > old.txt
+check "older heading: texts as written" "0.2" "$(field muk1 --scenario=old.txt)"
+printf '# gazety scenario; decimal separator "."\nmuk1=0.2\n' > named.txt
+check "argument after a named-separator file is taken as written" "0.3" "$(field muk1 --scenario=named.txt muk1=0.3)"
 check "scenario text reaches the command" "'ноль' is not a valid floating point value.|1" \
   "$(printf 'pok1=ноль\n' | "$cli" --separator=, --scenario=- 2>&1 >/dev/null)|$?"
 

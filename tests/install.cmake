@@ -11,3 +11,8 @@ foreach(mode tree package lintian)
             ${PROJECT_BINARY_DIR} ${GAZETY_APP_ID} ${GAZETY_INSTALL_WITH_QT})
   set_tests_properties(install_${mode} PROPERTIES LABELS install TIMEOUT 300 SKIP_RETURN_CODE 77)
 endforeach()
+
+# The install script's package groups and the groups each make target asks for.
+add_test(NAME install_deps_groups
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/install_deps_groups.sh ${PROJECT_SOURCE_DIR})
+set_tests_properties(install_deps_groups PROPERTIES LABELS install)

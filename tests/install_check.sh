@@ -49,6 +49,16 @@ check_tree() {  # root: the folder that holds usr/
   for page in "$usr"/share/man/man1/*.1.gz; do
     check "groff $(basename "$page")" "|0" "$(zcat "$page" | groff -ww -man -Tutf8 -z 2>&1)|$?"
   done
+  # The pages tell of the day by day, the safer plan and the documents.
+  man_text() { zcat "$usr/share/man/man1/$1.1.gz" | groff -man -Tutf8 -P-cbou 2>/dev/null | tr -s ' \n' '  '; }
+  for page in gazety gazety-cli; do
+    check "$page(1) mentions the day by day and the safer plan" "yes|yes" \
+      "$(man_text "$page" | grep -qi 'day by day' && echo yes)|$(man_text "$page" | grep -qi 'safer plan' && echo yes)"
+    check "$page(1) names the separator on a scenario's first line" "yes" \
+      "$(man_text "$page" | grep -q 'decimal separator' && echo yes)"
+  done
+  check "gazety(1) tells of the documents and the order sheet" "yes|yes|yes" \
+    "$(man_text gazety | grep -q 'SCENARIO DOCUMENTS' && echo yes)|$(man_text gazety | grep -q 'amount to pay' && echo yes)|$(man_text gazety | grep -q "seller's section" && echo yes)"
   check "copyright file is machine-readable" \
     "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" \
     "$(head -1 "$usr/share/doc/gazety/copyright")"
@@ -70,8 +80,11 @@ check_tree() {  # root: the folder that holds usr/
   check "update-mime-database" "|0" "$(XDG_DATA_DIRS="$work" update-mime-database "$work/mime" 2>&1)|$?"
   check "file type by extension" "50:application/x-gazety-scenario:*.gazety" \
     "$(grep 'gazety' "$work/mime/globs2")"
-  check "file type by first line" "yes" \
-    "$(grep -aq "$("$usr/bin/gazety-cli" --print-fields | head -1)" "$work/mime/magic" && echo yes)"
+  # (the line goes on to name the decimal separator; the magic is its start)
+  local first
+  first=$("$usr/bin/gazety-cli" --print-fields | head -1)
+  check "file type by first line" "yes|yes" \
+    "$(grep -aq "# gazety scenario" "$work/mime/magic" && echo yes)|$([[ "$first" == "# gazety scenario"* ]] && echo yes)"
   check "metainfo id" "<id>$app_id</id>" "$(grep -o '<id>[^<]*</id>' "$metainfo")"
   check "metainfo launchable" "$app_id.desktop" \
     "$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")"

@@ -23,7 +23,7 @@ bool HasDays(const std::shared_ptr<const TPlanInsight>& insight) {
 
 TDayChart::TDayChart(QWidget* parent) : QWidget(parent) {
   setObjectName("DayChart");
-  setMinimumSize(sizeHint());
+  setMinimumSize(360, 260);  // narrower than it likes, for the details window on a small screen
 }
 
 void TDayChart::SetInsight(std::shared_ptr<const TPlanInsight> insight, std::string separator) {

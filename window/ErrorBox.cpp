@@ -29,7 +29,11 @@ std::string ApplicationTitleText() {
 }
 
 void ShowErrorBox(QWidget* owner, const std::string& message) {
-  QMessageBox box(QMessageBox::Critical, QString::fromStdString(ApplicationTitleText()),
+  ShowErrorBox(owner, message, ApplicationTitleText());
+}
+
+void ShowErrorBox(QWidget* owner, const std::string& message, const std::string& caption) {
+  QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption),
                   QString::fromStdString(ErrorBoxText(message)), QMessageBox::Ok, owner);
   box.setTextFormat(Qt::PlainText);
   box.exec();

@@ -22,6 +22,8 @@ std::string ApplicationTitleText();
 // Shows the box (critical icon, one OK button) for `message`, owned by
 // `owner` (null: by the application), and returns when it is closed.
 void ShowErrorBox(QWidget* owner, const std::string& message);
+// The same with its own caption (the window's boxes about documents).
+void ShowErrorBox(QWidget* owner, const std::string& message, const std::string& caption);
 
 // ShowErrorBox(owner, ExceptionMessage(failure)).
 void ShowException(QWidget* owner, const std::exception_ptr& failure);

@@ -6,6 +6,12 @@
 // the chart of the day profit's distribution). It is handed each new insight
 // when one is ready and shows it at once; Esc and Ctrl+W close it. Actions
 // with a shortcut go through AddAction, so more can join them.
+//
+// A line above it all says when the plan is not the one the main window
+// shows (a run under way, fields changed since). It opens beside the main
+// window within the screen's available area: in two columns where they
+// fit, else in one; where even that does not fit, at the size the screen
+// leaves, scrolling.
 #pragma once
 
 #include <memory>
@@ -16,10 +22,13 @@
 #include <QWidget>
 
 #include "insight/PlanInsight.h"
+#include "window/ShownPlan.h"
 
 class QAction;
 class QLabel;
+class QGridLayout;
 class QLineEdit;
+class QScrollArea;
 class QTableWidget;
 
 namespace gazety {
@@ -37,10 +46,16 @@ class TPlanDetailsWindow : public QWidget {
   void SetInsight(std::shared_ptr<const TPlanInsight> insight, const std::vector<std::string>& paperNames,
                   const std::string& separator);
 
-  // Moves the window next to `main` where it does not cover `keepVisible`
-  // (the main window's total), within the screen if it can.
+  // How the main window's fields stand to this plan: a note above the rest
+  // unless they are the plan's own.
+  void SetPlanState(TPlanState state);
+
+  // Sizes and moves the window next to `main` within the screen's available
+  // area, where it does not cover `keepVisible` (the main window's total) if
+  // it can.
   void PlaceBeside(const QWidget& main, const QWidget& keepVisible);
-  // The same, only when it now covers `keepVisible` (it grew with a new insight).
+  // The same, only when it now covers `keepVisible` or leaves the screen, or
+  // was placed before it had a plan to show.
   void KeepClearOf(const QWidget& main, const QWidget& keepVisible);
 
   // An action of this window with its shortcuts (active while it has focus).
@@ -48,13 +63,24 @@ class TPlanDetailsWindow : public QWidget {
 
   QTableWidget* Table() const { return table_; }
   QLabel* Summary() const { return summary_; }
+  QLabel* Note() const { return note_; }
+  QScrollArea* ScrollArea() const { return scroll_; }
   QLabel* Days() const { return days_; }
   TProfitChart* Chart() const { return chart_; }
   TDayChart* DayChart() const { return dayChart_; }
 
  private:
   void FitTable();
+  void Arrange(bool twoColumns);
+  QSize NaturalSize(bool twoColumns);
 
+  bool hasInsight_ = false;
+  bool placedWithPlan_ = false;
+  bool twoColumns_ = true;
+  QLabel* note_;
+  QScrollArea* scroll_;
+  QWidget* content_;
+  QGridLayout* grid_;
   QLabel* summary_;
   QTableWidget* table_;
   TProfitChart* chart_;

@@ -67,17 +67,23 @@ void TPlanInsightView::Ready(unsigned generation, std::shared_ptr<const TPlanIns
   SetTooltips();
   if (details_) {
     details_->SetInsight(insight_, PaperNames(), separator_);
+    details_->SetPlanState(state_);
     if (details_->isVisible()) details_->KeepClearOf(form_, *form_.Edit(FieldName(TFieldKind::Total)));
   }
 }
 
 TPlanDetailsWindow* TPlanInsightView::Details() const { return details_; }
 
+void TPlanInsightView::SetPlanState(TPlanState state) {
+  state_ = state;
+  if (details_) details_->SetPlanState(state);
+}
+
 void TPlanInsightView::OpenDetails() {
   if (!details_) {
     details_ = new TPlanDetailsWindow(&form_);
     details_->SetInsight(insight_, PaperNames(), separator_);
-    details_->resize(details_->sizeHint());
+    details_->SetPlanState(state_);
     details_->PlaceBeside(form_, *form_.Edit(FieldName(TFieldKind::Total)));
     emit DetailsCreated(details_);
   }
@@ -100,13 +106,17 @@ void TPlanInsightView::AddDetailsAction(QMenu* menu) {
 
 std::vector<std::string> TPlanInsightView::PaperNames() const { return {kPaperNames.begin(), kPaperNames.end()}; }
 
+// Tooltips are plain text, which Qt never wraps: their lines are wrapped here.
+constexpr int kTooltipWidth = 72;
+
 void TPlanInsightView::SetTooltips() {
   for (int k = 0; k < kPapers; ++k) {
-    const QString tip = QString::fromStdString(PaperTooltip(*insight_, k, separator_));
+    const QString tip = QString::fromStdString(WrapLines(PaperTooltip(*insight_, k, separator_), kTooltipWidth));
     form_.Edit(FieldName(TFieldKind::Quantity, k + 1))->setToolTip(tip);
     form_.Edit(FieldName(TFieldKind::Profit, k + 1))->setToolTip(tip);
   }
-  form_.Edit(FieldName(TFieldKind::Total))->setToolTip(QString::fromStdString(TotalTooltip(*insight_, separator_)));
+  form_.Edit(FieldName(TFieldKind::Total))
+      ->setToolTip(QString::fromStdString(WrapLines(TotalTooltip(*insight_, separator_), kTooltipWidth)));
 }
 
 void TPlanInsightView::ClearTooltips() {

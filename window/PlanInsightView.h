@@ -29,6 +29,7 @@
 
 #include "command/CalculationRun.h"
 #include "insight/PlanInsight.h"
+#include "window/ShownPlan.h"
 
 class QMenu;
 class QWidget;
@@ -51,6 +52,8 @@ class TPlanInsightView : public QObject {
   static QKeySequence DetailsShortcut();
 
   void RunStarted();
+  // How the main window's fields stand to the plan (the details window's note).
+  void SetPlanState(TPlanState state);
   void RunEnded(const TRunReport& report, const std::string& separator);
 
   // Opens (or raises) the details window.
@@ -87,6 +90,7 @@ class TPlanInsightView : public QObject {
   std::shared_ptr<std::atomic<bool>> stop_;
   unsigned generation_ = 0;  // of the insight the window waits for
   bool pending_ = false;
+  TPlanState state_ = TPlanState::None;
 };
 
 }  // namespace gazety

@@ -52,7 +52,7 @@ std::vector<TProfitChart::TTick> TProfitChart::Ticks(double low, double high, do
 
 TProfitChart::TProfitChart(QWidget* parent) : QWidget(parent) {
   setObjectName("ProfitChart");
-  setMinimumSize(sizeHint());
+  setMinimumSize(400, 260);  // narrower than it likes, for the details window on a small screen
   setAutoFillBackground(false);
 }
 
@@ -121,6 +121,10 @@ QPointF TProfitChart::PointAt(double quantity, double total) const {
 
 void TProfitChart::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  Paint(painter);
+}
+
+void TProfitChart::Paint(QPainter& painter) const {
   painter.fillRect(rect(), Qt::white);
   QFont small = font();
   small.setPixelSize(11);
@@ -161,7 +165,10 @@ void TProfitChart::PaintAxes(QPainter& painter) const {
   for (const TTick& tick : Ticks(0, xMax_, 1.0, separator_)) {
     const double x = PointAt(tick.value, 0).x();
     painter.drawLine(QPointF(x, area.bottom()), QPointF(x, area.bottom() + 4));
-    painter.drawText(QRectF(x - 40, area.bottom() + 5, 80, 14), Qt::AlignHCenter | Qt::AlignTop, tick.text);
+    // Centred under its tick, but never past the chart's right edge.
+    const double textWidth = painter.fontMetrics().horizontalAdvance(tick.text) + 2;
+    const double left = std::clamp(x - textWidth / 2, 0.0, std::max(0.0, width() - textWidth - 1));
+    painter.drawText(QRectF(left, area.bottom() + 5, textWidth, 14), Qt::AlignHCenter | Qt::AlignTop, tick.text);
   }
   for (const TTick& tick : Ticks(yMin_, yMax_, 0.0, separator_)) {
     const double y = PointAt(0, tick.value).y();

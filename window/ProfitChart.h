@@ -48,6 +48,10 @@ class TProfitChart : public QWidget {
 
   QSize sizeHint() const override { return {560, 320}; }
 
+  // Paints the chart at its size onto `painter` (its own paint event, or a
+  // printer's page, where it stays vectors).
+  void Paint(QPainter& painter) const;
+
   // Ticks at round values (1, 2 or 5 times a power of ten) across [low, high],
   // their texts written exactly in decimal.
   struct TTick {

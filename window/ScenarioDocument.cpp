@@ -18,6 +18,7 @@
 #include "window/MessageBox.h"
 #include "window/ProgressBar.h"
 #include "window/Unit1.h"
+#include "words/WindowText.h"
 
 namespace gazety {
 
@@ -48,7 +49,7 @@ TScenarioDocument::TScenarioDocument(TForm1& form)
       form_(form),
       baseCaption_(form.windowTitle()),
       ask_([this](const QString& fileName) {
-        QMessageBox box(QMessageBox::Question, QString::fromStdString(ApplicationTitleText()),
+        QMessageBox box(QMessageBox::Question, QString::fromUtf8(kProgramName.data(), kProgramName.size()),
                         QString::fromUtf8("Сохранить изменения в сценарии «%1»?").arg(fileName),
                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, &form_);
         box.setDefaultButton(QMessageBox::Save);
@@ -68,12 +69,13 @@ TScenarioDocument::TScenarioDocument(TForm1& form)
         return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().front()
                                                                                        : QString();
       }),
-      showError_([this](const std::string& text) { ShowErrorBox(&form_, text); }),
-      inform_([this](const std::string& text) { ShowMessageBox(&form_, text, ApplicationTitleText()); }) {
+      showError_([this](const std::string& text) { ShowErrorBox(&form_, text, std::string(kProgramName)); }),
+      inform_([this](const std::string& text) { ShowMessageBox(&form_, text, std::string(kProgramName)); }) {
   setObjectName("ScenarioDocument");
   for (std::string_view name : kInputFieldNames) {
     connect(form_.Edit(name), &QLineEdit::textChanged, this, &TScenarioDocument::UpdateCaption);
   }
+  connect(&form_, &TForm1::PlanStateChanged, this, &TScenarioDocument::UpdateCaption);
   // Files dropped on the window, also over an edit field (which would take
   // a file's address as text).
   form_.setAcceptDrops(true);
@@ -101,11 +103,13 @@ void TScenarioDocument::ResetFields() {
 }
 
 bool TScenarioDocument::Open(const QString& path) {
-  const TScenarioParse parsed = ReadScenarioFile(QFile::encodeName(path).toStdString());
+  TScenarioParse parsed = ReadScenarioFile(QFile::encodeName(path).toStdString());
   if (!parsed.Ok()) {
-    Error("Не удалось открыть сценарий.\n" + parsed.error);
+    Error("Не удалось открыть сценарий.\n" + ProblemText(parsed.problem, TLanguage::Russian));
     return false;
   }
+  // Numbers written with another decimal separator read as the same numbers here.
+  ReadUnderSeparator(parsed, form_.DecimalSeparator());
   ResetFields();
   for (const TScenarioAssignment& assignment : parsed.assignments) {
     QLineEdit* edit = form_.Edit(assignment.name);
@@ -124,15 +128,16 @@ bool TScenarioDocument::OpenArgument(const QStringList& arguments) {
 bool TScenarioDocument::SaveTo(const QString& path) {
   const std::string where = "Не удалось сохранить сценарий «" + Utf8(path) + "»: ";
   for (std::string_view name : kInputFieldNames) {
-    const std::string reason = UnwritableTextReason(Utf8(form_.Edit(name)->text()));
-    if (!reason.empty()) {
-      Error(where + "текст поля " + std::string(name) + " не записать (" + reason + ")");
+    TScenarioProblem problem;
+    problem.reason = UnwritableText(Utf8(form_.Edit(name)->text()));
+    if (problem.reason != TScenarioReason::None) {
+      Error(where + "текст поля " + std::string(name) + " не записать (" + ReasonText(problem, TLanguage::Russian) + ")");
       return false;
     }
   }
   TMemoryFieldSet fields(form_.DecimalSeparator());
   for (const auto& [name, text] : InputTexts()) fields.SetText(name, text);
-  const std::string bytes = WriteScenarioText(fields);
+  const std::string bytes = WriteScenarioText(fields, form_.DecimalSeparator());
 
   // Written beside the old file and renamed over it only when complete.
   // Unbuffered, and every write checked: a buffered QSaveFile commits a
@@ -162,13 +167,17 @@ void TScenarioDocument::SetDocument(const QString& path) {
   UpdateCaption();
 }
 
+// The form's own caption until there is a document or a stopped search to
+// name; then the file and the program's name without the form's spacing, so
+// a taskbar shows them.
 void TScenarioDocument::UpdateCaption() {
-  if (!HasDocument()) {
+  const bool stopped = form_.PlanState() == TPlanState::Stopped;
+  if (!HasDocument() && !stopped) {
     form_.setWindowTitle(baseCaption_);
     return;
   }
-  const QString name = QFileInfo(path_).fileName() + (Modified() ? QStringLiteral("*") : QString());
-  form_.setWindowTitle(name + QString::fromUtf8(" — ") + baseCaption_);
+  const std::string name = HasDocument() ? Utf8(QFileInfo(path_).fileName()) : std::string();
+  form_.setWindowTitle(QString::fromStdString(WindowCaptionText(name, Modified(), stopped)));
 }
 
 bool TScenarioDocument::MayDiscard() {

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QFont>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMetaObject>
@@ -18,6 +19,7 @@
 
 #include "command/FieldTable.h"
 #include "words/PaperNames.h"
+#include "words/WindowText.h"
 #include "window/AccessibleNames.h"
 #include "window/ErrorBox.h"
 #include "window/LocaleSeparator.h"
@@ -217,6 +219,10 @@ TForm1::TForm1(QWidget* parent)
   }
   ApplyAccessibleNames(*this, kForm1.controls);
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+  for (std::string_view name : kEditFieldNames) {
+    connect(Edit(name), &QLineEdit::textChanged, this, &TForm1::ShowPlanState);
+  }
+  connect(this, &TForm1::PlanStateChanged, PlanInsight, [this] { PlanInsight->SetPlanState(PlanState()); });
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(escape, &QShortcut::activated, this, [this] {
     if (run_) run_->Stop();
@@ -252,6 +258,7 @@ void TForm1::DeliverReport() {
     ApplyReport(report);
     if (!report.finished) return;
     run_.reset();
+    KeepPlan(report);
     SetRunning(false);
     PlanInsight->RunEnded(report, separator_);
     if (report.message) showMessage_(report.message->text, report.message->caption);
@@ -268,6 +275,46 @@ void TForm1::ApplyReport(const TRunReport& report) {
   if (report.progressPosition) ProgressBar1->SetPosition(*report.progressPosition);
 }
 
+void TForm1::KeepPlan(const TRunReport& report) {
+  shownPlan_.reset();
+  if (!RunExplainable(report.outcome, report.failure != nullptr, report.record)) return;
+  TShownPlan shown;
+  for (std::string_view name : kEditFieldNames) shown.fields.emplace(name, Edit(name)->text().toStdString());
+  shown.plan = *report.record.plan;
+  shown.prices = report.record.scenario->price;
+  shown.reach = ReachOf(report.outcome, report.record);
+  shownPlan_ = std::move(shown);
+}
+
+TPlanState TForm1::PlanState() const {
+  if (run_) return TPlanState::Running;
+  if (!shownPlan_) return TPlanState::None;
+  for (const auto& [name, text] : shownPlan_->fields) {
+    if (Edit(name)->text().toStdString() != text) return TPlanState::Old;
+  }
+  return shownPlan_->reach.stopped ? TPlanState::Stopped : TPlanState::Current;
+}
+
+// A plan of a stopped search is marked where the seller reads it: the result
+// fields in italics and the caption (set by the document, which asks).
+void TForm1::ShowPlanState() {
+  const TPlanState state = PlanState();
+  if (state == shownState_) return;
+  const bool wasStopped = shownState_ == TPlanState::Stopped;
+  shownState_ = state;
+  const bool stopped = state == TPlanState::Stopped;
+  if (stopped != wasStopped) {
+    for (std::string_view name : kResultFieldNames) {
+      QLineEdit* edit = Edit(name);
+      QFont font = edit->font();
+      font.setItalic(stopped);
+      edit->setFont(font);
+      edit->setAccessibleDescription(stopped ? QString::fromStdString(StoppedPlanMark()) : QString());
+    }
+  }
+  emit PlanStateChanged();
+}
+
 void TForm1::StopRun() {
   if (!run_) return;
   run_->Stop();
@@ -276,6 +323,7 @@ void TForm1::StopRun() {
 }
 
 void TForm1::SetRunning(bool running) {
+  ShowPlanState();
   if (running) focusBeforeRun_ = QApplication::focusWidget();
   for (std::string_view name : kInputFieldNames) Edit(name)->setEnabled(!running);
   // The result fields stay readable but are not typed into while written.

@@ -16,10 +16,19 @@
 // and the printer (OrderSheet) and offers these through shortcuts and
 // context menus (WindowActions); closing with unsaved changes to a document
 // asks first.
+//
+// The plan shown: once a run ends with a plan (completed or stopped) the
+// window keeps it with every field's text right after it. The plan belongs
+// to the fields shown (PlanState) only while no field differs from those
+// texts; copying and printing are offered only then, the details window
+// marks an insight that no longer belongs to them, and a stopped search is
+// marked on the window (caption, result fields) and on the order.
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QPointer>
@@ -27,6 +36,7 @@
 #include "command/CalculationRun.h"
 #include "window/Form.h"
 #include "window/PlanInsightView.h"
+#include "window/ShownPlan.h"
 #include "window/ScenarioDocument.h"
 #include "window/WindowActions.h"
 
@@ -55,6 +65,15 @@ class TForm1 : public TForm {
   const std::string& DecimalSeparator() const { return separator_; }
   bool Running() const { return run_ != nullptr; }
 
+  TPlanState PlanState() const;
+  // The plan of the last run that left one; empty before (or after a failed run).
+  const std::optional<TShownPlan>& ShownPlan() const { return shownPlan_; }
+
+ signals:
+  // PlanState() may have changed (a field's text, a run began or ended).
+  void PlanStateChanged();
+
+ public:
   QPushButton* const Button2;
   TProgressBar* const ProgressBar1;
   // Tooltips and the details window of the last finished or stopped run.
@@ -67,6 +86,7 @@ class TForm1 : public TForm {
  public slots:
   void Button2Click();
 
+
  protected:
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -77,8 +97,12 @@ class TForm1 : public TForm {
   void StopRun();
   void SetRunning(bool running);
   void ReportFailure(const std::exception_ptr& failure);
+  void KeepPlan(const TRunReport& report);
+  void ShowPlanState();
 
   std::string separator_;
+  std::optional<TShownPlan> shownPlan_;
+  TPlanState shownState_ = TPlanState::None;
   std::unique_ptr<TCalculationRun> run_;
   QPointer<QWidget> focusBeforeRun_;  // where the focus was when the running state began; given back once
   TMessageFunction showMessage_;

@@ -21,6 +21,7 @@
 #include "window/OrderSheet.h"
 #include "window/PlanDetailsWindow.h"
 #include "window/ScenarioDocument.h"
+#include "words/PlanInsightText.h"
 #include "window/Unit1.h"
 
 namespace gazety {
@@ -41,6 +42,7 @@ TWindowActions::TWindowActions(TForm1& form)
       NewAction(AddAction("NewScenarioAction", "Новый сценарий", QKeySequence(Qt::CTRL | Qt::Key_N))),
       CopyOrderAction(AddAction("CopyOrderAction", "Копировать заказ", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C))),
       PrintOrderAction(AddAction("PrintOrderAction", "Печать заказа…", QKeySequence(Qt::CTRL | Qt::Key_P))),
+      OrderSettingsAction(AddAction("OrderSettingsAction", "Реквизиты заказа…", QKeySequence())),
       form_(form),
       printDialog_([this](QPrinter& printer) {
         QPrintDialog dialog(&printer, QApplication::activeWindow() ? QApplication::activeWindow() : &form_);
@@ -60,6 +62,11 @@ TWindowActions::TWindowActions(TForm1& form)
   connect(CopyOrderAction, &QAction::triggered, this, &TWindowActions::CopyOrder);
   connect(PrintOrderAction, &QAction::triggered, this, &TWindowActions::PrintOrder);
   connect(form_.PlanInsight, &TPlanInsightView::DetailsCreated, this, &TWindowActions::AddToDetails);
+  connect(OrderSettingsAction, &QAction::triggered, this, &TWindowActions::EditOrderSettings);
+  connect(&form_, &TForm1::PlanStateChanged, this, &TWindowActions::OfferOrder);
+  // No plan yet (the form is still being built: its state is not asked).
+  CopyOrderAction->setEnabled(false);
+  PrintOrderAction->setEnabled(false);
 
   form_.installEventFilter(this);
   for (std::string_view name : kEditFieldNames) form_.Edit(name)->installEventFilter(this);
@@ -72,36 +79,56 @@ QAction* TWindowActions::AddAction(const char* objectName, const char* text, con
   return action;
 }
 
+void TWindowActions::OfferOrder() {
+  const TPlanState state = form_.PlanState();
+  const bool offered = state == TPlanState::Current || state == TPlanState::Stopped;
+  CopyOrderAction->setEnabled(offered);
+  PrintOrderAction->setEnabled(offered);
+}
+
+void TWindowActions::EditOrderSettings() {
+  TOrderSettingsDialog dialog(&form_);
+  if (dialog.exec() == QDialog::Accepted) SaveOrderSettings(dialog.Settings());
+}
+
 TOrder TWindowActions::CurrentOrder() const {
   TOrder order;
   order.when = QDateTime::currentDateTime();
   order.paperNames = form_.PlanInsight->PaperNames();
-  const auto text = [&](std::string_view name) { return form_.Edit(name)->text().toStdString(); };
-  for (int k = 0; k < kPapers; ++k) {
-    order.quantities[k] = text(FieldName(TFieldKind::Quantity, k + 1));
-    order.profits[k] = text(FieldName(TFieldKind::Profit, k + 1));
-  }
-  order.total = text(FieldName(TFieldKind::Total));
   order.separator = form_.DecimalSeparator();
-  // The explanation goes on the page only where it explains the figures
-  // printed: not during a run, not while the last run's insight is still
-  // being computed, and not after the result fields were typed over or
-  // written by a run that failed (the insight is then an earlier run's).
-  const std::shared_ptr<const TPlanInsight>& insight = form_.PlanInsight->Insight();
-  bool current = insight != nullptr && !form_.Running() && !form_.PlanInsight->Pending();
-  for (std::string_view name : kResultFieldNames) {
-    if (!current) break;
-    current = ResultFieldText(insight->explanation.result, *FindField(name), order.separator) == text(name);
+  const TOrderSettings settings = LoadOrderSettings();
+  order.profitSection = settings.profitSection;
+  TOrderFigures& f = order.figures;
+  f.seller = settings.seller;
+  f.supplier = settings.supplier;
+  for (int k = 0; k < kPapers; ++k) f.names[k] = PaperName(order.paperNames, k);
+  const std::optional<TShownPlan>& shown = form_.ShownPlan();
+  if (!shown) return order;
+  for (int k = 0; k < kPapers; ++k) {
+    f.copies[k] = shown->plan.x[k];
+    f.price[k] = shown->prices[k].pok;
+    f.profit[k] = shown->plan.profit[k];
   }
-  if (current) order.insight = insight;
+  f.total = shown->plan.total;
+  f.reach = shown->reach;
+  // The explanation goes on the page only where it explains the plan
+  // printed: not while the last run's insight is still being computed, and
+  // not when it is an earlier run's.
+  const std::shared_ptr<const TPlanInsight>& insight = form_.PlanInsight->Insight();
+  const bool same = insight != nullptr && !form_.PlanInsight->Pending() &&
+                    insight->explanation.result.x == shown->plan.x && insight->explanation.result.total == shown->plan.total &&
+                    insight->reach.stopped == shown->reach.stopped;
+  if (same) order.insight = insight;
   return order;
 }
 
 void TWindowActions::CopyOrder() {
+  if (!CopyOrderAction->isEnabled()) return;
   QApplication::clipboard()->setText(QString::fromStdString(OrderText(CurrentOrder())));
 }
 
 void TWindowActions::PrintOrder() {
+  if (!PrintOrderAction->isEnabled()) return;
   // Right after a run its insight is still being computed (well under a
   // second); the page waits for it rather than leave the explanation out.
   QElapsedTimer waited;
@@ -145,6 +172,7 @@ QMenu* TWindowActions::ContextMenu(QWidget* target) {
   menu->addSeparator();
   menu->addAction(CopyOrderAction);
   menu->addAction(PrintOrderAction);
+  menu->addAction(OrderSettingsAction);
   return menu;
 }
 

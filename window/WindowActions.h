@@ -11,6 +11,11 @@
 //   Новый сценарий            Ctrl+N        (the start-up texts)
 //   Копировать заказ          Ctrl+Shift+C  (window/OrderSheet, as text)
 //   Печать заказа…            Ctrl+P        (also in the details window)
+//   Реквизиты заказа…         seller, supplier, the seller's section
+//
+// Copying and printing are offered only while the fields show the plan of
+// the last run (TForm1::PlanState: completed or stopped), never an order of
+// the start-up zeros, of fields typed over, or of another scenario.
 //
 // Printing goes through the standard print dialog, a replaceable function.
 #pragma once
@@ -47,6 +52,7 @@ class TWindowActions : public QObject {
   QAction* const NewAction;
   QAction* const CopyOrderAction;
   QAction* const PrintOrderAction;
+  QAction* const OrderSettingsAction;
 
   // The order of the window as it stands: captions, result fields, the last
   // run's insight.
@@ -67,6 +73,8 @@ class TWindowActions : public QObject {
   QAction* AddAction(const char* objectName, const char* text, const QKeySequence& key);
   void AddRecentMenu(QMenu* menu);
   void AddToDetails(TPlanDetailsWindow* details);
+  void OfferOrder();
+  void EditOrderSettings();
 
   TForm1& form_;
   TPrintDialogFunction printDialog_;

@@ -28,7 +28,7 @@ struct TRangeSpelling {
 };
 
 inline constexpr TRangeSpelling kRangeDots{"...", "..", "...", ""};
-inline constexpr TRangeSpelling kRangeRussian{"… ", "–", " …", " шт.", true};
+inline constexpr TRangeSpelling kRangeRussian{"… ", "–", " …", "\u00A0шт.", true};
 
 std::string RangeText(const TNearOptimalRange& range, const TRangeSpelling& spelling);
 

@@ -59,9 +59,9 @@ std::string CopiesText(TExtended value, std::string_view sep) { return Rounded(v
 
 std::string ChanceText(TExtended chance) {
   const TExtended percent = chance * 100;
-  if (percent > 0 && percent < kHalf) return "меньше 1 %";
-  if (percent < 100 && percent >= ExtendedFromParts(false, 199, -1)) return "больше 99 %";
-  return Rounded(percent, 0, ",") + " %";
+  if (percent > 0 && percent < kHalf) return "меньше 1\u00A0%";
+  if (percent < 100 && percent >= ExtendedFromParts(false, 199, -1)) return "больше 99\u00A0%";
+  return Rounded(percent, 0, ",") + "\u00A0%";
 }
 
 namespace {
@@ -91,6 +91,8 @@ void AddLine(std::string& text, const std::string& line) {
 std::vector<TInsightLine> PaperInsightLines(const TPaperExplanation& p, std::string_view sep) {
   std::vector<TInsightLine> lines;
   for (const TExplanationFact& fact : kPaperFacts) {
+    // The allocation rule's number means nothing to a seller (the CLI's --explain names it).
+    if (fact.kind == TFactKind::Index) continue;
     lines.push_back({std::string(fact.russian), ReadableFact(fact, p, sep), std::string(UnitOf(fact.kind))});
   }
   return lines;
@@ -102,14 +104,14 @@ std::string StoppedInsightText(const TSearchReach& reach) {
                                                IntegerToText(reach.x1 - 1)
                                          : "ни одна закупка «" + PaperName(0) + "» не перебрана целиком";
   return "поиск остановлен: " + tried + " из 0–" + IntegerToText(reach.bound) + " (" +
-         IntegerToText(SearchedPercent(reach)) + " % планов); это лучший из найденных планов, не обязательно лучший";
+         IntegerToText(SearchedPercent(reach)) + "\u00A0% планов); это лучший из найденных планов, не обязательно лучший";
 }
 
 std::string PaperTooltip(const TPlanInsight& insight, int paper, std::string_view sep) {
   std::string text = PaperName(paper) + " — ожидание за день:";
   for (const TInsightLine& line : PaperInsightLines(insight.explanation.paper[paper], sep)) {
     AddLine(text, line.label + ": " + line.value);
-    if (!line.unit.empty()) (text += ' ') += line.unit;
+    if (!line.unit.empty()) (text += "\u00A0") += line.unit;
   }
   if (insight.reach.stopped) AddLine(text, StoppedInsightText(insight.reach));
   return text;
@@ -118,7 +120,7 @@ std::string PaperTooltip(const TPlanInsight& insight, int paper, std::string_vie
 std::string ToleranceInsightText(const TPlanInsight& insight, std::string_view sep) {
   const float best = insight.explanation.result.total;
   const TExtended floor = static_cast<TExtended>(best) - insight.toleranceAmount;
-  const std::string of = insight.reach.stopped ? " % от найденного плана" : " % от лучшего";
+  const std::string of = insight.reach.stopped ? "\u00A0% от найденного плана" : "\u00A0% от лучшего";
   std::string within = insight.tolerance.kind == TTolerance::Kind::Percent
                            ? Rounded(insight.tolerance.value, 2, sep) + of
                            : MoneyText(insight.tolerance.value, sep);
@@ -147,6 +149,54 @@ std::string DaysSummaryText(const TPlanInsight& insight, std::string_view sep) {
          ", в среднем " + MoneyText(days.mean, sep);
 }
 
+std::string ChancesThatDiffer(TExtended chance, TExtended other, std::string_view sep) {
+  std::string a = ChanceText(chance), b = ChanceText(other);
+  // Rounding to whole percent hides the only difference: as many decimals as it takes.
+  for (int decimals = 1; a == b && chance != other && decimals <= 12; ++decimals) {
+    a = Rounded(chance * 100, decimals, sep) + "\u00A0%";
+    b = Rounded(other * 100, decimals, sep) + "\u00A0%";
+  }
+  return a + " вместо " + b;
+}
+
+std::string WrapLines(std::string_view text, int width) {
+  const auto length = [](std::string_view s) {
+    int n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+  };
+  std::string out;
+  while (true) {
+    const auto end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    std::string_view rest = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    int used = 0;
+    bool first = true;
+    while (!line.empty()) {
+      const auto space = line.find(' ');
+      const std::string_view word = line.substr(0, space);
+      line = space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
+      const int n = length(word);
+      if (!first && used + 1 + n > width) {
+        out += '\n';
+        used = 0;
+        first = true;
+      }
+      if (!first) {
+        out += ' ';
+        ++used;
+      }
+      out.append(word);
+      used += n;
+      first = false;
+    }
+    if (end == std::string_view::npos) break;
+    out += '\n';
+    text = rest;
+  }
+  return out;
+}
+
 std::string SaferPlanText(const TPlanInsight& insight, std::string_view sep) {
   const TSaferPlan& safer = insight.safer;
   const TPlanResult& plan = insight.explanation.result;
@@ -161,10 +211,9 @@ std::string SaferPlanText(const TPlanInsight& insight, std::string_view sep) {
       const TExtended less = static_cast<TExtended>(plan.total) - safer.plan.total;
       text = "осторожнее: " + IntegerToText(safer.plan.x[0]) + ", " + IntegerToText(safer.plan.x[1]) + ", " +
              IntegerToText(safer.plan.x[2]) + " — в среднем на " + MoneyText(less < 0 ? -less : less, sep) +
-             (less < 0 ? " больше" : " меньше") + ", убыточных дней " + ChanceText(safer.losingChance) + " вместо " +
-             ChanceText(insight.days.losingChance);
+             (less < 0 ? " больше" : " меньше") + ", убыточных дней " + ChancesThatDiffer(safer.losingChance, insight.days.losingChance, sep);
       if (safer.losingChance == insight.days.losingChance) {
-        text += ", плохой день (10 %) " + MoneyText(safer.p10, sep) + " вместо " + MoneyText(insight.days.p10, sep);
+        text += ", плохой день (10\u00A0%) " + MoneyText(safer.p10, sep) + " вместо " + MoneyText(insight.days.p10, sep);
       }
       break;
     }
@@ -177,6 +226,25 @@ std::string SaferPlanText(const TPlanInsight& insight, std::string_view sep) {
     }
   }
   return text;
+}
+
+std::string DetailsDaysText(const TPlanInsight& insight, std::string_view sep) {
+  std::string days = "День за днём (каждый день — по одному уровню спроса на газету, с долей его дней):\n" +
+                     DaysSummaryText(insight, sep);
+  const TDayByDay& d = insight.days;
+  if (d.unavailable == TDaysUnavailable::None) {
+    days += "\nплохой день (10\u00A0%) " + MoneyText(d.p10, sep) + ", обычный (медиана) " + MoneyText(d.median, sep) +
+            ", хороший (90\u00A0%) " + MoneyText(d.p90, sep) + ", лучший " + MoneyText(d.best, sep);
+    for (int k = 0; k < kPapers; ++k) {
+      (days += '\n') += PaperName(k) + ": распродано всё в " + ChanceText(d.sellOutChance[k]) +
+                         " дней, сдаётся в среднем " + CopiesText(d.handedBack[k], sep) + "\u00A0шт.";
+    }
+    (days += '\n') += kMeanDiffersText;
+  }
+  (days += "\n\n") += SaferPlanText(insight, sep);
+  // The sentence may end with a unit's own full stop ("шт.").
+  if (!days.ends_with('.')) days += '.';
+  return days;
 }
 
 std::string TotalTooltip(const TPlanInsight& insight, std::string_view sep) {

@@ -57,9 +57,23 @@ std::string DaysSummaryText(const TPlanInsight& insight, std::string_view separa
 // Why the mean by days is not the expected total, in one sentence.
 extern const char* const kMeanDiffersText;
 
+// "1\u00A0% вместо 3\u00A0%": two chances as ChanceText writes them, with as
+// many decimals as it takes to tell them apart where they differ
+// ("0,52\u00A0% вместо 0,48\u00A0%").
+std::string ChancesThatDiffer(TExtended chance, TExtended other, std::string_view separator);
+
+// Lines of at most `width` characters (UTF-8 code points), broken at spaces;
+// a word longer than that stands on a line of its own.
+std::string WrapLines(std::string_view text, int width);
+
 // "осторожнее: 18, 15, 19 — в среднем на 0,3 меньше, убыточных дней 1 % вместо 3 %",
 // or what stands in its place.
 std::string SaferPlanText(const TPlanInsight& insight, std::string_view separator);
+
+// The details window's day-by-day part: the summary, the percentiles, per
+// paper the chance of selling out and the copies handed back, why the mean
+// differs from the total, and the safer plan, ending in one full stop.
+std::string DetailsDaysText(const TPlanInsight& insight, std::string_view separator);
 
 // The tooltip of `total`: its full text, the near-optimal ranges and one
 // line of the plan day by day.

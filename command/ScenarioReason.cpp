@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "command/ScenarioReason.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#include "numeric/NumberText.h"
+
+namespace gazety {
+
+namespace {
+
+struct TReasonRow {
+  TScenarioReason reason;
+  std::string_view english;
+  std::string_view russian;
+};
+
+using R = TScenarioReason;
+
+// One row per reason, in the order of the enumeration.
+constexpr TReasonRow kReasons[] = {
+    {R::None, "", ""},
+    {R::NoEquals, "expected NAME=TEXT", "ожидалась строка ИМЯ=ТЕКСТ"},
+    {R::UnknownField, "unknown field '{name}'", "неизвестное поле «{name}»"},
+    {R::ResultField, "'{name}' is a result field; only input fields can be set",
+     "«{name}» — поле результата; задать можно только исходные поля"},
+    {R::Twice, "'{name}' set twice (first on line {first})", "поле «{name}» задано дважды (впервые в строке {first})"},
+    {R::NulByte, "NUL byte", "нулевой байт"},
+    {R::InvalidUtf8, "invalid UTF-8", "текст не в кодировке UTF-8"},
+    {R::TooLarge, "larger than 1 MiB", "файл больше 1 МиБ"},
+    {R::IsDirectory, "is a directory", "это папка, а не файл"},
+    {R::CannotOpen, "cannot open: {system}", "не удаётся открыть: {system}"},
+    {R::CannotRead, "cannot read: {system}", "не удаётся прочитать: {system}"},
+    {R::LineBreak, "it holds a line break", "в нём перевод строки"},
+    {R::EndsWithCarriageReturn, "it ends with a carriage return", "он кончается возвратом каретки"},
+    {R::HoldsNul, "it holds a NUL byte", "в нём нулевой байт"},
+    {R::NotUtf8, "it is not valid UTF-8", "он не в кодировке UTF-8"},
+};
+
+constexpr bool RowsInOrder() {
+  for (std::size_t i = 0; i < std::size(kReasons); ++i) {
+    if (static_cast<std::size_t>(kReasons[i].reason) != i) return false;
+  }
+  return true;
+}
+static_assert(RowsInOrder(), "kReasons must list every reason once, in the enumeration's order");
+static_assert(std::size(kReasons) == static_cast<std::size_t>(TScenarioReason::NotUtf8) + 1);
+
+// The system's errors a seller may meet, in Russian; others by their
+// English text and number.
+std::string RussianSystemError(int error) {
+  switch (error) {
+    case ENOENT: return "нет такого файла или папки";
+    case EACCES:
+    case EPERM: return "нет прав доступа";
+    case ENOTDIR: return "часть пути — не папка";
+    case ENAMETOOLONG: return "слишком длинное имя";
+    case ELOOP: return "слишком много символических ссылок";
+    case EIO: return "ошибка ввода-вывода";
+    case EMFILE:
+    case ENFILE: return "открыто слишком много файлов";
+    default: return std::string("системная ошибка ") + IntegerToText(error) + " (" + std::strerror(error) + ")";
+  }
+}
+
+void Replace(std::string& text, std::string_view placeholder, const std::string& value) {
+  for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size())) {
+    text.replace(at, placeholder.size(), value);
+  }
+}
+
+}  // namespace
+
+std::string ReasonText(const TScenarioProblem& problem, TLanguage language) {
+  const TReasonRow& row = kReasons[static_cast<std::size_t>(problem.reason)];
+  std::string text(language == TLanguage::English ? row.english : row.russian);
+  Replace(text, "{name}", problem.name);
+  Replace(text, "{first}", IntegerToText(problem.firstLine));
+  if (text.find("{system}") != std::string::npos) {
+    Replace(text, "{system}",
+            language == TLanguage::English ? std::string(std::strerror(problem.systemError))
+                                           : RussianSystemError(problem.systemError));
+  }
+  return text;
+}
+
+std::string ProblemText(const TScenarioProblem& problem, TLanguage language) {
+  std::string text = problem.file;
+  if (!text.empty()) {
+    if (problem.line > 0) {
+      text += language == TLanguage::English ? ":" : ", строка ";
+      text += IntegerToText(problem.line);
+    }
+    text += ": ";
+  }
+  return text + ReasonText(problem, language);
+}
+
+}  // namespace gazety

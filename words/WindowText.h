@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window's own words around the plan: the program's name for captions
+// and message-box titles, the caption with a document and with a stopped
+// search, and the marks a plan carries when it is not the finished plan of
+// the fields shown (in the details window, on the copied and printed order).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "insight/PlanInsight.h"
+
+namespace gazety {
+
+// The program's name as a seller reads it (the desktop entry's Russian name).
+inline constexpr std::string_view kProgramName = "Газеты";
+
+// The main window's caption beyond the form's own: "today.gazety* — Газеты",
+// with ": поиск остановлен" after it while the fields show a stopped search's
+// plan. `fileName` empty: no document.
+std::string WindowCaptionText(std::string_view fileName, bool modified, bool stopped);
+
+// The short mark of a stopped search's plan: "поиск остановлен — план не окончательный".
+std::string StoppedPlanMark();
+
+// One sentence on a stopped search's plan for the order: how far it got and
+// that a completed search may find a better one.
+std::string StoppedOrderText(const TSearchReach& reach);
+
+// The details window's first line when its plan is not the one the main
+// window shows: an older plan while a run is under way, or after the fields
+// changed.
+extern const char* const kDetailsRunningText;
+extern const char* const kDetailsOldPlanText;
+// Before any run that left a plan.
+extern const char* const kDetailsNoPlanText;
+
+}  // namespace gazety
