@@ -3,3 +3,7 @@
 add_executable(gazety_journal_tests JournalTest.cpp)
 target_link_libraries(gazety_journal_tests PRIVATE gazety_journal gazety_test_support GTest::gtest GTest::gtest_main)
 gtest_discover_tests(gazety_journal_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
+
+add_test(NAME cli_journal
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/cli_journal.sh $<TARGET_FILE:gazety-cli>)
+set_tests_properties(cli_journal PROPERTIES LABELS cli)
