@@ -1,17 +1,20 @@
 # make bench:          the plan search beside the direct loop: plans per
 #                      second, the worst cases and the growth with B
 # make bench-insight:  the time of the plan insight after a search
+# make bench-journal:  plans from the sales journal against sales-as-demand
+#                      (a simulation), and the time to read a ten-year journal
 # Each builds its benchmark in its own folder (Release, no Qt) and runs it;
 # BENCH_ARGS is passed on (e.g. BENCH_ARGS=--growth).
 BENCH_BUILD ?= build-bench
 BENCH_ARGS ?=
 
-.PHONY: bench bench-insight
+.PHONY: bench bench-insight bench-journal
 
 bench: BENCH_TARGET := gazety_search_bench
 bench-insight: BENCH_TARGET := gazety_insight_bench
+bench-journal: BENCH_TARGET := gazety_journal_bench
 
-bench bench-insight: deps
+bench bench-insight bench-journal: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DGAZETY_WITH_BENCH=ON -DGAZETY_WITH_QT=OFF
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target $(BENCH_TARGET)
 	$(BENCH_BUILD)/$(BENCH_TARGET) $(BENCH_ARGS)
