@@ -89,7 +89,7 @@ TJournalParse ParseJournalText(std::string_view bytes, std::string_view fileName
     if (!IsValidUtf8(line)) return fail(lineNumber, "invalid UTF-8");
 
     if (separator == 0) {
-      if (Trimmed(line).empty()) continue;
+      if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
       const char candidate = line.find(';') != std::string_view::npos ? ';' : ',';
       const std::vector<std::string_view> names = Cells(line, candidate);
       const std::vector<std::string_view> expected = Cells(kJournalHeader, ',');
