@@ -33,28 +33,10 @@ std::vector<std::pair<std::string, std::string>> DemandFieldTexts(const TJournal
 
 void FillDemandFields(TFieldSet& fields, const TJournalDemand& demand);
 
-struct TWeekdayPlan {
-  int weekday = 0;  // 1 (Monday) .. 7
-  TJournalDemand demand;
-  std::optional<TPlanResult> plan;  // when the run completed
-  std::vector<std::string> resultTexts;  // the seven result texts after the run
-  std::string error;                     // the message or error box text of a failed run
-};
-
 // `weeks` as in TJournalFilter (0: every week). Only the input texts of
 // `fields` are read; options.record is ignored.
 std::array<TWeekdayPlan, 7> WeekPlans(const TFieldSet& fields, const TSalesJournal& journal, int weeks,
                                       const TCommandOptions& options);
-
-struct TJournalReport {
-  TJournalDemand demand;
-  bool planKnown = false;                     // the run left a table and a plan
-  std::array<TBlindSpot, kPapers> blind{};    // with planKnown
-  TDaysAgainstPlan days;                      // with the run's prices; empty without a table
-  float expectedTotal = 0.0f;                 // the plan's total (by the model), with planKnown
-  bool byDaysKnown = false;
-  float expectedByDays = 0.0f;                // the plan's mean day by day
-};
 
 TJournalReport JournalReportOf(const TSalesJournal& journal, const TJournalFilter& filter, const TRunRecord& record);
 

@@ -21,6 +21,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/PlanOutcome.h"
@@ -58,5 +60,25 @@ struct TDaysAgainstPlan {
 
 TDaysAgainstPlan DaysAgainstPlan(const std::vector<TJournalRow>& rows,
                                  const std::array<TPaperPrices, kPapers>& prices);
+
+// One weekday's plan from its days (command/JournalFields runs it).
+struct TWeekdayPlan {
+  int weekday = 0;  // 1 (Monday) .. 7
+  TJournalDemand demand;
+  std::optional<TPlanResult> plan;  // when the run completed
+  std::vector<std::string> resultTexts;  // the seven result texts after the run
+  std::string error;                     // the message or error box text of a failed run
+};
+
+// The journal beside a run (command/JournalFields fills it).
+struct TJournalReport {
+  TJournalDemand demand;
+  bool planKnown = false;                     // the run left a table and a plan
+  std::array<TBlindSpot, kPapers> blind{};    // with planKnown
+  TDaysAgainstPlan days;                      // with the run's prices; empty without a table
+  float expectedTotal = 0.0f;                 // the plan's total (by the model), with planKnown
+  bool byDaysKnown = false;
+  float expectedByDays = 0.0f;                // the plan's mean day by day
+};
 
 }  // namespace gazety
