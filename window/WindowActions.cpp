@@ -18,10 +18,12 @@
 #include <QPrinter>
 
 #include "command/FieldTable.h"
+#include "window/JournalWindow.h"
 #include "window/OrderSheet.h"
 #include "window/PlanDetailsWindow.h"
 #include "window/ScenarioDocument.h"
 #include "window/Unit1.h"
+#include "words/JournalText.h"
 
 namespace gazety {
 
@@ -41,13 +43,14 @@ TWindowActions::TWindowActions(TForm1& form)
       NewAction(AddAction("NewScenarioAction", "Новый сценарий", QKeySequence(Qt::CTRL | Qt::Key_N))),
       CopyOrderAction(AddAction("CopyOrderAction", "Копировать заказ", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C))),
       PrintOrderAction(AddAction("PrintOrderAction", "Печать заказа…", QKeySequence(Qt::CTRL | Qt::Key_P))),
+      JournalAction(AddAction("JournalAction", journal_words::kMenuEntry.data(), QKeySequence(Qt::CTRL | Qt::Key_J))),
       form_(form),
       printDialog_([this](QPrinter& printer) {
         QPrintDialog dialog(&printer, QApplication::activeWindow() ? QApplication::activeWindow() : &form_);
         return dialog.exec() == QDialog::Accepted;
       }) {
   setObjectName("WindowActions");
-  for (QAction* action : {OpenAction, SaveAction, SaveAsAction, NewAction, CopyOrderAction, PrintOrderAction}) {
+  for (QAction* action : {OpenAction, SaveAction, SaveAsAction, NewAction, CopyOrderAction, PrintOrderAction, JournalAction}) {
     form_.addAction(action);
   }
   // The details window prints too.
@@ -59,6 +62,7 @@ TWindowActions::TWindowActions(TForm1& form)
   connect(NewAction, &QAction::triggered, document, &TScenarioDocument::New);
   connect(CopyOrderAction, &QAction::triggered, this, &TWindowActions::CopyOrder);
   connect(PrintOrderAction, &QAction::triggered, this, &TWindowActions::PrintOrder);
+  connect(JournalAction, &QAction::triggered, this, &TWindowActions::OpenJournal);
   connect(form_.PlanInsight, &TPlanInsightView::DetailsCreated, this, &TWindowActions::AddToDetails);
 
   form_.installEventFilter(this);
@@ -115,6 +119,16 @@ void TWindowActions::PrintOrder() {
   PaintOrderPage(printer, CurrentOrder());
 }
 
+TJournalWindow* TWindowActions::Journal() const { return journal_; }
+
+void TWindowActions::OpenJournal() {
+  if (journal_ == nullptr) journal_ = new TJournalWindow(form_);
+  else journal_->Recompute();  // the main window's fields may have changed
+  journal_->show();
+  journal_->raise();
+  journal_->activateWindow();
+}
+
 void TWindowActions::AddRecentMenu(QMenu* menu) {
   QMenu* recent = menu->addMenu(QString::fromUtf8("Недавние сценарии"));
   recent->setObjectName("RecentScenariosMenu");
@@ -145,6 +159,8 @@ QMenu* TWindowActions::ContextMenu(QWidget* target) {
   menu->addSeparator();
   menu->addAction(CopyOrderAction);
   menu->addAction(PrintOrderAction);
+  menu->addSeparator();
+  menu->addAction(JournalAction);
   return menu;
 }
 

@@ -11,6 +11,7 @@
 //   Новый сценарий            Ctrl+N        (the start-up texts)
 //   Копировать заказ          Ctrl+Shift+C  (window/OrderSheet, as text)
 //   Печать заказа…            Ctrl+P        (also in the details window)
+//   Журнал продаж…            Ctrl+J        (window/JournalWindow)
 //
 // Printing goes through the standard print dialog, a replaceable function.
 #pragma once
@@ -19,6 +20,7 @@
 
 #include <QKeySequence>
 #include <QObject>
+#include <QPointer>
 
 class QAction;
 class QMenu;
@@ -27,6 +29,7 @@ class QPrinter;
 namespace gazety {
 
 class TForm1;
+class TJournalWindow;
 class TPlanDetailsWindow;
 struct TOrder;
 
@@ -47,6 +50,7 @@ class TWindowActions : public QObject {
   QAction* const NewAction;
   QAction* const CopyOrderAction;
   QAction* const PrintOrderAction;
+  QAction* const JournalAction;
 
   // The order of the window as it stands: captions, result fields, the last
   // run's insight.
@@ -56,6 +60,11 @@ class TWindowActions : public QObject {
   // Asks for a printer and prints the order on one page (before the first
   // run: the result fields' texts without table and chart).
   void PrintOrder();
+
+  // Opens the sales journal window (made on first use) and brings it up.
+  void OpenJournal();
+  // The journal window, or null before it was first opened.
+  TJournalWindow* Journal() const;
 
   // The context menu of `target` (an edit field or the window), built anew.
   QMenu* ContextMenu(QWidget* target);
@@ -70,6 +79,7 @@ class TWindowActions : public QObject {
 
   TForm1& form_;
   TPrintDialogFunction printDialog_;
+  QPointer<TJournalWindow> journal_;
 };
 
 }  // namespace gazety
