@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableWidget>
@@ -110,6 +111,8 @@ TJournalWindow::TJournalWindow(TForm1& form)
   days_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                          QAbstractItemView::EditKeyPressed);
   days_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  days_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContentsOnFirstShow);
+  days_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   days_->setContextMenuPolicy(Qt::ActionsContextMenu);
   days_->addActions({TodayAction, DeleteAction, UndoAction});
   connect(days_, &QTableWidget::cellChanged, this, &TJournalWindow::CellEdited);
@@ -124,7 +127,10 @@ TJournalWindow::TJournalWindow(TForm1& form)
   weekTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   weekTable_->setContextMenuPolicy(Qt::ActionsContextMenu);
   weekTable_->addActions({CopyWeekAction, PrintWeekAction});
-  weekTable_->setMinimumHeight(weekTable_->horizontalHeader()->sizeHint().height() + 7 * 24 + 4);
+  weekTable_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+  weekTable_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  weekTable_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  weekTable_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 
   weekday_->setObjectName("JournalWeekdayFilter");
   weekday_->addItem(Q(w::kEveryDay));
@@ -177,6 +183,7 @@ TJournalWindow::TJournalWindow(TForm1& form)
   split->addWidget(days_);
   split->addWidget(right);
   split->setStretchFactor(1, 1);
+  split->setChildrenCollapsible(false);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tools);
@@ -251,6 +258,9 @@ void TJournalWindow::ShowDays() {
     }
   }
   showing_ = false;
+  days_->resizeColumnsToContents();
+  days_->setMinimumWidth(days_->horizontalHeader()->length() + days_->verticalScrollBar()->sizeHint().width() +
+                         2 * days_->frameWidth());
   setWindowTitle((path_.isEmpty() ? QString() : QFileInfo(path_).fileName() + (modified_ ? "* — " : " — ")) + Q(w::kTitle));
 }
 
@@ -458,6 +468,8 @@ void TJournalWindow::Recompute() {
     }
     weekTable_->setItem(d, 1 + kPapers, new QTableWidgetItem(day.plan ? QString::fromStdString(MoneyText(day.plan->total, separator)) : QString("—")));
   }
+  weekTable_->resizeColumnsToContents();
+  weekTable_->resizeRowsToContents();
 
   // The plan from the filtered days, and the journal beside it.
   TMemoryFieldSet planned(separator);
