@@ -105,6 +105,12 @@ std::string JournalExplanationText(const TJournalReport& report, const std::stri
                                  : DecimalToText(report.expectedTotal, sep) + " by the model";
     }
     text += "; sold out on " + Percent(days.soldOutDays, static_cast<int>(days.days.size()), sep) + " % of days\n";
+    if (report.byDaysKnown) {
+      text += "  the plan's 10th percentile day " + DecimalToText(report.p10, sep) + ", 90th " +
+              DecimalToText(report.p90, sep) + "; of the days " + Percent(report.daysBelowP10, static_cast<int>(days.days.size()), sep) +
+              " % fell below the one, " + Percent(report.daysAboveP90, static_cast<int>(days.days.size()), sep) +
+              " % rose above the other\n";
+    }
   }
   return text;
 }
@@ -149,6 +155,10 @@ Json JournalJson(const TJournalReport& report, const std::string& sep) {
   actual["sold_out_days"] = report.days.soldOutDays;
   actual["expected_total"] = report.planKnown ? Json(static_cast<double>(report.expectedTotal)) : Json();
   actual["expected_by_days"] = report.byDaysKnown ? Json(static_cast<double>(report.expectedByDays)) : Json();
+  actual["plan_p10"] = report.byDaysKnown ? Json(static_cast<double>(report.p10)) : Json();
+  actual["plan_p90"] = report.byDaysKnown ? Json(static_cast<double>(report.p90)) : Json();
+  actual["days_below_p10"] = report.daysBelowP10;
+  actual["days_above_p90"] = report.daysAboveP90;
   Json profits = Json::array();
   for (const TDayProfit& day : report.days.days) {
     profits.push_back(Json{{"date", IsoFromDay(day.date)}, {"profit", static_cast<double>(day.profit)}, {"sold_out", day.soldOut}});

@@ -70,6 +70,12 @@ TJournalReport JournalReportOf(const TSalesJournal& journal, const TJournalFilte
   if (byDays.unavailable == TDaysUnavailable::None) {
     report.byDaysKnown = true;
     report.expectedByDays = byDays.mean;
+    report.p10 = byDays.p10;
+    report.p90 = byDays.p90;
+    for (const TDayProfit& day : report.days.days) {
+      report.daysBelowP10 += day.profit < byDays.p10 ? 1 : 0;
+      report.daysAboveP90 += day.profit > byDays.p90 ? 1 : 0;
+    }
   }
   return report;
 }

@@ -7,6 +7,7 @@
 // journal, each paper's censored estimate has positive masses on rising
 // values adding up to 1, its six levels keep the days used, and (for up to
 // ten days) it equals the redistribution model of testsupport/JournalModel.
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -127,7 +128,7 @@ void CheckJournalCsv(const std::uint8_t* data, std::size_t size) {
     auto it = want.begin();
     for (const TDemandPoint& p : paper.estimate.points) {
       const double m = model::ToDouble(it->second);
-      Require(p.value == it->first && ToDouble(Abs(p.mass - static_cast<TExtended>(m))) <= 1e-15,
+      Require(p.value == it->first && std::abs(ToDouble(p.mass) - m) <= 1e-15,
               "estimate of paper " + Num(k + 1) + " differs from the model at " + Num(p.value) + ": " + where);
       ++it;
     }

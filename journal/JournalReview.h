@@ -79,6 +79,8 @@ struct TJournalReport {
   float expectedTotal = 0.0f;                 // the plan's total (by the model), with planKnown
   bool byDaysKnown = false;
   float expectedByDays = 0.0f;                // the plan's mean day by day
+  float p10 = 0.0f, p90 = 0.0f;               // the plan's 10th and 90th percentile day, with byDaysKnown
+  int daysBelowP10 = 0, daysAboveP90 = 0;     // journal days whose actual profit fell below / rose above them
 };
 
 }  // namespace gazety

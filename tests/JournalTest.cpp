@@ -264,7 +264,8 @@ TExtended BruteForceShift(const std::vector<TDemandPoint>& points, std::size_t f
 }
 
 TEST(LevelReduction, ExactUpToSixValuesOtherwiseTheLeastShift) {
-  const TLevelTable exact = ReduceToLevels({{0, 0.25}, {4, 0.5}, {9, 0.25}}, 10);
+  const TExtended quarter = ExtendedFromParts(false, 1, -2);
+  const TLevelTable exact = ReduceToLevels({{0, quarter}, {4, quarter + quarter}, {9, quarter}}, 10);
   EXPECT_EQ(exact.levels, 3);
   EXPECT_EQ(exact.shtuk, (std::array<std::int32_t, kLevels>{0, 4, 9, 0, 0, 0}));
   EXPECT_EQ(exact.dnej, (std::array<std::int32_t, kLevels>{3, 5, 2, 0, 0, 0}));  // 2,5 / 5 / 2,5: the first tie wins

@@ -49,6 +49,7 @@ explain=$("$cli" --separator=, --journal=journal.csv --explain)
 check "--explain journal warning" "1" "$(printf '%s\n' "$explain" | grep -c '^warning: известия sold out on 4 of 14 days, and never had copies left above 10; demand above 14 copies was never seen$')"
 check "--explain learning order" "1" "$(printf '%s\n' "$explain" | grep -c '^  learning order: 17 copies on 11 days')"
 check "--explain actual" "1" "$(printf '%s\n' "$explain" | grep -c '^actual: the 14 days brought ')"
+check "--explain distribution" "1" "$(printf '%s\n' "$explain" | grep -c "^  the plan's 10th percentile day .*; of the days .* % fell below the one, .* % rose above the other$")"
 check "--json journal part" "14 4 17" "$("$cli" --journal=journal.csv --json | python3 -c '
 import json, sys
 j = json.load(sys.stdin)["journal"]

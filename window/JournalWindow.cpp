@@ -253,8 +253,8 @@ void TJournalWindow::ShowDays() {
     days_->setItem(r, 0, new QTableWidgetItem(QString::fromStdString(IsoFromDay(row.date))));
     for (int k = 0; k < kPapers; ++k) {
       const auto& paper = row.paper[static_cast<std::size_t>(k)];
-      days_->setItem(r, 1 + 2 * k, new QTableWidgetItem(paper ? QString::number(paper->bought) : QString()));
-      days_->setItem(r, 2 + 2 * k, new QTableWidgetItem(paper ? QString::number(paper->returned) : QString()));
+      days_->setItem(r, 1 + 2 * k, new QTableWidgetItem(paper ? QString::fromStdString(IntegerToText(paper->bought)) : QString()));
+      days_->setItem(r, 2 + 2 * k, new QTableWidgetItem(paper ? QString::fromStdString(IntegerToText(paper->returned)) : QString()));
     }
   }
   showing_ = false;
@@ -464,7 +464,7 @@ void TJournalWindow::Recompute() {
     weekTable_->setItem(d, 0, new QTableWidgetItem(Q(w::kWeekdays[static_cast<std::size_t>(d)])));
     for (int k = 0; k < kPapers; ++k) {
       const bool fallback = day.demand.paper[static_cast<std::size_t>(k)].fallback;
-      weekTable_->setItem(d, 1 + k, new QTableWidgetItem(day.plan ? QString::number(day.plan->x[static_cast<std::size_t>(k)]) + (fallback ? "*" : "") : QString("—")));
+      weekTable_->setItem(d, 1 + k, new QTableWidgetItem(day.plan ? QString::fromStdString(IntegerToText(day.plan->x[static_cast<std::size_t>(k)])) + (fallback ? "*" : "") : QString("—")));
     }
     weekTable_->setItem(d, 1 + kPapers, new QTableWidgetItem(day.plan ? QString::fromStdString(MoneyText(day.plan->total, separator)) : QString("—")));
   }

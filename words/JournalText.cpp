@@ -61,6 +61,12 @@ std::string ReviewText(const TJournalReport& report, const std::vector<std::stri
     }
     text += "; распродано в " + ChanceText(static_cast<TExtended>(days.soldOutDays) / static_cast<TExtended>(n)) +
             " дней\n";
+    if (report.byDaysKnown) {
+      text += "худшие 10 % дней плана — ниже " + MoneyText(report.p10, separator) + ", лучшие — выше " +
+              MoneyText(report.p90, separator) + "; в журнале ниже " +
+              ChanceText(static_cast<TExtended>(report.daysBelowP10) / static_cast<TExtended>(n)) + " дней, выше " +
+              ChanceText(static_cast<TExtended>(report.daysAboveP90) / static_cast<TExtended>(n)) + "\n";
+    }
   }
   for (int k = 0; k < kPapers; ++k) {
     const TBlindSpot& spot = report.blind[static_cast<std::size_t>(k)];
