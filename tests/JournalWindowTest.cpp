@@ -113,6 +113,22 @@ TEST_F(JournalWindowTest, TodayWithThePlanThenTheEveningsReturnsDeleteAndUndo) {
   QTest::keyClick(journal->Days(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(journal->Journal().rows.size(), 2u);
   EXPECT_TRUE(errors.empty());
+
+  // Closing the journal keeps its days; closing the main window with
+  // unsaved days asks, and "stay" keeps both open.
+  QTest::keyClick(journal, Qt::Key_Escape);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !journal->isVisible(); }, test_support::kWaitMs));
+  int asked = 0;
+  journal->SetAskFunction([&] { ++asked; return static_cast<int>(QMessageBox::Cancel); });
+  EXPECT_FALSE(form->close());
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(form->isVisible());
+  QTest::keyClick(form.get(), Qt::Key_J, Qt::ControlModifier);
+  EXPECT_EQ(form->Actions->Journal(), journal);
+  EXPECT_EQ(journal->Journal().rows.size(), 2u);
+  journal->SetAskFunction([&] { ++asked; return static_cast<int>(QMessageBox::Discard); });
+  EXPECT_TRUE(form->close());
+  EXPECT_EQ(asked, 2);
 }
 
 TEST_F(JournalWindowTest, OpenFillWeekCopySaveAndABadFile) {

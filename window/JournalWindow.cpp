@@ -496,15 +496,12 @@ void TJournalWindow::Recompute() {
   chart_->SetDays(std::move(chart), separator);
 }
 
-void TJournalWindow::closeEvent(QCloseEvent* event) {
-  if (modified_ && !journal_.rows.empty()) {
-    const int answer = askSave_();
-    if (answer == QMessageBox::Cancel || (answer == QMessageBox::Save && !Save())) {
-      event->ignore();
-      return;
-    }
-  }
-  event->accept();
+bool TJournalWindow::MayDiscard() {
+  if (!modified_ || journal_.rows.empty()) return true;
+  const int answer = askSave_();
+  if (answer == QMessageBox::Cancel) return false;
+  if (answer == QMessageBox::Save) return Save();
+  return true;
 }
 
 }  // namespace gazety

@@ -14,7 +14,8 @@
 //   Заполнить спрос из журнала Ctrl+D           the main window's 36 demand fields, with the filter
 //   Копировать неделю          Ctrl+Shift+C     the week table as text
 //   Печать недели…                              the week table on a page
-//   Закрыть                    Esc, Ctrl+W
+//   Закрыть                    Esc, Ctrl+W      (the days stay; closing the main window
+//                                               with unsaved days asks: save, discard or stay)
 //
 // Beside the table: the filter (all days or one weekday; the last N
 // weeks), the week table (each weekday's plan from its days and the main
@@ -114,9 +115,9 @@ class TJournalWindow : public QWidget {
   void PrintWeek();
   // The week table and the review again (the main window's fields changed).
   void Recompute();
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
+  // With unsaved days: asks whether to save them; false when the answer is
+  // to stay (or the save failed).
+  bool MayDiscard();
 
  private:
   QAction* AddAction(const char* objectName, std::string_view text, const QList<QKeySequence>& keys);
