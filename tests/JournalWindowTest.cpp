@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QPrinter>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -174,6 +176,14 @@ TEST_F(JournalWindowTest, OpenFillWeekCopySaveAndABadFile) {
   EXPECT_TRUE(copied.starts_with("понедельник: известия " + std::to_string(monday) + " шт., правда ")) << copied;
   EXPECT_NE(copied.find("суббота: известия " + std::to_string(saturday) + " шт."), std::string::npos) << copied;
   EXPECT_EQ(journal->Chart()->Days().size(), 28u);
+  const QString pdf = dir.filePath("week.pdf");
+  journal->SetPrintDialogFunction([&](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    return true;
+  });
+  journal->PrintWeekAction->trigger();
+  EXPECT_GT(QFileInfo(pdf).size(), 1000);
   EXPECT_NE(journal->Review()->text().indexOf(QString::fromUtf8("распродано в")), -1);
 
   // Edit, save, read back.
