@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "bench/BenchClock.h"
+#include "bench/ScaledScenario.h"
 #include "command/DefaultScenario.h"
 #include "engine/PlanOutcome.h"
 #include "engine/PlanSearch.h"
@@ -22,7 +24,8 @@
 namespace {
 
 using namespace gazety;
-using Clock = std::chrono::steady_clock;
+using Clock = bench::TClock;
+using bench::Seconds;
 
 struct TLatest : TSearchObserver {
   TPlanResult last{};
@@ -36,19 +39,16 @@ double Best(Run run) {
   for (int i = 0; i < 3; ++i) {
     const Clock::time_point start = Clock::now();
     run();
-    const double s = std::chrono::duration<double>(Clock::now() - start).count();
+    const double s = Seconds(start);
     if (s < best) best = s;
   }
   return best;
 }
 
 TPreparedScenario Levels(std::int32_t bound, bool scaled, bool flat) {
-  TScenario s = DefaultScenario();
+  TScenario s = scaled ? ScaledScenario(bound) : DefaultScenario();
   for (TPaperInput& paper : s.paper) {
-    if (scaled)
-      for (int i = 0; i < 6; ++i) paper.shtuk[i] = static_cast<std::int32_t>(static_cast<std::int64_t>(bound) * i / 5);
-    else
-      paper.shtuk[5] = bound;
+    if (!scaled) paper.shtuk[5] = bound;
     if (flat) paper.prod = paper.muk = paper.pok;
   }
   return PrepareDemand(s);

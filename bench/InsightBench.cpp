@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "bench/BenchClock.h"
 #include "bench/ScaledScenario.h"
 #include "insight/PlanInsight.h"
 #include "engine/PlanOutcome.h"
@@ -22,9 +23,9 @@
 namespace {
 
 using namespace gazety;
-using Clock = std::chrono::steady_clock;
+using Clock = bench::TClock;
+using bench::Seconds;
 
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
 struct TLast : TSearchObserver {
   TPlanResult last{};

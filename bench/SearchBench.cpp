@@ -50,6 +50,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "bench/ScaledScenario.h"
 #include "command/DefaultScenario.h"
 #include "command/FieldTable.h"
@@ -61,9 +62,9 @@
 namespace {
 
 using namespace gazety;
-using Clock = std::chrono::steady_clock;
+using Clock = bench::TClock;
+using bench::Seconds;
 
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
 struct TCounter : TSearchObserver {
   std::uint64_t reports = 0;

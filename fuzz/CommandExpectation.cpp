@@ -6,7 +6,7 @@
 #include "engine/PlanSearch.h"
 #include "engine/Scenario.h"
 #include "fuzz/NumberReading.h"
-#include "fuzz/NumberTextModel.h"
+#include "testsupport/NumberTextModel.h"
 #include "fuzz/PropertySupport.h"
 #include "numeric/Exceptions.h"
 

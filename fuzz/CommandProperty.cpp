@@ -16,7 +16,7 @@
 #include "fuzz/CommandExpectation.h"
 #include "fuzz/FuzzTargets.h"
 #include "fuzz/NumberReading.h"
-#include "fuzz/NumberTextModel.h"
+#include "testsupport/NumberTextModel.h"
 #include "fuzz/PropertySupport.h"
 #include "numeric/Exceptions.h"
 #include "numeric/NumberText.h"

@@ -17,26 +17,15 @@
 #include "insight/NearOptimalRange.h"
 #include "insight/SaferPlan.h"
 #include "engine/Scenario.h"
-#include "fuzz/DayModel.h"
+#include "testsupport/DayModel.h"
 #include "fuzz/FuzzTargets.h"
 #include "fuzz/PropertySupport.h"
 #include "numeric/Exceptions.h"
-#include "numeric/LongDoubleBridge.h"
+#include "testsupport/LongDoubleBridge.h"
 
 namespace gazety::fuzz {
 
 namespace {
-
-class TByteReader {
- public:
-  TByteReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  std::uint8_t Next() { return at_ < size_ ? data_[at_++] : 0; }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t at_ = 0;
-};
 
 float Price(std::uint8_t byte) {
   if (byte >= 240) return static_cast<float>(byte - 247) * 1e37f;

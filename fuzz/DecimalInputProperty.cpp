@@ -8,10 +8,10 @@
 #include <string_view>
 #include <system_error>
 
-#include "numeric/LongDoubleBridge.h"
+#include "testsupport/LongDoubleBridge.h"
 #include "fuzz/FuzzTargets.h"
 #include "fuzz/NumberReading.h"
-#include "fuzz/NumberTextModel.h"
+#include "testsupport/NumberTextModel.h"
 #include "fuzz/PropertySupport.h"
 #include "numeric/NumberText.h"
 

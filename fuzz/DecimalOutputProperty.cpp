@@ -8,7 +8,7 @@
 
 #include "fuzz/FuzzTargets.h"
 #include "fuzz/NumberReading.h"
-#include "fuzz/NumberTextModel.h"
+#include "testsupport/NumberTextModel.h"
 #include "fuzz/PropertySupport.h"
 #include "numeric/Exceptions.h"
 #include "numeric/FloatStore.h"

@@ -21,10 +21,10 @@
 #include "command/RunRecord.h"
 #include "fuzz/CommandExpectation.h"
 #include "fuzz/FuzzTargets.h"
-#include "fuzz/JsonModel.h"
-#include "fuzz/NumberTextModel.h"
+#include "testsupport/JsonModel.h"
+#include "testsupport/NumberTextModel.h"
 #include "fuzz/PropertySupport.h"
-#include "fuzz/Utf8Model.h"
+#include "testsupport/Utf8Model.h"
 #include "numeric/Exceptions.h"
 
 namespace gazety::fuzz {

@@ -35,18 +35,7 @@ namespace {
 
 constexpr std::int32_t kLevelCap = 12;  // at most 13^3 plans for the search
 
-class TBytes {
- public:
-  TBytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  std::uint8_t Next() { return at_ < size_ ? data_[at_++] : 0; }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t at_ = 0;
-};
-
-float Price(TBytes& bytes) {
+float Price(TByteReader& bytes) {
   const std::uint8_t selector = bytes.Next();
   if (selector < 224) return static_cast<float>(static_cast<std::int8_t>(bytes.Next())) / 8.0f;
   std::uint32_t bits = 0;
@@ -138,7 +127,7 @@ void CheckRange(const TPreparedScenario& s, const TPlanResult& plan, int paper, 
 }  // namespace
 
 void CheckPlanInsight(const std::uint8_t* data, std::size_t size) {
-  TBytes bytes(data, size);
+  TByteReader bytes(data, size);
   TScenario scenario;
   scenario.share = ShareFromPercent(bytes.Next() % 101);
   for (auto& paper : scenario.paper) {

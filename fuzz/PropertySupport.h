@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,24 @@
 #include <string_view>
 
 namespace gazety::fuzz {
+
+// The fuzzer's bytes, read front to back; zeros past the end.
+class TByteReader {
+ public:
+  TByteReader(const std::uint8_t* data, std::size_t size) : p_(data), end_(data + size) {}
+  bool Empty() const { return p_ == end_; }
+  std::uint8_t Next() { return p_ < end_ ? *p_++ : 0; }
+  // n bytes as one little-endian number (n <= 8).
+  std::uint64_t Take(int n) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < n; ++i) v |= static_cast<std::uint64_t>(Next()) << (8 * i);
+    return v;
+  }
+
+ private:
+  const std::uint8_t* p_;
+  const std::uint8_t* end_;
+};
 
 inline std::string Num(std::int64_t v) {
   char buffer[24];

@@ -14,7 +14,7 @@
 #include "command/FieldTable.h"
 #include "fuzz/FuzzTargets.h"
 #include "fuzz/PropertySupport.h"
-#include "fuzz/ScenarioFileModel.h"
+#include "testsupport/ScenarioFileModel.h"
 
 namespace gazety::fuzz {
 

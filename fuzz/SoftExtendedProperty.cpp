@@ -17,7 +17,7 @@
 #include "fuzz/FuzzTargets.h"
 #include "fuzz/PropertySupport.h"
 #include "numeric/SoftExtended.h"
-#include "numeric/X87Bits.h"
+#include "testsupport/X87Bits.h"
 
 namespace gazety::fuzz {
 
@@ -37,28 +37,13 @@ std::string Bits(TSoft x) {
   return text;
 }
 
-class TBytes {
- public:
-  TBytes(const std::uint8_t* data, std::size_t size) : p_(data), end_(data + size) {}
-  bool Empty() const { return p_ == end_; }
-  std::uint64_t Take(int n) {  // little endian, zeros past the end
-    std::uint64_t v = 0;
-    for (int i = 0; i < n; ++i) v |= static_cast<std::uint64_t>(p_ < end_ ? *p_++ : 0) << (8 * i);
-    return v;
-  }
-
- private:
-  const std::uint8_t* p_;
-  const std::uint8_t* end_;
-};
-
 }  // namespace
 
 void CheckSoftExtended(const std::uint8_t* data, std::size_t size) {
   long double hard[4] = {0.0L, 1.0L, 0.01L, FLT_MAX};
   TSoft soft[4];
   for (int i = 0; i < 4; ++i) soft[i] = SoftOf(hard[i]);
-  TBytes bytes(data, size);
+  TByteReader bytes(data, size);
   for (int step = 0; !bytes.Empty() && step < 4096; ++step) {
     const auto opcode = static_cast<unsigned>(bytes.Take(1));
     const unsigned op = opcode & 15, d = (opcode >> 4) & 3, s = opcode >> 6;

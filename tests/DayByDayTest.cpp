@@ -15,9 +15,9 @@
 #include "insight/PlanInsight.h"
 #include "engine/PlanSearch.h"
 #include "insight/SaferPlan.h"
-#include "fuzz/DayModel.h"
+#include "testsupport/DayModel.h"
 #include "numeric/Exceptions.h"
-#include "numeric/LongDoubleBridge.h"
+#include "testsupport/LongDoubleBridge.h"
 #include "testsupport/RandomScenario.h"
 
 namespace gazety {

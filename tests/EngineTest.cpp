@@ -9,7 +9,7 @@
 #include "command/DefaultScenario.h"
 #include "numeric/Exceptions.h"
 #include "numeric/FloatStore.h"
-#include "numeric/LongDoubleBridge.h"
+#include "testsupport/LongDoubleBridge.h"
 #include "engine/PlanOutcome.h"
 #include "engine/PlanSearch.h"
 #include "engine/Scenario.h"

@@ -11,7 +11,7 @@
 
 #include "numeric/Exceptions.h"
 #include "numeric/FloatStore.h"
-#include "numeric/LongDoubleBridge.h"
+#include "testsupport/LongDoubleBridge.h"
 
 namespace gazety {
 namespace {

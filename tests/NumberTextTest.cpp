@@ -20,7 +20,7 @@
 
 #include "numeric/Exceptions.h"
 #include "numeric/FloatStore.h"
-#include "numeric/LongDoubleBridge.h"
+#include "testsupport/LongDoubleBridge.h"
 #include "numeric/NumberText.h"
 #include "testsupport/ScratchLocale.h"
 

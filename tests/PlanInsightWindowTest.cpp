@@ -26,7 +26,7 @@
 #include "insight/PlanInsight.h"
 #include "engine/PlanOutcome.h"
 #include "engine/SearchLimits.h"
-#include "numeric/LongDoubleBridge.h"
+#include "testsupport/LongDoubleBridge.h"
 #include "numeric/NumberText.h"
 #include "command/DefaultScenario.h"
 #include "words/InsightSpelling.h"

@@ -16,7 +16,7 @@
 
 #include "numeric/Extended.h"
 #include "numeric/SoftExtended.h"
-#include "numeric/X87Bits.h"
+#include "testsupport/X87Bits.h"
 #include "numeric/WideInteger.h"
 
 namespace gazety {

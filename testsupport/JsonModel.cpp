@@ -1,6 +1,6 @@
-#include "fuzz/JsonModel.h"
+#include "testsupport/JsonModel.h"
 
-#include "fuzz/Utf8Model.h"
+#include "testsupport/Utf8Model.h"
 
 namespace gazety::model {
 

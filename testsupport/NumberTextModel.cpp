@@ -1,4 +1,4 @@
-#include "fuzz/NumberTextModel.h"
+#include "testsupport/NumberTextModel.h"
 
 #include <algorithm>
 #include <charconv>

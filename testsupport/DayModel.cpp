@@ -1,4 +1,4 @@
-#include "fuzz/DayModel.h"
+#include "testsupport/DayModel.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,7 +7,7 @@
 
 #include "engine/PlanOutcome.h"
 #include "numeric/Exceptions.h"
-#include "numeric/LongDoubleBridge.h"
+#include "testsupport/LongDoubleBridge.h"
 
 namespace gazety::model {
 

@@ -1,4 +1,4 @@
-#include "fuzz/Utf8Model.h"
+#include "testsupport/Utf8Model.h"
 
 namespace gazety::model {
 

@@ -1,9 +1,9 @@
-#include "fuzz/ScenarioFileModel.h"
+#include "testsupport/ScenarioFileModel.h"
 
 #include <algorithm>
 #include <map>
 
-#include "fuzz/Utf8Model.h"
+#include "testsupport/Utf8Model.h"
 
 namespace gazety::model {
 
