@@ -1,6 +1,8 @@
 // gazety-screenshots DIR: renders the main window after Calculate on the
 // start-up fields, the details window of that plan and the printed order,
-// into DIR/main-window.png, DIR/plan-details.png and DIR/order-page.png
+// into DIR/main-window.png, DIR/plan-details.png and DIR/order-page.png,
+// and the sales journal window on DIR/journal-example.csv with its week
+// table into DIR/journal-window.png and DIR/journal-week.png
 // (offscreen platform, a locale with a decimal comma, as the start-up texts
 // expect). The order page is an A4 page at 100 dots per inch.
 //
@@ -26,8 +28,10 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QThread>
+#include <QTableWidget>
 
 #include "window/Application.h"
+#include "window/JournalWindow.h"
 #include "window/OrderSheet.h"
 #include "window/PlanDetailsWindow.h"
 #include "window/PlanInsightView.h"
@@ -137,5 +141,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "gazety-screenshots: cannot write %s/order-page.png\n", dir.c_str());
     return 1;
   }
+
+  form.Actions->OpenJournal();
+  gazety::TJournalWindow* journal = form.Actions->Journal();
+  if (!journal->Open(QString::fromStdString(dir + "/journal-example.csv"))) return 1;
+  journal->Days()->setCurrentCell(0, 2);
+  if (!Save(journal, dir + "/journal-window.png")) return 1;
+  if (!Save(journal->WeekTable(), dir + "/journal-week.png")) return 1;
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "cli/ExplanationText.h"
+#include "cli/JournalOutput.h"
 #include "cli/JsonReport.h"
 #include "command/ErrorText.h"
 #include "numeric/Exceptions.h"
@@ -63,10 +64,17 @@ void PrintInsight(std::FILE* stream, const TMemoryFieldSet& fields, const TRunRe
     }
     // Field texts (and the messages quoting them) are bytes as typed and may
     // not be UTF-8; a JSON string must be, so ill-formed bytes go out as U+FFFD.
-    Write(stream, JsonReport(fields, run).dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n");
+    nlohmann::ordered_json report = JsonReport(fields, run);
+    if (request.journal != nullptr) {
+      report["journal"] = JournalJson(JournalReportOf(*request.journal, request.journalFilter, record), separator);
+    }
+    Write(stream, report.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n");
     return;
   }
   if (insight) Write(stream, ExplanationText(*insight, separator));
+  if (request.journal != nullptr) {
+    Write(stream, JournalExplanationText(JournalReportOf(*request.journal, request.journalFilter, record), separator));
+  }
 }
 
 }  // namespace gazety

@@ -12,6 +12,7 @@
 #include "command/FieldSet.h"
 #include "command/RunRecord.h"
 #include "insight/PlanInsight.h"
+#include "journal/JournalDemand.h"
 
 namespace gazety {
 
@@ -19,6 +20,8 @@ struct TInsightRequest {
   bool explain = false;
   bool json = false;
   TTolerance tolerance;  // 1 % of the best total unless --tolerance says otherwise
+  const TSalesJournal* journal = nullptr;  // with --journal: its part follows
+  TJournalFilter journalFilter;
 };
 
 // How the command ended: its outcome, or the failure that ended it.

@@ -4,13 +4,18 @@
 //
 //   gazety-cli [--separator=C] [--trace] [--threads=N] [--scenario=FILE]...
 //              [--print-fields] [--explain] [--json] [--tolerance=X] [NAME=TEXT]...
+//              [--journal=FILE [--weekday=1..7] [--weeks=N] [--week]]
 //
 // Scenario files and NAME=TEXT arguments apply in command-line order, so a
 // later one overrides an earlier one; both follow one NAME=TEXT rule
 // (command/ScenarioFile.h). --print-fields writes the input texts
 // as a scenario file instead of running the command. --explain adds the
 // plan's explanation after the usual lines; --json prints one JSON document
-// instead of them (cli/InsightOutput).
+// instead of them (cli/InsightOutput). --journal fills the 36 demand fields
+// from a sales journal, in its place among the files and NAME=TEXT
+// arguments, with the --weekday and --weeks filter wherever those stand;
+// --week prints the seven weekday plans instead of one run
+// (command/JournalFields, cli/JournalOutput).
 //
 // Exit codes: 0 the command ran to its end; 1 it showed the percentage
 // message or an error (text on stderr); 2 usage error; 130 stopped by SIGINT.
@@ -31,13 +36,16 @@
 #include <vector>
 
 #include "cli/InsightOutput.h"
+#include "cli/JournalOutput.h"
 #include "cli/ToleranceText.h"
 #include "command/CalculateCommand.h"
 #include "command/ErrorText.h"
 #include "command/FieldSet.h"
 #include "command/FieldTable.h"
+#include "command/JournalFields.h"
 #include "command/LongSearch.h"
 #include "command/ScenarioFile.h"
+#include "journal/JournalFile.h"
 #include "numeric/DecimalSeparator.h"
 #include "numeric/Exceptions.h"
 #include "numeric/NumberText.h"
@@ -90,7 +98,7 @@ void Print(std::FILE* stream, const std::string& line) {
 const char* const kUsage =
     "usage: gazety-cli [--separator=C] [--trace] [--threads=N] [--scenario=FILE]...\n"
     "                  [--print-fields] [--explain] [--json] [--tolerance=X]\n"
-    "                  [NAME=TEXT]...\n"
+    "                  [NAME=TEXT]... [--journal=FILE [--weekday=D] [--weeks=N] [--week]]\n"
     "\n"
     "Runs the Calculate command once on the window's fields and prints the\n"
     "progress bar and the result fields afterwards.\n"
@@ -111,6 +119,11 @@ const char* const kUsage =
     "                 percentage of it (1%, the default) or an amount\n"
     "  --help         print this text\n"
     "  NAME=TEXT      set the text of an input field, e.g. pok1=0,5 shtuk2_6=60\n"
+    "  --journal=FILE fill the 36 demand fields from a sales journal (CSV), in\n"
+    "                 command-line order with --scenario and NAME=TEXT\n"
+    "  --weekday=D    only the journal's days of weekday D (1 Monday .. 7 Sunday)\n"
+    "  --weeks=N      only the journal's last N weeks\n"
+    "  --week         print the plan of each weekday from the journal, run nothing\n"
     "\n"
     "Exit: 0 done, 1 message or error (on stderr), 2 usage, 130 interrupted.\n";
 
@@ -221,6 +234,12 @@ struct TCliOptions {
     std::string name, text, written;
   };
   std::vector<TAssignment> assignments;
+  // The sales journal, its filter and where its fields go among the
+  // assignments.
+  std::optional<TSalesJournal> journal;
+  TJournalFilter journalFilter;
+  std::size_t journalAt = 0;
+  bool week = false;
 };
 
 // How reading the command line ended when there is nothing to run: the exit
@@ -256,6 +275,28 @@ std::variant<TCliOptions, TCliExit> ParseArguments(int argc, char** argv) {
       for (auto& assignment : scenario.assignments) {
         options.assignments.push_back({std::move(assignment.name), std::move(assignment.text), scenario.separator});
       }
+    } else if (arg.substr(0, 10) == "--journal=") {
+      if (arg.size() == 10) return usage("--journal takes a file name");
+      if (options.journal) return usage("--journal given twice");
+      TJournalParse journal = ReadJournalFile(std::string(arg.substr(10)));
+      if (!journal.Ok()) {
+        Print(stderr, "gazety-cli: " + journal.error);
+        return TCliExit{2};
+      }
+      options.journal = std::move(journal.journal);
+      options.journalAt = options.assignments.size();
+    } else if (arg.substr(0, 10) == "--weekday=") {
+      unsigned weekday = 0;
+      if (!ParseThreads(arg.substr(10), weekday) || weekday < 1 || weekday > 7) {
+        return usage("--weekday takes 1 (Monday) to 7 (Sunday)");
+      }
+      options.journalFilter.weekday = static_cast<int>(weekday);
+    } else if (arg.substr(0, 8) == "--weeks=") {
+      unsigned weeks = 0;
+      if (!ParseThreads(arg.substr(8), weeks) || weeks < 1) return usage("--weeks takes a whole number from 1 to 9999");
+      options.journalFilter.weeks = static_cast<int>(weeks);
+    } else if (arg == "--week") {
+      options.week = true;
     } else if (arg == "--explain") {
       options.insight.explain = true;
     } else if (arg == "--json") {
@@ -280,6 +321,23 @@ std::variant<TCliOptions, TCliExit> ParseArguments(int argc, char** argv) {
   }
   if (!separatorGiven) options.separator = EnvironmentDecimalSeparator();
   if (options.trace && options.insight.json) return usage("--trace and --json do not go together");
+  if (!options.journal && (options.week || options.journalFilter.weekday != 0 || options.journalFilter.weeks != 0)) {
+    return usage("--week, --weekday and --weeks need --journal");
+  }
+  if (options.week && (options.journalFilter.weekday != 0 || options.insight.json || options.insight.explain ||
+                       options.trace || options.printFields)) {
+    return usage("--week goes with --journal and --weeks alone");
+  }
+  if (options.journal) {
+    // The journal's fields in its place, with the filter as finally given.
+    // Whole numbers only: no separator to read them under.
+    std::vector<TCliOptions::TAssignment> filled;
+    for (const auto& [name, text] : DemandFieldTexts(DemandFromJournal(*options.journal, options.journalFilter))) {
+      filled.push_back({name, text, ""});
+    }
+    options.assignments.insert(options.assignments.begin() + static_cast<std::ptrdiff_t>(options.journalAt),
+                               filled.begin(), filled.end());
+  }
   if (toleranceText) {
     const std::optional<TTolerance> tolerance = ParseTolerance(*toleranceText, options.separator);
     if (!tolerance) {
@@ -295,6 +353,19 @@ std::variant<TCliOptions, TCliExit> ParseArguments(int argc, char** argv) {
   return options;
 }
 
+// The seven weekday plans from the journal on the fields as given; exit 1
+// when a weekday's run failed (its message follows the table).
+int PrintWeek(const TMemoryFieldSet& fields, const TCliOptions& cli) {
+  TCommandOptions options;
+  options.separator = cli.separator;
+  options.threads = cli.threads;
+  const auto week = WeekPlans(fields, *cli.journal, cli.journalFilter.weeks, options);
+  const std::string text = WeekText(week, cli.journalFilter.weeks);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  const bool failed = std::any_of(week.begin(), week.end(), [](const TWeekdayPlan& day) { return !day.error.empty(); });
+  return std::fflush(stdout) != 0 || failed ? 1 : 0;
+}
+
 // Applies the assignments and runs the Calculate command once (or prints
 // the fields); returns the exit code.
 int Run(const TCliOptions& cli) {
@@ -304,6 +375,7 @@ int Run(const TCliOptions& cli) {
     fields.TMemoryFieldSet::SetText(name, ReadUnderSeparator(name, text, written, cli.separator));
   }
   if (cli.printFields) return PrintFields(fields, cli.separator);
+  if (cli.week) return PrintWeek(fields, cli);
 
   struct sigaction action {};
   action.sa_handler = OnInterrupt;
@@ -339,7 +411,12 @@ int Run(const TCliOptions& cli) {
     exitCode = 1;
   }
   if (!cli.insight.json) PrintState(fields);
-  PrintInsight(stdout, fields, record, end, cli.separator, cli.insight);
+  TInsightRequest insight = cli.insight;
+  if (cli.journal) {
+    insight.journal = &*cli.journal;
+    insight.journalFilter = cli.journalFilter;
+  }
+  PrintInsight(stdout, fields, record, end, cli.separator, insight);
   std::fflush(stdout);
   return exitCode;
 }

@@ -20,6 +20,7 @@
 //   plan insight:    see PlanInsightProperty.cpp
 //   soft extended:   see SoftExtendedProperty.cpp
 //   day by day:      see DayByDayProperty.cpp
+//   journal csv:     the file's bytes
 //
 // The seed corpus is the folder fuzz/corpus/<corpus>; mutants is how many
 // seeded mutants of it the ctest replay checks (sized for a few seconds each
@@ -41,6 +42,7 @@ void CheckScenarioFile(const std::uint8_t* data, std::size_t size);
 void CheckPlanInsight(const std::uint8_t* data, std::size_t size);
 void CheckSoftExtended(const std::uint8_t* data, std::size_t size);
 void CheckDayByDay(const std::uint8_t* data, std::size_t size);
+void CheckJournalCsv(const std::uint8_t* data, std::size_t size);
 
 using TCheck = void (*)(const std::uint8_t* data, std::size_t size);
 
@@ -62,6 +64,7 @@ inline constexpr TFuzzTarget kFuzzTargets[] = {
     {"plan_insight", CheckPlanInsight, "plan_insight", 500},
     {"soft_extended", CheckSoftExtended, "soft_extended", 20000},
     {"day_by_day", CheckDayByDay, "day_by_day", 2000},
+    {"journal_csv", CheckJournalCsv, "journal_csv", 5000},
 };
 
 // The row of that name, or null.

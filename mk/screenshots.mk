@@ -1,6 +1,7 @@
 # make screenshots: the main window after Calculate on the start-up fields,
-# the details window of its plan and the printed order, rendered offscreen
-# into docs/ for the README.
+# the details window of its plan, the printed order and the sales journal
+# window with its week table (on docs/journal-example.csv), rendered
+# offscreen into docs/ for the README.
 .PHONY: screenshots
 
 screenshots: DEPS_GROUPS = build

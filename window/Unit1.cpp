@@ -22,6 +22,7 @@
 #include "words/WindowText.h"
 #include "window/AccessibleNames.h"
 #include "window/ErrorBox.h"
+#include "window/JournalWindow.h"
 #include "window/LocaleSeparator.h"
 #include "window/MessageBox.h"
 #include "window/ProgressBar.h"
@@ -348,6 +349,11 @@ void TForm1::changeEvent(QEvent* event) {
 void TForm1::closeEvent(QCloseEvent* event) {
   // Unsaved changes to a document: save, discard or stay open.
   if (!Document->MayDiscard()) {
+    event->ignore();
+    return;
+  }
+  // Unsaved days in the sales journal: the same question.
+  if (Actions->Journal() != nullptr && !Actions->Journal()->MayDiscard()) {
     event->ignore();
     return;
   }

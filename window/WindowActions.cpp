@@ -18,11 +18,13 @@
 #include <QPrinter>
 
 #include "command/FieldTable.h"
+#include "window/JournalWindow.h"
 #include "window/OrderSheet.h"
 #include "window/PlanDetailsWindow.h"
 #include "window/ScenarioDocument.h"
 #include "words/PlanInsightText.h"
 #include "window/Unit1.h"
+#include "words/JournalText.h"
 
 namespace gazety {
 
@@ -43,13 +45,14 @@ TWindowActions::TWindowActions(TForm1& form)
       CopyOrderAction(AddAction("CopyOrderAction", "Копировать заказ", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C))),
       PrintOrderAction(AddAction("PrintOrderAction", "Печать заказа…", QKeySequence(Qt::CTRL | Qt::Key_P))),
       OrderSettingsAction(AddAction("OrderSettingsAction", "Реквизиты заказа…", QKeySequence())),
+      JournalAction(AddAction("JournalAction", journal_words::kMenuEntry.data(), QKeySequence(Qt::CTRL | Qt::Key_J))),
       form_(form),
       printDialog_([this](QPrinter& printer) {
         QPrintDialog dialog(&printer, QApplication::activeWindow() ? QApplication::activeWindow() : &form_);
         return dialog.exec() == QDialog::Accepted;
       }) {
   setObjectName("WindowActions");
-  for (QAction* action : {OpenAction, SaveAction, SaveAsAction, NewAction, CopyOrderAction, PrintOrderAction}) {
+  for (QAction* action : {OpenAction, SaveAction, SaveAsAction, NewAction, CopyOrderAction, PrintOrderAction, JournalAction}) {
     form_.addAction(action);
   }
   // The details window prints too.
@@ -61,6 +64,7 @@ TWindowActions::TWindowActions(TForm1& form)
   connect(NewAction, &QAction::triggered, document, &TScenarioDocument::New);
   connect(CopyOrderAction, &QAction::triggered, this, &TWindowActions::CopyOrder);
   connect(PrintOrderAction, &QAction::triggered, this, &TWindowActions::PrintOrder);
+  connect(JournalAction, &QAction::triggered, this, &TWindowActions::OpenJournal);
   connect(form_.PlanInsight, &TPlanInsightView::DetailsCreated, this, &TWindowActions::AddToDetails);
   connect(OrderSettingsAction, &QAction::triggered, this, &TWindowActions::EditOrderSettings);
   connect(&form_, &TForm1::PlanStateChanged, this, &TWindowActions::OfferOrder);
@@ -142,6 +146,16 @@ void TWindowActions::PrintOrder() {
   PaintOrderPage(printer, CurrentOrder());
 }
 
+TJournalWindow* TWindowActions::Journal() const { return journal_; }
+
+void TWindowActions::OpenJournal() {
+  if (journal_ == nullptr) journal_ = new TJournalWindow(form_);
+  else journal_->Recompute();  // the main window's fields may have changed
+  journal_->show();
+  journal_->raise();
+  journal_->activateWindow();
+}
+
 void TWindowActions::AddRecentMenu(QMenu* menu) {
   QMenu* recent = menu->addMenu(QString::fromUtf8("Недавние сценарии"));
   recent->setObjectName("RecentScenariosMenu");
@@ -173,6 +187,8 @@ QMenu* TWindowActions::ContextMenu(QWidget* target) {
   menu->addAction(CopyOrderAction);
   menu->addAction(PrintOrderAction);
   menu->addAction(OrderSettingsAction);
+  menu->addSeparator();
+  menu->addAction(JournalAction);
   return menu;
 }
 

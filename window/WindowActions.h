@@ -12,6 +12,7 @@
 //   Копировать заказ          Ctrl+Shift+C  (window/OrderSheet, as text)
 //   Печать заказа…            Ctrl+P        (also in the details window)
 //   Реквизиты заказа…         seller, supplier, the seller's section
+//   Журнал продаж…            Ctrl+J        (window/JournalWindow)
 //
 // Copying and printing are offered only while the fields show the plan of
 // the last run (TForm1::PlanState: completed or stopped), never an order of
@@ -24,6 +25,7 @@
 
 #include <QKeySequence>
 #include <QObject>
+#include <QPointer>
 
 class QAction;
 class QMenu;
@@ -32,6 +34,7 @@ class QPrinter;
 namespace gazety {
 
 class TForm1;
+class TJournalWindow;
 class TPlanDetailsWindow;
 struct TOrder;
 
@@ -53,6 +56,7 @@ class TWindowActions : public QObject {
   QAction* const CopyOrderAction;
   QAction* const PrintOrderAction;
   QAction* const OrderSettingsAction;
+  QAction* const JournalAction;
 
   // The order of the window as it stands: captions, result fields, the last
   // run's insight.
@@ -62,6 +66,11 @@ class TWindowActions : public QObject {
   // Asks for a printer and prints the order on one page (before the first
   // run: the result fields' texts without table and chart).
   void PrintOrder();
+
+  // Opens the sales journal window (made on first use) and brings it up.
+  void OpenJournal();
+  // The journal window, or null before it was first opened.
+  TJournalWindow* Journal() const;
 
   // The context menu of `target` (an edit field or the window), built anew.
   QMenu* ContextMenu(QWidget* target);
@@ -78,6 +87,7 @@ class TWindowActions : public QObject {
 
   TForm1& form_;
   TPrintDialogFunction printDialog_;
+  QPointer<TJournalWindow> journal_;
 };
 
 }  // namespace gazety

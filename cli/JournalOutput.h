@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What gazety-cli prints about the sales journal (English, full digits):
+// the journal part of --explain, the "journal" member of --json, and the
+// --week table of the seven weekday plans.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "command/JournalFields.h"
+
+namespace gazety {
+
+// The method in one line, shared by the text and the JSON.
+extern const char* const kJournalMethod;
+
+std::string JournalExplanationText(const TJournalReport& report, const std::string& separator);
+
+nlohmann::ordered_json JournalJson(const TJournalReport& report, const std::string& separator);
+
+std::string WeekText(const std::array<TWeekdayPlan, 7>& week, int weeks);
+
+}  // namespace gazety

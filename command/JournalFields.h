@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The sales journal meets the window's fields: the 36 demand fields filled
+// from a journal's demand, the seven weekday plans (the Calculate command
+// run once per weekday on the fields in force with that weekday's demand),
+// and the journal's report on a run (what the data cannot see and the days
+// against the plan).
+//
+// Data flow: journal/JournalDemand gives the levels and day counts;
+// DemandFieldTexts writes them as NAME=TEXT pairs (the CLI splices them into
+// its assignments in command-line order, the window sets them); WeekPlans
+// copies the input texts into memory fields per weekday and runs the
+// command there, never touching the caller's fields; JournalReportOf reads
+// the run's record (its table and plan) beside the journal's days.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "command/CalculateCommand.h"
+#include "command/FieldSet.h"
+#include "command/RunRecord.h"
+#include "journal/JournalDemand.h"
+#include "journal/JournalReview.h"
+
+namespace gazety {
+
+// shtuk and dnej of every paper with days, as (name, text); a paper without
+// days in the choice is left out, so its fields keep their texts.
+std::vector<std::pair<std::string, std::string>> DemandFieldTexts(const TJournalDemand& demand);
+
+void FillDemandFields(TFieldSet& fields, const TJournalDemand& demand);
+
+// `weeks` as in TJournalFilter (0: every week). Only the input texts of
+// `fields` are read; options.record is ignored.
+std::array<TWeekdayPlan, 7> WeekPlans(const TFieldSet& fields, const TSalesJournal& journal, int weeks,
+                                      const TCommandOptions& options);
+
+TJournalReport JournalReportOf(const TSalesJournal& journal, const TJournalFilter& filter, const TRunRecord& record);
+
+}  // namespace gazety

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "journal/JournalDemand.h"
+
+namespace gazety {
+
+std::vector<TJournalRow> FilterRows(const TSalesJournal& journal, const TJournalFilter& filter) {
+  std::vector<TJournalRow> kept;
+  if (journal.rows.empty()) return kept;
+  const TJournalDay newest = journal.rows.back().date;
+  for (const TJournalRow& row : journal.rows) {
+    if (filter.weeks > 0 && static_cast<std::int64_t>(row.date) <= static_cast<std::int64_t>(newest) - 7 * static_cast<std::int64_t>(filter.weeks)) continue;
+    if (filter.weekday != 0 && WeekdayOf(row.date) != filter.weekday) continue;
+    kept.push_back(row);
+  }
+  return kept;
+}
+
+std::vector<TDemandObservation> PaperObservations(const std::vector<TJournalRow>& rows, int paper) {
+  std::vector<TDemandObservation> observations;
+  for (const TJournalRow& row : rows) {
+    if (const auto& day = row.paper[static_cast<std::size_t>(paper)]) {
+      observations.push_back({day->Sold(), day->SoldOut()});
+    }
+  }
+  return observations;
+}
+
+TJournalDemand DemandFromJournal(const TSalesJournal& journal, const TJournalFilter& filter, TDemandMethod method) {
+  TJournalDemand demand;
+  demand.filter = filter;
+  const std::vector<TJournalRow> rows = FilterRows(journal, filter);
+  std::vector<TJournalRow> everyWeekday;
+  if (filter.weekday != 0) everyWeekday = FilterRows(journal, {0, filter.weeks});
+  for (int k = 0; k < kPapers; ++k) {
+    TPaperDemand& paper = demand.paper[static_cast<std::size_t>(k)];
+    std::vector<TDemandObservation> observations = PaperObservations(rows, k);
+    if (filter.weekday != 0 && static_cast<int>(observations.size()) < kWeekdayMinDays) {
+      observations = PaperObservations(everyWeekday, k);
+      paper.fallback = true;
+    }
+    paper.estimate = method == TDemandMethod::Censored ? EstimateDemand(observations) : SalesAsDemand(observations);
+    paper.days = paper.estimate.days;
+    paper.sellOuts = paper.estimate.sellOuts;
+    if (paper.days > 0) paper.table = ReduceToLevels(paper.estimate.points, paper.days);
+  }
+  return demand;
+}
+
+}  // namespace gazety

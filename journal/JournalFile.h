@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The sales journal on disk. Reading takes the whole file (at most
+// kJournalFileLimit bytes) and parses it (JournalCsv.h); nothing is kept
+// from a bad file. Saving writes the whole text to a temporary file in the
+// same folder, flushes it to the disk, gives it the old file's permissions
+// and renames it over the old one, so a failed save (no space, no
+// permission, a folder gone) leaves the old file whole and no temporary
+// file behind.
+#pragma once
+
+#include <string>
+
+#include "journal/JournalCsv.h"
+
+namespace gazety {
+
+TJournalParse ReadJournalFile(const std::string& path);
+
+// Empty on success, else "FILE: reason".
+std::string SaveJournalFile(const std::string& path, const TSalesJournal& journal);
+
+// The same safe whole-file save for any text.
+std::string SaveTextFileSafely(const std::string& path, const std::string& text);
+
+}  // namespace gazety

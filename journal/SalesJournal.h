@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The sales journal: one row per day, per paper the copies bought and the
+// copies handed back unsold. Sold = bought - handed back; a day on which
+// nothing was handed back is a sell-out (demand was at least what was
+// bought); a paper not stocked that day has no observation.
+//
+// Data flow: JournalCsv reads and writes it as text, JournalFile as a file;
+// JournalFilter picks the days a table is made from, DemandEstimate turns a
+// paper's days into a demand distribution, LevelReduction into the window's
+// six levels, JournalReview holds the days against a plan.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/Scenario.h"
+#include "journal/JournalDate.h"
+
+namespace gazety {
+
+// One paper on one day, when it was stocked.
+struct TPaperDay {
+  std::int32_t bought = 0;
+  std::int32_t returned = 0;  // 0 <= returned <= bought
+  std::int32_t Sold() const { return bought - returned; }
+  bool SoldOut() const { return returned == 0; }
+  friend bool operator==(const TPaperDay&, const TPaperDay&) = default;
+};
+
+struct TJournalRow {
+  TJournalDay date = 0;
+  std::array<std::optional<TPaperDay>, kPapers> paper{};  // empty: not stocked
+  friend bool operator==(const TJournalRow&, const TJournalRow&) = default;
+};
+
+// Rows in ascending date order, each date at most once.
+struct TSalesJournal {
+  std::vector<TJournalRow> rows;
+  friend bool operator==(const TSalesJournal&, const TSalesJournal&) = default;
+};
+
+// The largest count a journal cell may hold (nine digits).
+inline constexpr std::int32_t kJournalCountLimit = 999'999'999;
+
+}  // namespace gazety

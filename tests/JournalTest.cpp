@@ -1,0 +1,415 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The sales journal without the window: its CSV (round trip, the bad-row
+// table, safe saves that fail half-way), the censored demand estimate
+// against the redistribution model of testsupport/JournalModel, the six
+// levels, the filters, the blind spots and the days against the plan.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <vector>
+
+#include "engine/PlanOutcome.h"
+#include "journal/DemandEstimate.h"
+#include "journal/JournalCsv.h"
+#include "journal/JournalDemand.h"
+#include "journal/JournalFile.h"
+#include "journal/JournalReview.h"
+#include "journal/LevelReduction.h"
+#include "testsupport/JournalModel.h"
+
+namespace gazety {
+namespace {
+
+TJournalRow Row(const char* date, std::optional<TPaperDay> p1, std::optional<TPaperDay> p2 = std::nullopt,
+                std::optional<TPaperDay> p3 = std::nullopt) {
+  return TJournalRow{*DayFromIso(date), {p1, p2, p3}};
+}
+
+TEST(JournalDate, IsoTextsAndWeekdays) {
+  EXPECT_EQ(IsoFromDay(*DayFromIso("2024-02-29")), "2024-02-29");
+  EXPECT_EQ(IsoFromDay(*DayFromIso("0001-01-01")), "0001-01-01");
+  EXPECT_EQ(WeekdayOf(*DayFromIso("2026-12-20")), 7);
+  EXPECT_EQ(WeekdayOf(*DayFromIso("1969-12-29")), 1);
+  for (const char* bad : {"2025-02-29", "2026-13-01", "2026-00-10", "2026-1-01", "2026-01-1 ", "0000-01-01",
+                          "2026/01/01", "", "2100-02-29", "20260101"}) {
+    EXPECT_FALSE(DayFromIso(bad)) << bad;
+  }
+}
+
+TEST(JournalCsv, ReadsEitherSeparatorAndWritesItBack) {
+  const std::string semicolons =
+      "\xEF\xBB\xBF" "date;bought1;returned1;bought2;returned2;bought3;returned3\r\n"
+      "2026-12-15; 20 ;\"3\";;;7;0\r\n"
+      "\r\n"
+      ";;;;;;\r\n"
+      "2026-12-14;18;0;15;2;7;1\r\n";
+  const TJournalParse parsed = ParseJournalText(semicolons, "j.csv");
+  ASSERT_TRUE(parsed.Ok()) << parsed.error;
+  const TSalesJournal expected{{Row("2026-12-14", TPaperDay{18, 0}, TPaperDay{15, 2}, TPaperDay{7, 1}),
+                                Row("2026-12-15", TPaperDay{20, 3}, std::nullopt, TPaperDay{7, 0})}};
+  EXPECT_EQ(parsed.journal, expected);
+  const std::string written = WriteJournalText(parsed.journal);
+  EXPECT_EQ(written,
+            "date,bought1,returned1,bought2,returned2,bought3,returned3\n"
+            "2026-12-14,18,0,15,2,7,1\n"
+            "2026-12-15,20,3,,,7,0\n");
+  const TJournalParse again = ParseJournalText(written, "j.csv");
+  ASSERT_TRUE(again.Ok());
+  EXPECT_EQ(again.journal, expected);
+  EXPECT_TRUE(ParseJournalText("date,bought1,returned1,bought2,returned2,bought3,returned3", "j").Ok());
+}
+
+struct TBadCase {
+  const char* label;
+  std::string text;
+  std::string error;
+};
+
+void PrintTo(const TBadCase& c, std::ostream* os) { *os << c.label; }
+
+class JournalBadRows : public ::testing::TestWithParam<TBadCase> {};
+
+TEST_P(JournalBadRows, NameTheLineAndTheReasonAndKeepNothing) {
+  const std::string head = "date,bought1,returned1,bought2,returned2,bought3,returned3\n2026-12-01,5,1,5,1,5,1\n";
+  const TJournalParse parsed = ParseJournalText(GetParam().text.starts_with("date") || GetParam().text.empty() ||
+                                                        GetParam().text.starts_with("Date")
+                                                    ? GetParam().text
+                                                    : head + GetParam().text,
+                                                "j.csv");
+  EXPECT_EQ(parsed.error, GetParam().error);
+  EXPECT_TRUE(parsed.journal.rows.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JournalBadRows,
+    ::testing::Values(
+        TBadCase{"empty_file", "", "j.csv: no header line (expected 'date,bought1,returned1,bought2,returned2,bought3,returned3')"},
+        TBadCase{"unknown_header", "Date,bought1,returned1,bought2,returned2,bought3,returned3\n",
+                 "j.csv:1: unknown header (expected 'date,bought1,returned1,bought2,returned2,bought3,returned3', ',' or ';')"},
+        TBadCase{"bad_date", "2026-02-30,1,0,,,,\n", "j.csv:3: date '2026-02-30' is not a date YYYY-MM-DD"},
+        TBadCase{"date_twice", "2026-12-02,1,0,,,,\n2026-12-01,1,0,,,,\n",
+                 "j.csv:4: date 2026-12-01 twice (first on line 2)"},
+        TBadCase{"negative", "2026-12-02,-3,0,,,,\n", "j.csv:3: bought1 is negative (-3)"},
+        TBadCase{"more_back_than_bought", "2026-12-02,,,4,5,,\n",
+                 "j.csv:3: more handed back than bought (returned2 5 > bought2 4)"},
+        TBadCase{"not_a_number", "2026-12-02,1,0,,,2.5,0\n", "j.csv:3: bought3 '2.5' is not a whole number"},
+        TBadCase{"too_large", "2026-12-02,1000000000,0,,,,\n", "j.csv:3: bought1 '1000000000' is too large"},
+        TBadCase{"half_empty", "2026-12-02,1,,,,,\n", "j.csv:3: returned1 is empty but bought1 is not"},
+        TBadCase{"cells", "2026-12-02,1,0\n", "j.csv:3: 3 cells, expected 7"},
+        TBadCase{"other_separator", "2026-12-02;1;0;;;;\n", "j.csv:3: 1 cells, expected 7"},
+        TBadCase{"invalid_utf8", "2026-12-02,1,0,,,,\xff\n", "j.csv:3: invalid UTF-8"}),
+    [](const ::testing::TestParamInfo<TBadCase>& info) { return std::string(info.param.label); });
+
+class JournalFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("gazety-journal-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  static std::string Contents(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::size_t FilesInFolder() const {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder_), {}));
+  }
+
+  std::filesystem::path folder_;
+};
+
+TSalesJournal LongJournal(int days) {
+  TSalesJournal journal;
+  for (int d = 0; d < days; ++d) {
+    journal.rows.push_back(TJournalRow{20000 + d, {TPaperDay{30 + d % 7, d % 5}, TPaperDay{12, d % 3}, std::nullopt}});
+  }
+  return journal;
+}
+
+TEST_F(JournalFileTest, SavesAndReadsBackKeepingThePermissions) {
+  const std::string path = (folder_ / "journal.csv").string();
+  ASSERT_EQ(SaveJournalFile(path, LongJournal(3)), "");
+  ::chmod(path.c_str(), 0640);
+  ASSERT_EQ(SaveJournalFile(path, LongJournal(40)), "");
+  struct stat status {};
+  ASSERT_EQ(::stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0640u);
+  const TJournalParse read = ReadJournalFile(path);
+  ASSERT_TRUE(read.Ok()) << read.error;
+  EXPECT_EQ(read.journal, LongJournal(40));
+  EXPECT_EQ(FilesInFolder(), 1u);
+  EXPECT_EQ(ReadJournalFile((folder_ / "none.csv").string()).error,
+            (folder_ / "none.csv").string() + ": cannot open: No such file or directory");
+  EXPECT_EQ(ReadJournalFile(folder_.string()).error, folder_.string() + ": is a directory");
+}
+
+// A save whose writes stop half-way (the file size limit is reached, as on
+// a full disk) fails, leaves the old file whole and no temporary file.
+TEST_F(JournalFileTest, ASaveThatFailsHalfWayLeavesTheOldFileWhole) {
+  const std::string path = (folder_ / "journal.csv").string();
+  ASSERT_EQ(SaveJournalFile(path, LongJournal(5)), "");
+  const std::string old = Contents(path);
+
+  const std::string big = WriteJournalText(LongJournal(2000));
+  ASSERT_GT(big.size(), 4096u);
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = saved;
+  limited.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const std::string error = SaveJournalFile(path, LongJournal(2000));
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previousHandler);
+
+  EXPECT_EQ(error, path + ": cannot write: File too large");
+  EXPECT_EQ(Contents(path), old);
+  EXPECT_EQ(FilesInFolder(), 1u);
+  EXPECT_NE(SaveJournalFile((folder_ / "gone" / "j.csv").string(), LongJournal(1)), "");
+}
+
+// The estimate against the model, value by value.
+void ExpectMatchesModel(const std::vector<TDemandObservation>& observations) {
+  std::vector<model::TModelDay> days;
+  for (const TDemandObservation& o : observations) days.push_back({o.value, o.censored});
+  const auto expected = model::RedistributeToTheRight(days);
+  const TDemandEstimate estimate = EstimateDemand(observations);
+  std::ostringstream label;
+  for (const TDemandObservation& o : observations) label << o.value << (o.censored ? "+ " : " ");
+  ASSERT_EQ(estimate.points.size(), expected.size()) << label.str();
+  auto it = expected.begin();
+  for (const TDemandPoint& p : estimate.points) {
+    EXPECT_EQ(p.value, it->first) << label.str();
+    EXPECT_NEAR(ToDouble(p.mass), model::ToDouble(it->second), 1e-15) << label.str();
+    ++it;
+  }
+}
+
+TEST(DemandEstimate, SmallJournalsAgainstTheRedistributionModel) {
+  using O = TDemandObservation;
+  const std::vector<std::vector<O>> journals = {
+      {{5, false}, {5, true}},                                   // a sale and a sell-out at the same value
+      {{5, true}, {5, false}, {5, false}, {3, true}},            // ties both ways
+      {{4, true}, {6, true}, {6, true}},                         // every day sold out
+      {{7, false}},                                              // one day
+      {{7, true}},                                               // one day, sold out
+      {{0, false}, {0, true}, {2, true}, {1, false}, {9, true}},  // completion above the last sale
+      {{3, false}, {8, false}, {5, true}, {5, true}, {1, false}, {8, true}, {2, false}},
+  };
+  for (const auto& observations : journals) ExpectMatchesModel(observations);
+
+  std::mt19937 random(2026);
+  for (int trial = 0; trial < 300; ++trial) {
+    std::vector<O> observations(1 + random() % 12);
+    for (O& o : observations) o = {static_cast<std::int32_t>(random() % 7), random() % 3 == 0};
+    ExpectMatchesModel(observations);
+  }
+}
+
+TEST(DemandEstimate, TiesCompletionAndThePaperNeverStocked) {
+  // A sale of 5 and a sell-out of 5: the sell-out says only "at least 5".
+  TDemandEstimate tie = EstimateDemand({{5, false}, {5, true}});
+  ASSERT_EQ(tie.points.size(), 1u);
+  EXPECT_EQ(tie.points[0].value, 5);
+  EXPECT_EQ(tie.points[0].mass, 1);
+  EXPECT_EQ(tie.completionMass, 0);
+
+  const TDemandEstimate allOut = EstimateDemand({{4, true}, {6, true}});
+  ASSERT_EQ(allOut.points.size(), 1u);
+  EXPECT_EQ(allOut.points[0].value, 6);
+  EXPECT_EQ(allOut.completionMass, 1);
+  EXPECT_EQ(allOut.sellOuts, 2);
+
+  const TDemandEstimate none = EstimateDemand({});
+  EXPECT_TRUE(none.points.empty());
+  EXPECT_EQ(none.days, 0);
+
+  const TDemandEstimate biased = SalesAsDemand({{3, false}, {5, true}, {5, true}});
+  ASSERT_EQ(biased.points.size(), 2u);
+  EXPECT_EQ(biased.points[1].value, 5);
+}
+
+// Every split of `points` into `runs` runs, each at its best level: the
+// least Wasserstein distance (levels tried: every value of the run).
+TExtended BruteForceShift(const std::vector<TDemandPoint>& points, std::size_t from, int runs) {
+  if (from == points.size()) return runs == 0 ? TExtended(0) : ExtendedFromParts(false, 1, 100);
+  if (runs == 0) return ExtendedFromParts(false, 1, 100);
+  TExtended best = ExtendedFromParts(false, 1, 100);
+  for (std::size_t to = from; to < points.size(); ++to) {
+    TExtended runBest = ExtendedFromParts(false, 1, 100);
+    for (std::size_t l = from; l <= to; ++l) {
+      TExtended c = 0;
+      for (std::size_t t = from; t <= to; ++t) c = c + points[t].mass * Abs(static_cast<TExtended>(points[t].value - points[l].value));
+      runBest = std::min(runBest, c);
+    }
+    best = std::min(best, runBest + BruteForceShift(points, to + 1, runs - 1));
+  }
+  return best;
+}
+
+TEST(LevelReduction, ExactUpToSixValuesOtherwiseTheLeastShift) {
+  const TExtended quarter = ExtendedFromParts(false, 1, -2);
+  const TLevelTable exact = ReduceToLevels({{0, quarter}, {4, quarter + quarter}, {9, quarter}}, 10);
+  EXPECT_EQ(exact.levels, 3);
+  EXPECT_EQ(exact.shtuk, (std::array<std::int32_t, kLevels>{0, 4, 9, 0, 0, 0}));
+  EXPECT_EQ(exact.dnej, (std::array<std::int32_t, kLevels>{3, 5, 2, 0, 0, 0}));  // 2,5 / 5 / 2,5: the first tie wins
+  EXPECT_EQ(exact.shift, 0);
+
+  std::mt19937 random(7);
+  for (int trial = 0; trial < 40; ++trial) {
+    const std::size_t n = 7 + random() % 4;
+    std::vector<TDemandPoint> points;
+    std::vector<std::uint32_t> raw(n);
+    std::uint32_t total = 0;
+    std::int32_t value = static_cast<std::int32_t>(random() % 3);
+    for (std::size_t i = 0; i < n; ++i) {
+      raw[i] = 1 + random() % 20;
+      total += raw[i];
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      points.push_back({value, static_cast<TExtended>(static_cast<std::int64_t>(raw[i])) / static_cast<TExtended>(static_cast<std::int64_t>(total))});
+      value += 1 + static_cast<std::int32_t>(random() % 6);
+    }
+    const TLevelTable table = ReduceToLevels(points, 37);
+    EXPECT_EQ(table.levels, kLevels);
+    EXPECT_NEAR(ToDouble(table.shift), ToDouble(BruteForceShift(points, 0, kLevels)), 1e-12);
+    EXPECT_TRUE(std::is_sorted(table.shtuk.begin(), table.shtuk.end()));
+    std::int32_t days = 0;
+    for (std::int32_t d : table.dnej) days += d;
+    EXPECT_EQ(days, 37);
+    // The shift is what the table moves: recompute it from the levels.
+    TExtended moved = 0;
+    for (const TDemandPoint& p : points) {
+      TExtended nearest = ExtendedFromParts(false, 1, 100);
+      for (int r = 0; r < kLevels; ++r) nearest = std::min(nearest, Abs(static_cast<TExtended>(p.value - table.shtuk[static_cast<std::size_t>(r)])));
+      moved = moved + p.mass * nearest;
+    }
+    EXPECT_LE(ToDouble(moved), ToDouble(table.shift) + 1e-12);
+  }
+}
+
+TSalesJournal FourWeeks() {
+  // 28 days from Monday 2026-11-16: paper 1 sells 10 + weekday, returns 2,
+  // except on Sundays (sold out at 12); paper 2 only on Mondays (sold 5 of 6);
+  // paper 3 never.
+  TSalesJournal journal;
+  const TJournalDay first = *DayFromIso("2026-11-16");
+  for (TJournalDay d = first; d < first + 28; ++d) {
+    TJournalRow row{d, {}};
+    const int weekday = WeekdayOf(d);
+    row.paper[0] = weekday == 7 ? TPaperDay{12, 0} : TPaperDay{12 + weekday, 2};
+    if (weekday == 1) row.paper[1] = TPaperDay{6, 1};
+    journal.rows.push_back(row);
+  }
+  return journal;
+}
+
+TEST(JournalDemand, WeekdaysWeeksAndTheFallback) {
+  const TSalesJournal journal = FourWeeks();
+  EXPECT_EQ(FilterRows(journal, {}).size(), 28u);
+  EXPECT_EQ(FilterRows(journal, {0, 1}).size(), 7u);
+  EXPECT_EQ(FilterRows(journal, {0, 2}).front().date, *DayFromIso("2026-11-30"));
+  EXPECT_EQ(FilterRows(journal, {3, 0}).size(), 4u);
+  EXPECT_EQ(FilterRows(journal, {3, 2}).size(), 2u);
+
+  const TJournalDemand tuesday = DemandFromJournal(journal, {2, 0});
+  EXPECT_FALSE(tuesday.paper[0].fallback);
+  EXPECT_EQ(tuesday.paper[0].days, 4);
+  EXPECT_EQ(tuesday.paper[0].table.levels, 1);
+  EXPECT_EQ(tuesday.paper[0].table.shtuk[0], 12);
+  EXPECT_EQ(tuesday.paper[0].table.dnej[0], 4);
+  // Paper 2 has no Tuesdays: every weekday's (four Mondays) instead.
+  EXPECT_TRUE(tuesday.paper[1].fallback);
+  EXPECT_EQ(tuesday.paper[1].days, 4);
+  EXPECT_EQ(tuesday.paper[1].table.shtuk[0], 5);
+  EXPECT_EQ(tuesday.paper[2].days, 0);
+
+  // Two weeks of Sundays are too few: all 14 days of paper 1 instead.
+  const TJournalDemand sunday = DemandFromJournal(journal, {7, 2});
+  EXPECT_TRUE(sunday.paper[0].fallback);
+  EXPECT_EQ(sunday.paper[0].days, 14);
+  EXPECT_EQ(sunday.paper[0].sellOuts, 2);
+
+  const TJournalDemand all = DemandFromJournal(journal, {});
+  EXPECT_EQ(all.paper[0].table.levels, 6);  // 11..16 sold, 12 with the sell-outs
+  std::int32_t days = 0;
+  for (std::int32_t d : all.paper[0].table.dnej) days += d;
+  EXPECT_EQ(days, 28);
+}
+
+TPreparedScenario PreparedFrom(const TJournalDemand& demand) {
+  TScenario scenario;
+  for (int k = 0; k < kPapers; ++k) {
+    TPaperInput& paper = scenario.paper[static_cast<std::size_t>(k)];
+    paper.pok = 0.5f;
+    paper.prod = 1.0f;
+    paper.muk = 0.25f;
+    const TPaperDemand& d = demand.paper[static_cast<std::size_t>(k)];
+    if (d.days > 0) {
+      paper.shtuk = d.table.shtuk;
+      paper.dnej = d.table.dnej;
+    } else {
+      paper.dnej[0] = 1;
+    }
+  }
+  return PrepareDemand(scenario);
+}
+
+TEST(JournalReview, BlindSpotsAndTheirLearningOrder) {
+  TSalesJournal journal;
+  // Paper 1 sells out on 6 of 8 days at 20; paper 2 sells 9 or 10 of 12.
+  for (int d = 0; d < 8; ++d) {
+    journal.rows.push_back(TJournalRow{20000 + d, {d < 6 ? TPaperDay{20, 0} : TPaperDay{20, 3}, TPaperDay{12, 2 + d % 2}, std::nullopt}});
+  }
+  const TJournalDemand demand = DemandFromJournal(journal, {});
+  const TPreparedScenario table = PreparedFrom(demand);
+  const TPlanQuantities plan{20, 10, 0};
+  const auto spots = BlindSpotsOf(demand, table, plan);
+  EXPECT_TRUE(spots[0].blind);
+  EXPECT_TRUE(spots[0].mostlySoldOut);
+  EXPECT_TRUE(spots[0].topSoldOut);
+  EXPECT_EQ(spots[0].largestSellOut, 20);
+  EXPECT_EQ(spots[0].learningOrder, 24);
+  EXPECT_EQ(spots[0].learningDays, 4);  // 3 x 8 / 6
+  ASSERT_TRUE(spots[0].costKnown);
+  // Four more copies that the table says are all handed back: 4 x (0,5 - 0,25) a day.
+  EXPECT_FLOAT_EQ(spots[0].costPerDay, 1.0f);
+  EXPECT_FLOAT_EQ(spots[0].cost, 4.0f);
+  EXPECT_FALSE(spots[1].blind);
+  EXPECT_FALSE(spots[2].blind);
+}
+
+TEST(JournalReview, ActualProfitOfEachDay) {
+  const std::vector<TJournalRow> rows = {Row("2026-12-14", TPaperDay{10, 2}, TPaperDay{4, 0}),
+                                         Row("2026-12-15", std::nullopt),
+                                         Row("2026-12-16", TPaperDay{10, 10}, std::nullopt, TPaperDay{1, 1})};
+  const std::array<TPaperPrices, kPapers> prices = {TPaperPrices{0.5f, 1.0f, 0.25f}, TPaperPrices{1.0f, 2.0f, 0.0f},
+                                                    TPaperPrices{2.0f, 3.0f, 1.0f}};
+  const TDaysAgainstPlan days = DaysAgainstPlan(rows, prices);
+  ASSERT_EQ(days.days.size(), 2u);
+  EXPECT_FLOAT_EQ(days.days[0].profit, 8 * 1.0f + 2 * 0.25f - 10 * 0.5f + 4 * 2.0f - 4 * 1.0f);  // 7,5
+  EXPECT_TRUE(days.days[0].soldOut);
+  EXPECT_FLOAT_EQ(days.days[1].profit, 10 * 0.25f - 5.0f + 1.0f - 2.0f);  // -3,5
+  EXPECT_FALSE(days.days[1].soldOut);
+  EXPECT_FLOAT_EQ(days.mean, 2.0f);
+  EXPECT_EQ(days.soldOutDays, 1);
+}
+
+}  // namespace
+}  // namespace gazety

@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The sales journal window («Журнал продаж…», Ctrl+J in the main window):
+// the days, newest first, typed straight into a table; the commands on
+// keys, on its tool bar and in the table's context menu:
+//
+//   Сегодня                    Ctrl+T, Insert   a row for today with the plan's quantities as bought
+//   Удалить день               Delete           the selected days
+//   Отменить                   Ctrl+Z           the last change (adding, editing, deleting, importing)
+//   Открыть журнал…            Ctrl+O           a journal CSV
+//   Сохранить журнал           Ctrl+S           to its file (first time: as…)
+//   Сохранить журнал как…      Ctrl+Shift+S
+//   Импорт CSV…                                 the days of another journal CSV (same dates replaced)
+//   Экспорт CSV…                                a copy of the journal under another name
+//   Заполнить спрос из журнала Ctrl+D           the main window's 36 demand fields, with the filter
+//   Копировать неделю          Ctrl+Shift+C     the week table as text
+//   Печать недели…                              the week table on a page
+//   Закрыть                    Esc, Ctrl+W      (the days stay; closing the main window
+//                                               with unsaved days asks: save, discard or stay)
+//
+// Beside the table: the filter (all days or one weekday; the last N
+// weeks), the week table (each weekday's plan from its days and the main
+// window's prices and percentage), what the journal says beside the plan
+// (words/JournalText) and the chart of each day's actual profit against
+// its weekday's plan (JournalChart).
+//
+// Data flow: the table edits a TSalesJournal (journal/); every change goes
+// through Commit, which keeps the previous journal for undo and recomputes
+// the week (command/JournalFields) from the main window's input texts.
+// A bad cell is put back and the reason shown below the table; a bad file
+// changes nothing and is shown in an error box. Files are saved whole and
+// safely (journal/JournalFile).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QDate>
+#include <QWidget>
+
+#include "journal/JournalReview.h"
+#include "journal/SalesJournal.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QPrinter;
+class QSpinBox;
+class QTableWidget;
+
+namespace gazety {
+
+class TForm1;
+class TJournalChart;
+
+class TJournalWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Replaceable for tests: today's date, the file dialog (empty: cancelled),
+  // the error box, the print dialog and the question on closing with unsaved
+  // changes (QMessageBox::Save, Discard or Cancel).
+  using TTodayFunction = std::function<QDate()>;
+  using TFileFunction = std::function<QString(bool save, const QString& title)>;
+  using TErrorFunction = std::function<void(const std::string& text)>;
+  using TPrintDialogFunction = std::function<bool(QPrinter& printer)>;
+  using TAskFunction = std::function<int()>;
+
+  explicit TJournalWindow(TForm1& form);
+
+  void SetTodayFunction(TTodayFunction f) { today_ = std::move(f); }
+  void SetFileFunction(TFileFunction f) { chooseFile_ = std::move(f); }
+  void SetErrorFunction(TErrorFunction f) { showError_ = std::move(f); }
+  void SetPrintDialogFunction(TPrintDialogFunction f) { printDialog_ = std::move(f); }
+  void SetAskFunction(TAskFunction f) { askSave_ = std::move(f); }
+
+  const TSalesJournal& Journal() const { return journal_; }
+  const QString& FilePath() const { return path_; }
+  bool Modified() const { return modified_; }
+  TJournalFilter Filter() const;
+  const std::array<TWeekdayPlan, 7>& Week() const { return week_; }
+
+  QAction* const TodayAction;
+  QAction* const DeleteAction;
+  QAction* const UndoAction;
+  QAction* const OpenAction;
+  QAction* const SaveAction;
+  QAction* const SaveAsAction;
+  QAction* const ImportAction;
+  QAction* const ExportAction;
+  QAction* const FillAction;
+  QAction* const CopyWeekAction;
+  QAction* const PrintWeekAction;
+
+  QTableWidget* Days() const { return days_; }
+  QTableWidget* WeekTable() const { return weekTable_; }
+  QComboBox* WeekdayFilter() const { return weekday_; }
+  QSpinBox* WeeksFilter() const { return weeks_; }
+  QLabel* Review() const { return review_; }
+  QLabel* Status() const { return status_; }
+  TJournalChart* Chart() const { return chart_; }
+
+  // The commands, also callable directly. Open, SaveTo, Import and Export
+  // return false (and show why) when the file could not be read or written.
+  void Today();
+  void DeleteDays();
+  void Undo();
+  bool Open(const QString& path);
+  bool Save();
+  bool SaveTo(const QString& path);
+  bool Import(const QString& path);
+  bool Export(const QString& path);
+  void FillDemand();
+  void CopyWeek();
+  void PrintWeek();
+  // The week table and the review again (the main window's fields changed).
+  void Recompute();
+  // With unsaved days: asks whether to save them; false when the answer is
+  // to stay (or the save failed).
+  bool MayDiscard();
+
+ private:
+  QAction* AddAction(const char* objectName, std::string_view text, const QList<QKeySequence>& keys);
+  void Commit(TSalesJournal changed);
+  void ShowDays();
+  void CellEdited(int row, int column);
+  std::string WeekCopyText() const;
+
+  TForm1& form_;
+  TSalesJournal journal_;
+  std::vector<TSalesJournal> undo_;
+  QString path_;
+  bool modified_ = false;
+  bool showing_ = false;  // the table is being filled: its changes are not edits
+  std::array<TWeekdayPlan, 7> week_{};
+
+  QTableWidget* days_;
+  QTableWidget* weekTable_;
+  QComboBox* weekday_;
+  QSpinBox* weeks_;
+  QLabel* review_;
+  QLabel* status_;
+  TJournalChart* chart_;
+
+  TTodayFunction today_;
+  TFileFunction chooseFile_;
+  TErrorFunction showError_;
+  TPrintDialogFunction printDialog_;
+  TAskFunction askSave_;
+};
+
+}  // namespace gazety

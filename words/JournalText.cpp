@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "words/JournalText.h"
+
+#include "journal/JournalDemand.h"
+#include "numeric/NumberText.h"
+#include "words/PlanInsightText.h"
+
+namespace gazety::journal_words {
+
+std::string BadDateText(std::string_view text) {
+  return std::string(kDate) + ": «" + std::string(text) + "» — не дата ГГГГ-ММ-ДД";
+}
+
+std::string BadCountText(std::string_view column, std::string_view text) {
+  return std::string(column) + ": «" + std::string(text) + "» — не целое число от 0 до 999999999";
+}
+
+std::string MoreReturnedText(std::string_view paper) {
+  return std::string(paper) + ": сдано больше, чем куплено";
+}
+
+std::string DateTwiceText(std::string_view date) { return "день " + std::string(date) + " уже есть в журнале"; }
+
+std::string WeekText(const std::array<TWeekdayPlan, 7>& week, const std::vector<std::string>& paperNames,
+                     std::string_view separator) {
+  std::string text;
+  bool anyFallback = false;
+  for (const TWeekdayPlan& day : week) {
+    text += std::string(kWeekdays[static_cast<std::size_t>(day.weekday - 1)]) + ":";
+    if (!day.plan) {
+      text += " нет плана" + (day.error.empty() ? std::string() : " (" + day.error + ")") + "\n";
+      continue;
+    }
+    for (int k = 0; k < kPapers; ++k) {
+      const bool fallback = day.demand.paper[static_cast<std::size_t>(k)].fallback;
+      anyFallback = anyFallback || fallback;
+      text += (k == 0 ? " " : ", ") + PaperName(paperNames, k) + (fallback ? "*" : "") + " " +
+              IntegerToText(day.plan->x[static_cast<std::size_t>(k)]) + " шт.";
+    }
+    text += "; итого " + MoneyText(day.plan->total, separator) + "\n";
+  }
+  if (anyFallback) {
+    text += "* меньше " + IntegerToText(kWeekdayMinDays) + " таких дней в журнале: взяты дни всей недели\n";
+  }
+  return text;
+}
+
+std::string ReviewText(const TJournalReport& report, const std::vector<std::string>& paperNames,
+                       std::string_view separator) {
+  std::string text;
+  const TDaysAgainstPlan& days = report.days;
+  if (!days.days.empty()) {
+    const auto n = static_cast<std::int64_t>(days.days.size());
+    text += "за " + IntegerToText(static_cast<std::int32_t>(n)) + " дн. в среднем " + MoneyText(days.mean, separator) +
+            " в день";
+    if (report.planKnown) {
+      text += "; план ждёт ";
+      text += report.byDaysKnown ? MoneyText(report.expectedByDays, separator) + " по дням (" +
+                                       MoneyText(report.expectedTotal, separator) + " по модели)"
+                                 : MoneyText(report.expectedTotal, separator) + " по модели";
+    }
+    text += "; распродано в " + ChanceText(static_cast<TExtended>(days.soldOutDays) / static_cast<TExtended>(n)) +
+            " дней\n";
+    if (report.byDaysKnown) {
+      text += "худшие 10 % дней плана — ниже " + MoneyText(report.p10, separator) + ", лучшие — выше " +
+              MoneyText(report.p90, separator) + "; в журнале ниже " +
+              ChanceText(static_cast<TExtended>(report.daysBelowP10) / static_cast<TExtended>(n)) + " дней, выше " +
+              ChanceText(static_cast<TExtended>(report.daysAboveP90) / static_cast<TExtended>(n)) + "\n";
+    }
+  }
+  for (int k = 0; k < kPapers; ++k) {
+    const TBlindSpot& spot = report.blind[static_cast<std::size_t>(k)];
+    if (!report.planKnown || !spot.blind) continue;
+    const TPaperDemand& paper = report.demand.paper[static_cast<std::size_t>(k)];
+    text += PaperName(paperNames, k) + ": распродано в " + IntegerToText(paper.sellOuts) + " из " +
+            IntegerToText(paper.days) + " дней, спрос выше " + IntegerToText(spot.largestSellOut) +
+            " шт. журнал не видел. Пробный заказ: " + IntegerToText(spot.learningOrder) + " шт. на " +
+            IntegerToText(spot.learningDays) + " дн.";
+    if (spot.costKnown) {
+      text += ", это стоит не больше " + MoneyText(spot.costPerDay, separator) + " в день (" +
+              MoneyText(spot.cost, separator) + " всего)";
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+}  // namespace gazety::journal_words

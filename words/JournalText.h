@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Russian words of the sales journal as the seller reads them in the
+// journal window: its captions and commands, the weekdays, the week table
+// as copied text, what the data cannot see and the days against the plan.
+// Money is rounded to two decimals, as in the plan's insight.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "journal/JournalReview.h"
+
+namespace gazety::journal_words {
+
+inline constexpr std::string_view kTitle = "Журнал продаж";
+inline constexpr std::string_view kMenuEntry = "Журнал продаж…";
+inline constexpr std::string_view kDate = "дата";
+inline constexpr std::string_view kBought = "куплено";
+inline constexpr std::string_view kReturned = "сдано";
+inline constexpr std::string_view kToday = "Сегодня";
+inline constexpr std::string_view kDelete = "Удалить день";
+inline constexpr std::string_view kUndo = "Отменить";
+inline constexpr std::string_view kOpen = "Открыть журнал…";
+inline constexpr std::string_view kSave = "Сохранить журнал";
+inline constexpr std::string_view kSaveAs = "Сохранить журнал как…";
+inline constexpr std::string_view kImport = "Импорт CSV…";
+inline constexpr std::string_view kExport = "Экспорт CSV…";
+inline constexpr std::string_view kFill = "Заполнить спрос из журнала";
+inline constexpr std::string_view kWeekTable = "План на неделю";
+inline constexpr std::string_view kCopyWeek = "Копировать неделю";
+inline constexpr std::string_view kPrintWeek = "Печать недели…";
+inline constexpr std::string_view kDays = "дни:";
+inline constexpr std::string_view kEveryDay = "все дни";
+inline constexpr std::string_view kWeeks = "последние недели (0 — все):";
+inline constexpr std::string_view kWeekday = "день недели";
+inline constexpr std::string_view kTotal = "итого";
+inline constexpr std::string_view kCsvFilter = "Журнал продаж (*.csv);;Все файлы (*)";
+inline constexpr std::string_view kActual = "фактически";
+inline constexpr std::string_view kExpected = "план";
+inline constexpr std::string_view kByDays = "по дням";
+inline constexpr std::string_view kUnsaved = "Журнал изменён. Сохранить?";
+inline constexpr std::string_view kNoDays = "В журнале нет дней.";
+
+inline constexpr std::array<std::string_view, 7> kWeekdays = {"понедельник", "вторник", "среда", "четверг",
+                                                               "пятница", "суббота", "воскресенье"};
+
+// The bad value of a cell: "дата: 2026-02-30 — не дата ГГГГ-ММ-ДД".
+std::string BadDateText(std::string_view text);
+std::string BadCountText(std::string_view column, std::string_view text);
+std::string MoreReturnedText(std::string_view paper);
+std::string DateTwiceText(std::string_view date);
+
+// "понедельник: известия 20 шт., правда 15 шт., SPID-инфо 20 шт.; итого 37,39",
+// one line a weekday (a '*' after a paper whose weekday took every weekday's
+// days), then the note on the '*'.
+std::string WeekText(const std::array<TWeekdayPlan, 7>& week, const std::vector<std::string>& paperNames,
+                     std::string_view separator);
+
+// What the journal says beside the plan: the days against the plan ("за 30
+// дней в среднем 29,40 в день; план ждёт 31,68 по дням (37,39 по модели);
+// распродано в 40 % дней"), then one line per blind spot with its learning
+// order.
+std::string ReviewText(const TJournalReport& report, const std::vector<std::string>& paperNames,
+                       std::string_view separator);
+
+}  // namespace gazety::journal_words
