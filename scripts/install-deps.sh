@@ -20,7 +20,7 @@ GROUPS_OF[arm64]="g++-aarch64-linux-gnu qemu-user googletest"
 # The page: the library compiled to WebAssembly, node for the CLI and the
 # worker, headless Chromium driven through chromedriver for its tests.
 GROUPS_OF[web]="make cmake ninja-build python3 nlohmann-json3-dev
-  emscripten nodejs chromium chromium-driver python3-selenium"
+  emscripten nodejs chromium chromium-driver python3-selenium poppler-utils"
 ALL_GROUPS="build test package arm64 web"
 
 groups=("$@")

@@ -261,10 +261,18 @@ const PAPER_COLOURS = ['#1f5fbf', '#c0392b', '#2e8b3a'];
 function profitChart(plan, papers) {
   const width = PLAN_DAY_CHART_WIDTH, height = 300, left = 56, right = 12, top = 14, bottom = 70;
   const svg = svgElement('svg', { viewBox: `0 0 ${width} ${height}`, role: 'img', 'aria-label': 'итого по закупке каждой газеты' });
-  const points = plan.curves.flat().filter((p) => p[1] !== null);
-  if (points.length === 0) return svg;
-  const maxQ = Math.max(...points.map((p) => p[0]), 1);
-  const minT = Math.min(...points.map((p) => p[1]), 0), maxT = Math.max(...points.map((p) => p[1]));
+  // Long curves (a demand of many thousands) are drawn from at most about
+  // two points per pixel column.
+  let maxQ = 1, minT = 0, maxT = -Infinity;
+  for (const curve of plan.curves) {
+    for (const [q, t] of curve) {
+      if (q > maxQ) maxQ = q;
+      if (t === null) continue;
+      if (t < minT) minT = t;
+      if (t > maxT) maxT = t;
+    }
+  }
+  if (maxT === -Infinity) return svg;
   const x = (q) => left + (q / maxQ) * (width - left - right);
   const y = (t) => top + (maxT === minT ? 0 : (maxT - t) / (maxT - minT)) * (height - top - bottom);
   for (const t of niceTicks(minT, maxT, 5)) {
@@ -277,7 +285,9 @@ function profitChart(plan, papers) {
   plan.curves.forEach((curve, k) => {
     let d = '';
     let pen = false;
-    for (const [q, t] of curve) {
+    const step = Math.max(1, Math.floor(curve.length / (2 * width)));
+    for (let i = 0; i < curve.length; i += step) {
+      const [q, t] = curve[i];
       if (t === null) { pen = false; continue; }
       d += `${pen ? 'L' : 'M'}${x(q).toFixed(1)},${y(t).toFixed(1)}`;
       pen = true;
