@@ -332,7 +332,9 @@ function dayChart(plan) {
   svg.append(svgElement('path', { d, fill: 'none', stroke: '#1f5fbf', 'stroke-width': 2 }));
   for (const [v, label] of [[0, '0'], [plan.total, 'итого']]) {
     svg.append(svgElement('line', { x1: x(v), x2: x(v), y1: top, y2: height - bottom, stroke: '#888', 'stroke-dasharray': '4 3' }));
-    svg.append(svgElement('text', { x: x(v) + 3, y: top + 10, 'font-size': 11 }, label));
+    const nearRight = x(v) > width - right - 60;
+    svg.append(svgElement('text', { x: x(v) + (nearRight ? -3 : 3), y: top + 10, 'font-size': 11,
+      'text-anchor': nearRight ? 'end' : 'start' }, label));
   }
   return svg;
 }

@@ -30,6 +30,7 @@ RESULTS = ['NCount1', 'NCount2', 'NCount3', 'MPD1', 'MPD2', 'MPD3', 'total']
 # Every largest demand far above the region trees' limit: a search of hours.
 LONG_RUN = {'shtuk1_6': '100000', 'shtuk2_6': '100000', 'shtuk3_6': '100000'}
 DESKTOP = (1000, 900)
+DESKTOP_SHOT = (1000, 640)
 PHONE = (360, 740)
 
 
@@ -76,6 +77,17 @@ def cli(*args):
     return fields, out.stderr.strip(), out.returncode
 
 
+def set_size(driver, size):
+    """A desktop window, or a phone's viewport (mobile emulation: the page's
+    viewport meta and touch sizes apply)."""
+    if size == PHONE:
+        driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
+                               {'width': size[0], 'height': size[1], 'deviceScaleFactor': 2, 'mobile': True})
+    else:
+        driver.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
+        driver.set_window_size(*size)
+
+
 def browser(downloads):
     options = webdriver.ChromeOptions()
     options.binary_location = shutil.which('chromium') or '/usr/bin/chromium'
@@ -111,7 +123,7 @@ class PageTest(unittest.TestCase):
 
     def open_page(self, size=DESKTOP, keep_storage=False):
         d = self.driver
-        d.set_window_size(*size)
+        set_size(d, size)
         d.get(self.server.url())
         if not keep_storage:
             d.execute_script('localStorage.clear()')
@@ -323,21 +335,30 @@ class PageTest(unittest.TestCase):
 
 
 def screenshots(folder):
-    """The page after one calculation at desktop and phone size."""
+    """The page after one calculation at desktop and phone size (the phone's
+    top and, scrolled, its button and total), and the plan's details."""
     server = Server()
     server.start()
     downloads = tempfile.mkdtemp(prefix='gazety-web-')
     driver = browser(downloads)
     try:
-        for name, size in [('web-desktop.png', DESKTOP), ('web-phone.png', PHONE)]:
-            driver.set_window_size(*size)
+        shots = [('web-desktop.png', DESKTOP_SHOT, None), ('web-phone.png', PHONE, None),
+                 ('web-phone-result.png', PHONE, 'Button2'), ('web-details.png', (1000, 1700), 'details')]
+        for name, size, target in shots:
+            set_size(driver, size)
             driver.get(server.url())
             driver.execute_script('localStorage.clear()')
             driver.get(server.url())
             WebDriverWait(driver, 20).until(lambda d: d.execute_script('return document.body.dataset.ready'))
             driver.find_element(By.ID, 'Button2').click()
-            WebDriverWait(driver, 20).until(lambda d: d.find_element(By.ID, 'total').get_attribute('value') != '0')
-            driver.execute_script('window.scrollTo(0, 0)')
+            WebDriverWait(driver, 20).until(lambda d: d.find_element(By.ID, 'total').get_attribute('value') != '0'
+                                            and d.find_element(By.ID, 'Button2').is_enabled())
+            if target == 'details':
+                driver.find_element(By.CSS_SELECTOR, '#details summary').click()
+            if target:
+                driver.execute_script(f"document.getElementById('{target}').scrollIntoView({{block: 'center'}})")
+            else:
+                driver.execute_script('window.scrollTo(0, 0)')
             driver.save_screenshot(os.path.join(folder, name))
     finally:
         driver.quit()
