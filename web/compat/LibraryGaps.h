@@ -20,20 +20,21 @@ constexpr To bit_cast(const From& from) noexcept {
 }  // namespace std
 #endif
 
-#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
-// libc++ 13 writes integers only. The scientific form of a double with
-// `precision` digits after the point, from its exact decimal expansion
-// (every double has one, at most 767 significant digits), rounded half to
-// even as the standard asks.
+// The scientific form of a double with `precision` digits after the point,
+// from its exact decimal expansion (every double has one, at most 767
+// significant digits), rounded half to even as std::to_chars does. Finite
+// values only. Compiled everywhere, so the native tests can hold it
+// against the host's std::to_chars (tests/LibraryGapsTest.cpp).
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <system_error>
 
-namespace std {
+namespace gazety::compat {
 
-inline to_chars_result to_chars(char* first, char* last, double value, chars_format format, int precision) {
-  if (format != chars_format::scientific || precision < 0) return {last, errc::value_too_large};
+inline std::to_chars_result ScientificChars(char* first, char* last, double value, int precision) {
+  using std::errc;
+  if (precision < 0) return {last, errc::value_too_large};
   const std::uint64_t bits = __builtin_bit_cast(std::uint64_t, value);
   const bool negative = (bits >> 63) != 0;
   const int biased = static_cast<int>((bits >> 52) & 0x7ff);
@@ -45,6 +46,7 @@ inline to_chars_result to_chars(char* first, char* last, double value, chars_for
   // value = mantissa * 2^exp2 = digits * 10^shift: the digits are mantissa *
   // 2^exp2 (exp2 >= 0) or mantissa * 5^-exp2 (exp2 < 0), in base 10^9 limbs.
   constexpr int kLimbs = 90;  // 2^1024 and 2^53 * 5^1074 both fit in 810 digits
+  if (precision > kLimbs * 9) return {last, errc::value_too_large};
   std::uint32_t limb[kLimbs] = {};
   int used = 0;
   for (std::uint64_t m = mantissa; m != 0; m /= 1000000000) limb[used++] = static_cast<std::uint32_t>(m % 1000000000);
@@ -124,6 +126,17 @@ inline to_chars_result to_chars(char* first, char* last, double value, chars_for
   if (last - first < n) return {last, errc::value_too_large};
   std::memcpy(first, text, static_cast<std::size_t>(n));
   return {first + n, errc{}};
+}
+
+}  // namespace gazety::compat
+
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
+// libc++ 13 writes integers only.
+namespace std {
+
+inline to_chars_result to_chars(char* first, char* last, double value, chars_format format, int precision) {
+  if (format != chars_format::scientific) return {last, errc::value_too_large};
+  return gazety::compat::ScientificChars(first, last, value, precision);
 }
 
 }  // namespace std
