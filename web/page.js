@@ -188,12 +188,10 @@ async function calculate() {
 }
 
 function finishRun(reply) {
+  // The result fields and the bar already show what the run wrote (its
+  // reports come before its reply); a field it never wrote keeps its text,
+  // as in the window.
   lastRun = reply;
-  const report = reply.report;
-  if (report) {
-    for (const name of resultNames()) field(name).value = report.results[name].text;
-    setProgress(report.progress.maximum, report.progress.position);
-  }
   showInsight(reply);
   if (reply.words && reply.words.stopped) setStatus(reply.words.stopped, true);
   if (reply.message) showMessage(reply.message.caption, reply.message.text);

@@ -197,6 +197,7 @@ class PageTest(unittest.TestCase):
 
     def test_messages_of_the_window(self):
         self.open_page()
+        self.type_into('total', 'набрано')  # a result field typed over
         self.type_into('pok2', '0,5x')
         self.field('Button2').click()
         caption, text = self.message()
@@ -212,8 +213,8 @@ class PageTest(unittest.TestCase):
         self.assertEqual(code, 1)
         self.assertEqual(caption.strip(), 'Информация')
         self.assertEqual(text, shown)
-        # The results were not touched by either run.
-        self.assertEqual(set(self.results().values()), {'0'})
+        # Neither run wrote a result field.
+        self.assertEqual(self.results(), {**{n: '0' for n in RESULTS}, 'total': 'набрано'})
 
     def test_escape_stops_a_long_run_keeping_its_plan(self):
         self.open_page()
