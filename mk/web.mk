@@ -9,6 +9,8 @@
 #   make web-screenshots  the page at desktop and phone size into docs/
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8026
+# 0.0.0.0 lets a phone on the same network open it.
+WEB_BIND ?= 127.0.0.1
 WEB_RANDOM_CASES ?= 12
 # Debian's emscripten finds its JavaScript modules (acorn) under
 # /usr/share/nodejs, where Debian's node looks by itself and others do not.
@@ -37,8 +39,8 @@ test-web: web
 	$(WEB_PYTHON) web/tests/page_test.py $(WEB_BUILD)
 
 web-serve: web
-	@echo "serving $(WEB_BUILD)/ on http://localhost:$(WEB_PORT)/ (Ctrl-C ends)"
-	$(WEB_PYTHON) -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)
+	@echo "serving $(WEB_BUILD)/ on http://$(WEB_BIND):$(WEB_PORT)/ (Ctrl-C ends)"
+	$(WEB_PYTHON) -m http.server $(WEB_PORT) --bind $(WEB_BIND) --directory $(WEB_BUILD)
 
 web-screenshots: web
 	mkdir -p docs

@@ -274,7 +274,10 @@ class PageTest(unittest.TestCase):
             f.write('slu4ij=10\npok4=1\n')
         self.field('file').send_keys(bad)
         caption, text = self.message()
-        self.assertEqual(text, "плохой.gazety:2: unknown field 'pok4'")
+        refused = subprocess.run(['node', os.path.join(BUILD, 'gazety-cli.js'), '--scenario=плохой.gazety'],
+                                 cwd=self.downloads, capture_output=True, text=True)
+        self.assertEqual(refused.returncode, 2)
+        self.assertEqual(f'gazety-cli: {text}\n', refused.stderr)
         self.assertEqual(self.value('slu4ij'), '45')
 
     def test_printed_order_is_one_page(self):
