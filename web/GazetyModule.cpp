@@ -106,7 +106,24 @@ Json InsightWords(const TPlanInsight& insight, const std::string& sep) {
                       {"range", RangeText(insight.range[k], kRangeRussian)},
                       {"tooltip", PaperTooltip(insight, k + 1, sep)}});
   }
+  // The day by day's figures as a seller reads them (money to two
+  // decimals, chances in whole percent, copies to one decimal).
+  Json days = nullptr;
+  const TDayByDay& d = insight.days;
+  if (d.unavailable == TDaysUnavailable::None) {
+    Json perPaper = Json::array();
+    for (int k = 0; k < kPapers; ++k) {
+      perPaper.push_back({{"sellOut", ChanceText(d.sellOutChance[k])}, {"handedBack", CopiesText(d.handedBack[k], sep)}});
+    }
+    days = {{"p10", MoneyText(d.p10, sep)},
+            {"median", MoneyText(d.median, sep)},
+            {"p90", MoneyText(d.p90, sep)},
+            {"best", MoneyText(d.best, sep)},
+            {"papers", perPaper}};
+  }
   return {{"papers", papers},
+          {"total", MoneyText(insight.explanation.result.total, sep)},
+          {"dayFigures", days},
           {"stopped", StoppedInsightText(insight.reach)},
           {"tolerance", ToleranceInsightText(insight, sep)},
           {"days", DaysSummaryText(insight, sep)},

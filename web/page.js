@@ -368,12 +368,24 @@ function showInsight(reply) {
   const summary = document.createElement('p');
   summary.className = 'summary';
   const x = plan.quantities;
-  summary.textContent = `План: ${x[0]}, ${x[1]}, ${x[2]} шт.; итого за день ${plan.total_text}.` +
-    (words.stopped ? `\n${words.stopped}` : '') +
-    `\nПочти так же выгодно — ${words.tolerance}: ` + words.papers.map((p) => `${p.name} ${p.range}`).join('; ');
+  // The details window's sentences around the module's figures and texts.
+  summary.textContent = `План: ${x[0]}, ${x[1]}, ${x[2]} шт.; итого за день ${words.total}.` +
+    (words.stopped ? `\n${words.stopped}.` : '') +
+    `\nПочти так же выгодно — ${words.tolerance}:` + words.papers.map((p, k) => `${k ? ';' : ''} ${p.name} ${p.range}`).join('');
   const days = document.createElement('p');
   days.className = 'summary';
-  days.textContent = `${words.days}\n${words.meanDiffers}\n\n${words.safer}.`;
+  let dayText = `День за днём (каждый день — по одному уровню спроса на газету, с долей его дней):\n${words.days}`;
+  const f = words.dayFigures;
+  if (f) {
+    dayText += `\nплохой день (10 %) ${f.p10}, обычный (медиана) ${f.median}, хороший (90 %) ${f.p90}, лучший ${f.best}`;
+    f.papers.forEach((paper, k) => {
+      dayText += `\n${words.papers[k].name}: распродано всё в ${paper.sellOut} дней, сдаётся в среднем ${paper.handedBack} шт.`;
+    });
+    dayText += `\n${words.meanDiffers}`;
+  }
+  dayText += `\n\n${words.safer}`;
+  if (!dayText.endsWith('.')) dayText += '.';
+  days.textContent = dayText;
   box.append(summary, explanationTable(words), profitChart(plan, words.papers), days, dayChart(plan));
 }
 
