@@ -14,6 +14,7 @@
 //
 // Exit codes: 0 the command ran to its end; 1 it showed the percentage
 // message or an error (text on stderr); 2 usage error; 130 stopped by SIGINT.
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -24,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -34,6 +36,7 @@
 #include "command/ErrorText.h"
 #include "command/FieldSet.h"
 #include "command/FieldTable.h"
+#include "command/LongSearch.h"
 #include "command/ScenarioFile.h"
 #include "numeric/DecimalSeparator.h"
 #include "numeric/Exceptions.h"
@@ -117,10 +120,39 @@ int UsageError(const std::string& problem) {
   return 2;
 }
 
+// "about 3 hours": the largest unit that fits at least once.
+std::string AboutDuration(std::uint64_t seconds) {
+  struct TUnit {
+    std::uint64_t seconds;
+    const char* name;
+  };
+  constexpr TUnit kUnits[] = {{31'557'600, "year"}, {86'400, "day"}, {3'600, "hour"}, {60, "minute"}, {1, "second"}};
+  for (const TUnit& unit : kUnits) {
+    if (seconds >= unit.seconds || unit.seconds == 1) {
+      const std::uint64_t count = seconds / unit.seconds;
+      if (count > 2'000'000'000) return "more than 2000000000 years";
+      return "about " + IntegerToText(static_cast<std::int32_t>(count)) + " " + unit.name + (count == 1 ? "" : "s");
+    }
+  }
+  return "";
+}
+
 // The memory fields, with the --trace reports printed as they happen.
 class TCliFieldSet : public TMemoryFieldSet {
  public:
-  TCliFieldSet(std::string_view separator, bool trace) : TMemoryFieldSet(separator), trace_(trace) {}
+  TCliFieldSet(std::string_view separator, bool trace, unsigned threads)
+      : TMemoryFieldSet(separator), trace_(trace), threads_(threads) {}
+
+  // The progress range is set just before the search starts: a search that
+  // will go plan by plan is said at once, on stderr.
+  void SetProgressMax(std::int32_t maximum) override {
+    TMemoryFieldSet::SetProgressMax(maximum);
+    if (!PlanByPlan(maximum)) return;
+    const unsigned threads = threads_ != 0 ? threads_ : std::max(1u, std::thread::hardware_concurrency());
+    Print(stderr, "gazety-cli: demand up to " + IntegerToText(maximum) + " copies: above " +
+                      IntegerToText(kTableBoundLimit) + " every plan is tried one by one, which takes " +
+                      AboutDuration(PlanByPlanSeconds(maximum, threads)) + "; Ctrl-C stops it");
+  }
 
   void SetProgressPosition(std::int32_t position) override {
     TMemoryFieldSet::SetProgressPosition(position);
@@ -140,6 +172,7 @@ class TCliFieldSet : public TMemoryFieldSet {
 
  private:
   bool trace_;
+  unsigned threads_;
 };
 
 void PrintState(const TCliFieldSet& fields) {
@@ -255,7 +288,7 @@ std::variant<TCliOptions, TCliExit> ParseArguments(int argc, char** argv) {
 // Applies the assignments and runs the Calculate command once (or prints
 // the fields); returns the exit code.
 int Run(const TCliOptions& cli) {
-  TCliFieldSet fields(cli.separator, cli.trace);
+  TCliFieldSet fields(cli.separator, cli.trace, cli.threads);
   for (const auto& [name, text] : cli.assignments) fields.TMemoryFieldSet::SetText(name, text);
   if (cli.printFields) return PrintFields(fields);
 

@@ -164,6 +164,10 @@ void TRegionTree::Build(const TPaperPrices& price, const std::vector<TPaperEntry
 // Needs finite values in every summary (the callers skip regions only where
 // RegionMayOverflow is false, which implies it).
 float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TOfferRange a, TOfferRange b) {
+  // Both offers 0 in every plan of the box (no switching, or no shortage):
+  // rule 7 is the only one that applies, and the profit is the entry's own
+  // `unoffered`.
+  if (a.min == 0.0f && a.max == 0.0f && b.min == 0.0f && b.max == 0.0f) return r.unofferedMax;
   const TOfferSpan offer = OfferSpan(a, b);
   bool any = false;
   float bound = 0.0f;
@@ -292,10 +296,13 @@ TRegionBounds RegionPaperBounds(const TPreparedScenario& scenario, const TRegion
 // ((|S| + |x|) |prod| + |N| |muk|) 0.01 + |C|, and, where purchase and sale
 // cancel, as in the `base` bound above: |V| <= |base| + (|x| |prod - muk| +
 // |r| |muk|) 0.01 with |r| <= 2^-23 |N|, plus 2^-54 of the magnitudes for the
-// roundings. With 1 % for every rounding, all of these must stay below 1e38
-// (the single range ends near 3.4e38). (Where N is zero or subnormal its
-// rounding is up to 2^-150, not 2^-23 |N|: at most 2^-150 |muk| 0.01 < 1e-7
-// more, which matters only near the limit, where the 1 % covers it.)
+// roundings. With 1 % for every rounding (each is at most 2^-24 of the
+// value), each figure bounds the magnitude of what is stored, after its
+// rounding; a value below 3e38 in magnitude rounds to a finite single (the
+// single range ends near 3.4e38), so all of these must stay below 3e38.
+// (Where N is zero or subnormal its rounding is up to 2^-150, not 2^-23 |N|:
+// at most 2^-150 |muk| 0.01 < 1e-7 more, which matters only near the limit,
+// where the 1 % covers it.)
 bool RegionMayOverflow(const TPreparedScenario& scenario, const TRegionTrees& trees, const TRegion& box) {
   const TRegionSummary* s[kPapers];
   for (int k = 0; k < kPapers; ++k) {
@@ -303,7 +310,7 @@ bool RegionMayOverflow(const TPreparedScenario& scenario, const TRegionTrees& tr
     if (s[k]->overflows) return true;
   }
   constexpr TExtended kMargin = ExtendedFromParts(false, 0x8147ae147ae147ae, -63);  // 1.01
-  constexpr TExtended kLimit = ExtendedFromParts(false, 0x96769950b50d88f4, 63);  // 1e38
+  constexpr TExtended kLimit = ExtendedFromParts(false, 0xe1b1e5f90f944d6e, 64);  // 3e38
   auto spillAbs = [](const TRegionSummary& r) { return Max(Abs(r.spillMin), Abs(r.spillMax)); };
   TExtended total = 0;
   for (int k = 0; k < kPapers; ++k) {

@@ -35,4 +35,11 @@ TSearchEnd SearchBestPlanDirect(const TPreparedScenario& scenario, TSearchObserv
 TSearchEnd SearchBestPlan(const TPreparedScenario& scenario, TSearchObserver& observer,
                           const TSearchOptions& options = {});
 
+// SearchBestPlan with its switches set (PlanSearchTuning.h), for the
+// benchmarks and the differential tests; every setting gives the same
+// observer calls.
+struct TSearchTuning;
+TSearchEnd SearchBestPlanTuned(const TPreparedScenario& scenario, TSearchObserver& observer,
+                               const TSearchOptions& options, const TSearchTuning& tuning);
+
 }  // namespace gazety

@@ -1,6 +1,7 @@
 // Switches of the fast plan search, for the benchmark and the differential
-// tests. `SearchBestPlan` uses the defaults; every combination gives the same
-// observer calls as `SearchBestPlanDirect`.
+// tests (`SearchBestPlanTuned`, PlanSearch.h). `SearchBestPlan` uses the
+// defaults; every combination gives the same observer calls as
+// `SearchBestPlanDirect`.
 #pragma once
 
 #include <cstdint>
@@ -19,9 +20,10 @@ struct TSearchTuning {
   // few milliseconds, less than starting the workers and handing their kept
   // plans over costs. An explicit thread count is always honoured.
   std::uint64_t minPlansForThreads = 1u << 21;
+  // The best-first search of a cube of at least this many plans gives up
+  // once it has evaluated 1/kBestFirstBudgetShare of them (0: any cube, as
+  // the tests use to reach the hand-over on small ones).
+  std::int64_t bestFirstBudgetMinPlans = kBestFirstBudgetMinPlans;
 };
-
-TSearchEnd SearchBestPlanTuned(const TPreparedScenario& scenario, TSearchObserver& observer,
-                               const TSearchOptions& options, const TSearchTuning& tuning);
 
 }  // namespace gazety

@@ -27,10 +27,30 @@ inline constexpr bool StopCheckDue(std::int64_t i, std::int64_t interval) { retu
 inline constexpr int kOrderedChunkLevel = 7;
 inline constexpr int kBestFirstChunkLevel = 4;
 
+// The best-first search splits a region to find the parts its bounds can
+// skip. Where neither half of a region can be skipped, its bounds tell
+// little (flat landscapes, where every total is rounding noise, and the few
+// regions around the best), and bounding each half again down to chunks
+// costs several times what evaluating its plans does: a region of at most
+// this many plans is then evaluated row by row instead.
+inline constexpr std::int64_t kBestFirstFlatPlans = std::int64_t{1} << 12;
+
+// Where the bounds skip little, the best-first search evaluates nearly
+// every plan and pays for its bounds besides; the visiting-order walk, which
+// bounds far fewer regions, is then the faster way through. A best-first
+// search of a cube of at least kBestFirstBudgetMinPlans plans gives up once
+// it has done the work of evaluating 1/kBestFirstBudgetShare of them
+// (plans evaluated, and the bounds of the regions it split, each counted as
+// a few plans), and the visiting-order walk takes over: at most that share
+// more work where pruning stops paying, nothing where it pays (a search that
+// skips most of the cube stays well under it).
+inline constexpr std::int64_t kBestFirstBudgetMinPlans = std::int64_t{1} << 24;
+inline constexpr std::int64_t kBestFirstBudgetShare = 8;
+
 // Largest searchBound that gets per-paper tables (about 48 bytes per
 // quantity and paper, and as much again for the region bounds); above it
 // every plan goes through EvaluatePlan. Such a search cannot finish in any
 // useful time anyway; it only has to stop.
-inline constexpr std::int32_t kTableBoundLimit = 1 << 16;
+inline constexpr std::int32_t kTableBoundLimit = 1 << 20;
 
 }  // namespace gazety

@@ -1,17 +1,22 @@
 # make bench:          the plan search beside the direct loop: plans per
 #                      second, the worst cases and the growth with B
 # make bench-insight:  the time of the plan insight after a search
+# make perf-hunt:      the slowest landscapes of the search (flat, near-flat,
+#                      tie floods, huge prices x demand shapes x shares x
+#                      weights) beside the direct loop; BENCH_ARGS as
+#                      --bound=1000 --top=10 --every (gazety_perf_hunt)
 # Each builds its benchmark in its own folder (Release, no Qt) and runs it;
 # BENCH_ARGS is passed on (e.g. BENCH_ARGS=--growth).
 BENCH_BUILD ?= build-bench
 BENCH_ARGS ?=
 
-.PHONY: bench bench-insight
+.PHONY: bench bench-insight perf-hunt
 
 bench: BENCH_TARGET := gazety_search_bench
 bench-insight: BENCH_TARGET := gazety_insight_bench
+perf-hunt: BENCH_TARGET := gazety_perf_hunt
 
-bench bench-insight: deps
+bench bench-insight perf-hunt: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DGAZETY_WITH_BENCH=ON -DGAZETY_WITH_QT=OFF
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target $(BENCH_TARGET)
 	$(BENCH_BUILD)/$(BENCH_TARGET) $(BENCH_ARGS)

@@ -20,6 +20,11 @@
 #                     its share of the processors
 #   make exhaustive   all 2^32 single bit patterns through decimal output and
 #                     back, under "," and "." (not part of `make test`)
+#   make differential random scenarios of every landscape class against the
+#                     direct loop, both walks, 1, 2 and 3 threads, for
+#                     DIFF_SECONDS (default 600); a table of cases per class
+#                     and every mismatch with its --replay (not part of
+#                     `make test`)
 
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
@@ -28,6 +33,7 @@ CAMPAIGN_BUILD ?= build-fuzz-campaign
 FUZZ_SECONDS ?= 60
 CAMPAIGN_SECONDS ?= 3600
 CAMPAIGN_RUNS ?= 0
+DIFF_SECONDS ?= 600
 # NAME:CORPUS for each row of fuzz/FuzzTargets.h; the programs are NAME_fuzzer.
 FUZZ_ROWS := $(shell sed -n 's/^ *{"\([a-z_]*\)", Check[A-Za-z]*, "\([a-z_]*\)", [0-9]*},.*/\1:\2/p' fuzz/FuzzTargets.h)
 FUZZ_TARGETS := $(foreach row,$(FUZZ_ROWS),$(firstword $(subst :, ,$(row)))_fuzzer)
@@ -48,7 +54,7 @@ SANITIZER_ENV := \
 
 EXTRA_TESTS += sanitize
 
-.PHONY: sanitize fuzz fuzz-campaign exhaustive
+.PHONY: sanitize fuzz fuzz-campaign exhaustive differential
 
 # -O1 -g1: compiles in less than half the time of -O2 -g under the
 # sanitizers and still gives file:line in every report.
@@ -98,3 +104,7 @@ $(ROBUST_BUILD)/build.ninja:
 exhaustive: deps $(ROBUST_BUILD)/build.ninja
 	cmake --build $(ROBUST_BUILD) -j $(JOBS) --target gazety_exhaustive_round_trip
 	$(ROBUST_BUILD)/gazety_exhaustive_round_trip --threads=$(JOBS)
+
+differential: deps build
+	cmake --build $(BUILD) -j $(JOBS) --target gazety_differential
+	$(BUILD)/gazety_differential --seconds=$(DIFF_SECONDS)

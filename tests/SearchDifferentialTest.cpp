@@ -25,137 +25,43 @@
 #include "engine/Scenario.h"
 #include "testsupport/RandomScenario.h"
 #include "testsupport/RecordingObserver.h"
+#include "testsupport/SearchComparison.h"
 
 namespace gazety {
 namespace {
 
-// One observer call, or how the run ended; floats as bit patterns.
-struct Event {
-  enum Kind { Progress, Improvement, Completed, Stopped, Overflow, ObserverFailure } kind;
-  std::int32_t x1 = 0;
-  TPlanQuantities x{};
-  std::array<std::uint32_t, 3> profit{};
-  std::uint32_t total = 0;
-  bool operator==(const Event&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Event& e) {
-  static const char* const kNames[] = {"progress", "improvement", "completed", "stopped", "overflow", "observer"};
-  os << kNames[e.kind];
-  if (e.kind == Event::Progress) os << " " << e.x1;
-  if (e.kind == Event::Improvement) {
-    os << " (" << e.x[0] << "," << e.x[1] << "," << e.x[2] << ") total " << std::bit_cast<float>(e.total);
-  }
-  return os;
-}
-
+using Event = test_support::TSearchEvent;
 using test_support::TRecordingObserver;
 using test_support::TSearchCall;
-
-Event EventOf(const TSearchCall& c) {
-  if (c.kind == TSearchCall::TKind::Progress) {
-    Event e{Event::Progress};
-    e.x1 = c.x1;
-    return e;
-  }
-  Event e{Event::Improvement};
-  e.x = c.result.x;
-  for (int k = 0; k < 3; ++k) e.profit[k] = std::bit_cast<std::uint32_t>(c.result.profit[k]);
-  e.total = std::bit_cast<std::uint32_t>(c.result.total);
-  return e;
-}
-
-std::vector<Event> EventsOf(const TRecordingObserver& rec) {
-  std::vector<Event> events;
-  events.reserve(rec.calls.size() + 1);
-  for (const TSearchCall& c : rec.calls) events.push_back(EventOf(c));
-  return events;
-}
-
-// The observer throws from its n-th report (1-based); 0: never.
-void FailAtReport(TRecordingObserver& rec, std::size_t n) {
-  if (n == 0) return;
-  rec.afterCall = [n, reports = std::size_t{0}](const TSearchCall& c) mutable {
-    if (c.kind == TSearchCall::TKind::Report && ++reports == n) throw std::runtime_error("observer failed");
-  };
-}
-
-// The calls of a search, then how it ended.
-template <class Search>
-std::vector<Event> Trace(TRecordingObserver& rec, Search&& search) {
-  Event end{Event::Completed};
-  try {
-    if (search(rec) == TSearchEnd::Stopped) end = Event{Event::Stopped};
-  } catch (const EOverflow&) {
-    end = Event{Event::Overflow};
-  } catch (const std::runtime_error& e) {
-    if (std::string(e.what()) != "observer failed") throw;
-    end = Event{Event::ObserverFailure};
-  }
-  std::vector<Event> events = EventsOf(rec);
-  events.push_back(end);
-  return events;
-}
+using test_support::EventOf;
+using test_support::EventsOf;
 
 std::vector<Event> DirectTrace(const TPreparedScenario& p, std::size_t failAtReport = 0) {
-  TRecordingObserver rec;
-  FailAtReport(rec, failAtReport);
-  return Trace(rec, [&](TRecordingObserver& r) { return SearchBestPlanDirect(p, r); });
+  return test_support::DirectEvents(p, failAtReport);
 }
 
 std::vector<Event> FastTrace(const TPreparedScenario& p, unsigned threads, const TSearchTuning& tuning,
                              std::size_t failAtReport = 0, bool latestOnly = false) {
-  TRecordingObserver rec;
-  FailAtReport(rec, failAtReport);
-  TSearchOptions options;
-  options.threads = threads;
-  options.reports = latestOnly ? TReportMode::LatestOnly : TReportMode::Every;
-  std::vector<Event> events = Trace(rec, [&](TRecordingObserver& r) { return SearchBestPlanTuned(p, r, options, tuning); });
-  EXPECT_FALSE(rec.OffCallerThread()) << "observer called off the caller's thread";
+  bool offCallerThread = false;
+  std::vector<Event> events = test_support::FastEvents(p, threads, tuning, failAtReport, latestOnly, &offCallerThread);
+  EXPECT_FALSE(offCallerThread) << "observer called off the caller's thread";
   return events;
+}
+
+::testing::AssertionResult Agree(const std::string& difference) {
+  if (difference.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << difference;
 }
 
 // Compares with a readable first difference instead of two long dumps.
 ::testing::AssertionResult SameTrace(const std::vector<Event>& expected, const std::vector<Event>& actual) {
-  const std::size_t n = std::min(expected.size(), actual.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!(expected[i] == actual[i])) {
-      return ::testing::AssertionFailure() << "event " << i << ": direct " << expected[i] << ", fast " << actual[i];
-    }
-  }
-  if (expected.size() != actual.size()) {
-    return ::testing::AssertionFailure() << "direct has " << expected.size() << " events, fast " << actual.size();
-  }
-  return ::testing::AssertionSuccess();
+  return Agree(test_support::FirstDifference(expected, actual));
 }
 
 // What an observer that shows only the latest report may get instead of
-// every call: every progress step, a subsequence of the direct loop's calls
-// (so every report it gets was made, in the same place), and the same last
-// report and the same end.
+// every call (test_support::LatestOnlyDifference).
 ::testing::AssertionResult LatestOnlyTrace(const std::vector<Event>& direct, const std::vector<Event>& latest) {
-  std::size_t at = 0;
-  for (std::size_t i = 0; i < latest.size(); ++i) {
-    while (at < direct.size() && !(direct[at] == latest[i])) {
-      if (direct[at].kind == Event::Progress) {
-        return ::testing::AssertionFailure() << "call " << i << ": " << direct[at] << " left out before " << latest[i];
-      }
-      ++at;
-    }
-    if (at == direct.size()) return ::testing::AssertionFailure() << "call " << i << ": " << latest[i] << " not made";
-    ++at;
-  }
-  auto lastReport = [](const std::vector<Event>& events) {
-    for (auto it = events.rbegin(); it != events.rend(); ++it) {
-      if (it->kind == Event::Improvement) return *it;
-    }
-    return Event{Event::Completed};
-  };
-  if (at != direct.size()) return ::testing::AssertionFailure() << "ends before " << direct[at];
-  if (!(lastReport(direct) == lastReport(latest))) {
-    return ::testing::AssertionFailure() << "last report " << lastReport(latest) << ", direct " << lastReport(direct);
-  }
-  return ::testing::AssertionSuccess();
+  return Agree(test_support::LatestOnlyDifference(direct, latest));
 }
 
 struct Variant {
@@ -182,9 +88,13 @@ void ExpectSameAsDirect(const TPreparedScenario& p, const std::string& label, st
     EXPECT_TRUE(SameTrace(direct, FastTrace(p, v.threads, v.tuning, failAtReport))) << label << ", " << v.name;
   }
   if (failAtReport != 0) return;  // which report fails depends on which are delivered
+  TSearchTuning givesUp;  // the best-first search hands over to the visiting-order walk
+  givesUp.bestFirstBudgetMinPlans = 0;
   for (unsigned threads : {1u, 2u, 3u}) {
     EXPECT_TRUE(LatestOnlyTrace(direct, FastTrace(p, threads, TSearchTuning{}, 0, true)))
         << label << ", latest only, " << threads << " threads";
+    EXPECT_TRUE(LatestOnlyTrace(direct, FastTrace(p, threads, givesUp, 0, true)))
+        << label << ", latest only, best-first gives up, " << threads << " threads";
   }
 }
 
@@ -202,6 +112,95 @@ TEST(SearchDifferential, RandomScenarios) {
     ++tried;
     ExpectSameAsDirect(p, "seed " + std::to_string(seed));
     if (HasFailure()) return;  // one seed is enough to debug
+  }
+}
+
+// The same on every landscape class at small bounds, a few dozen seeds each.
+TEST(SearchDifferential, EveryLandscapeClass) {
+  for (const auto& [kind, name] : test_support::kScenarioClasses) {
+    int tried = 0;
+    for (std::uint64_t seed = 1; tried < 40 && seed < 500; ++seed) {
+      std::mt19937_64 rng(seed * 6151);
+      TPreparedScenario p;
+      try {
+        p = PrepareDemand(test_support::RandomScenarioOf(kind, rng, seed % 8 == 0 ? 30 : 14));
+      } catch (const EZeroDivide&) {
+        continue;
+      }
+      ++tried;
+      ExpectSameAsDirect(p, std::string(name) + " seed " + std::to_string(seed));
+      if (HasFailure()) return;
+    }
+  }
+}
+
+// A paper whose three prices are one subnormal single: every profit of it
+// is rounding noise of the size of the smallest subnormal, and a plan whose
+// profit stores as -0 ties the best at 0.
+TEST(SearchDifferential, SubnormalFlatPaper) {
+  TScenario s;
+  s.paper[0] = TPaperInput{0.0f, 0.0f, 0.0f, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 1, 0, 0}};
+  s.paper[1] = TPaperInput{1e-39f, 1e-39f, 1e-39f, {0, 0, 0, 0, 0, 0}, {1, 0, 0, 1, 0, 1}};
+  s.paper[2] = TPaperInput{0.0f, 0.0f, 0.0f, {0, 0, 0, 15, 0, 0}, {0, 0, 0, 1, 0, 6}};
+  s.share = ShareFromPercent(50);
+  const TPreparedScenario p = PrepareDemand(s);
+  ExpectSameAsDirect(p, "1e-39");
+  const std::vector<Event> direct = DirectTrace(p);
+  const Event& last = direct[direct.size() - 2];
+  EXPECT_EQ(last.x, (TPlanQuantities{15, 15, 12})) << last;
+}
+
+// Every plan of every region (every node level of every paper) at or below
+// the region's bounds, and no plan that raises in a region said not to
+// overflow.
+void ExpectRegionsHold(const TPreparedScenario& p, const TPlanTables& t, const std::string& label) {
+  TRegionTrees trees;
+  for (int k = 0; k < 3; ++k) trees.paper[k].Build(p.price[k], t.paper[k]);
+  const std::int64_t side = p.searchBound + 1;
+  std::vector<std::optional<TPlanResult>> plans;  // nothing where the plan raises
+  for (std::int64_t x1 = 0; x1 < side; ++x1) {
+    for (std::int64_t x2 = 0; x2 < side; ++x2) {
+      for (std::int64_t x3 = 0; x3 < side; ++x3) {
+        try {
+          plans.push_back(EvaluatePlan(p, x1, x2, x3));
+        } catch (const EOverflow&) {
+          plans.push_back(std::nullopt);
+        }
+      }
+    }
+  }
+  const int levels = trees.paper[0].RootLevel() + 1;
+  auto nodes = [&](int level) { return ((side - 1) >> level) + 1; };
+  for (int l1 = 0; l1 < levels; ++l1) {
+    for (int l2 = 0; l2 < levels; ++l2) {
+      for (int l3 = 0; l3 < levels; ++l3) {
+        for (std::int64_t i1 = 0; i1 < nodes(l1); ++i1) {
+          for (std::int64_t i2 = 0; i2 < nodes(l2); ++i2) {
+            for (std::int64_t i3 = 0; i3 < nodes(l3); ++i3) {
+              const TRegion box{{TRegionNode{l1, i1}, TRegionNode{l2, i2}, TRegionNode{l3, i3}}};
+              if (RegionMayOverflow(p, trees, box)) continue;
+              // The bounds the search uses: each paper's (the early drops
+              // inside a chunk rely on them one by one) and the total.
+              const TRegionBounds bounds = RegionPaperBounds(p, trees, box);
+              const float bound = bounds.total;
+              const float* paperBound = bounds.profit;
+              for (std::int64_t x1 = i1 << l1; x1 < std::min(side, (i1 + 1) << l1); ++x1) {
+                for (std::int64_t x2 = i2 << l2; x2 < std::min(side, (i2 + 1) << l2); ++x2) {
+                  for (std::int64_t x3 = i3 << l3; x3 < std::min(side, (i3 + 1) << l3); ++x3) {
+                    const std::optional<TPlanResult>& plan = plans[static_cast<std::size_t>((x1 * side + x2) * side + x3)];
+                    const bool held = plan.has_value() && plan->total <= bound && plan->profit[0] <= paperBound[0] &&
+                                      plan->profit[1] <= paperBound[1] && plan->profit[2] <= paperBound[2];
+                    ASSERT_TRUE(held) << label << " plan " << x1 << "," << x2 << "," << x3 << " levels "
+                                      << l1 << l2 << l3 << ": "
+                                      << (plan ? "above the region's bound" : "raises in a region said not to overflow");
+                  }
+                }
+              }
+            }
+          }
+        }
+      }
+    }
   }
 }
 
@@ -239,53 +238,33 @@ TEST(SearchBounds, RegionsHoldEveryPlan) {
     ASSERT_EQ(BuildPlanTables(p, nullptr, t), TSearchEnd::Completed);
     if (!t.prune) continue;
     ++checked;
-    TRegionTrees trees;
-    for (int k = 0; k < 3; ++k) trees.paper[k].Build(p.price[k], t.paper[k]);
-    const std::int64_t side = p.searchBound + 1;
-    std::vector<std::optional<TPlanResult>> plans;  // nothing where the plan raises
-    for (std::int64_t x1 = 0; x1 < side; ++x1) {
-      for (std::int64_t x2 = 0; x2 < side; ++x2) {
-        for (std::int64_t x3 = 0; x3 < side; ++x3) {
-          try {
-            plans.push_back(EvaluatePlan(p, x1, x2, x3));
-          } catch (const EOverflow&) {
-            plans.push_back(std::nullopt);
-          }
-        }
+    ExpectRegionsHold(p, t, "seed " + std::to_string(seed));
+    if (HasFatalFailure()) return;
+  }
+}
+
+// The same on the landscape classes that strain the bounds' rounding
+// allowances: flat, near-flat, tiny and subnormal prices (where half an
+// ulp of a stored profit is a fixed 2^-150, not a share of it), prices near
+// the overflow boundary, tie floods and demand at two extremes.
+TEST(SearchBounds, RegionsHoldEveryPlanInEveryClass) {
+  for (const auto& [kind, name] : test_support::kScenarioClasses) {
+    if (kind == test_support::TScenarioClass::Mixed) continue;
+    int checked = 0;
+    for (std::uint64_t seed = 1; checked < 25 && seed < 500; ++seed) {
+      std::mt19937_64 rng(seed * 104729);
+      TPreparedScenario p;
+      try {
+        p = PrepareDemand(test_support::RandomScenarioOf(kind, rng, seed % 4 == 0 ? 24 : 14));
+      } catch (const EZeroDivide&) {
+        continue;
       }
-    }
-    const int levels = trees.paper[0].RootLevel() + 1;
-    auto nodes = [&](int level) { return ((side - 1) >> level) + 1; };
-    for (int l1 = 0; l1 < levels; ++l1) {
-      for (int l2 = 0; l2 < levels; ++l2) {
-        for (int l3 = 0; l3 < levels; ++l3) {
-          for (std::int64_t i1 = 0; i1 < nodes(l1); ++i1) {
-            for (std::int64_t i2 = 0; i2 < nodes(l2); ++i2) {
-              for (std::int64_t i3 = 0; i3 < nodes(l3); ++i3) {
-                const TRegion box{{TRegionNode{l1, i1}, TRegionNode{l2, i2}, TRegionNode{l3, i3}}};
-                if (RegionMayOverflow(p, trees, box)) continue;
-                // The bounds the search uses: each paper's (the early drops
-                // inside a chunk rely on them one by one) and the total.
-                const TRegionBounds bounds = RegionPaperBounds(p, trees, box);
-                const float bound = bounds.total;
-                const float* paperBound = bounds.profit;
-                for (std::int64_t x1 = i1 << l1; x1 < std::min(side, (i1 + 1) << l1); ++x1) {
-                  for (std::int64_t x2 = i2 << l2; x2 < std::min(side, (i2 + 1) << l2); ++x2) {
-                    for (std::int64_t x3 = i3 << l3; x3 < std::min(side, (i3 + 1) << l3); ++x3) {
-                      const std::optional<TPlanResult>& plan = plans[static_cast<std::size_t>((x1 * side + x2) * side + x3)];
-                      const bool held = plan.has_value() && plan->total <= bound && plan->profit[0] <= paperBound[0] &&
-                                        plan->profit[1] <= paperBound[1] && plan->profit[2] <= paperBound[2];
-                      ASSERT_TRUE(held) << "seed " << seed << " plan " << x1 << "," << x2 << "," << x3 << " levels "
-                                        << l1 << l2 << l3 << ": "
-                                        << (plan ? "above the region's bound" : "raises in a region said not to overflow");
-                    }
-                  }
-                }
-              }
-            }
-          }
-        }
-      }
+      TPlanTables t;
+      ASSERT_EQ(BuildPlanTables(p, nullptr, t), TSearchEnd::Completed);
+      if (!t.prune) continue;
+      ++checked;
+      ExpectRegionsHold(p, t, std::string(name) + " seed " + std::to_string(seed));
+      if (HasFatalFailure()) return;
     }
   }
 }

@@ -26,7 +26,9 @@ interrupted_run() {  # name, then the CLI's arguments
     "$(sed -n '2,9p' "$work/out" | sed 's/=.*/=/' | tr '\n' ' ' | sed 's/ $//')"
   # No wrap: every quantity and the position are non-negative.
   check "$name: no negative quantity" "" "$(grep -E '^(NCount[123]|ProgressBar1.Position)=-' "$work/out")"
-  check "$name: nothing on stderr" "" "$(cat "$work/err")"
+  # Only that the search goes plan by plan and is long.
+  check "$name: stderr" "gazety-cli: demand up to 2147483647 copies: above 1048576 every plan is tried one by one" \
+    "$(sed 's/, which takes.*//' "$work/err")"
 }
 
 interrupted_run "one huge level" shtuk2_6=2147483647

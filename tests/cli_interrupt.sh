@@ -9,7 +9,9 @@ work=$(mktemp -d)
 trap 'exec 3>&- 4<&-; rm -rf "$work"' EXIT
 source "$(dirname "$0")/cli_script_helpers.sh"
 
-never_ends=(--separator=, shtuk2_6=2147483647)
+never_ends=(--separator=, --threads=2 shtuk2_6=2147483647)
+# What it says at once: the search will be long.
+readonly kLong="gazety-cli: demand up to 2147483647 copies: above 1048576 every plan is tried one by one, which takes more than 2000000000 years; Ctrl-C stops it"
 # Every price zero: every plan ties the best, so --trace writes a line per plan.
 tie_flood=(--separator=, --trace)
 for p in 1 2 3; do tie_flood+=("pok$p=0" "prod$p=0" "muk$p=0"); done
@@ -20,11 +22,11 @@ state_shape() {
 }
 readonly kState="ProgressBar1.Max= ProgressBar1.Position= NCount1= NCount2= NCount3= MPD1= MPD2= MPD3= total="
 
-check_stopped_state() {  # name exit-code output-file progress-maximum
+check_stopped_state() {  # name exit-code output-file progress-maximum [stderr]
   check "$1: exit" 130 "$2"
   check "$1: state printed in full" "$kState" "$(state_shape "$3")"
   check "$1: progress maximum" "ProgressBar1.Max=$4" "$(grep '^ProgressBar1.Max=' "$3")"
-  check "$1: nothing on stderr" "" "$(cat "$work/err")"
+  check "$1: stderr" "${5:-}" "$(cat "$work/err")"
 }
 
 # 1. Two signals back to back while the search runs. The second may merge
@@ -36,7 +38,7 @@ for run in 1 2 3 4 5 6; do
   wait_until 10 catches_sigint "$pid"
   kill -INT "$pid"; kill -INT "$pid"
   wait_for "$pid" 30; code=$?
-  check_stopped_state "back to back, run $run" "$code" "$work/out" 2147483647
+  check_stopped_state "back to back, run $run" "$code" "$work/out" 2147483647 "$kLong"
 done
 
 # 2. The same as a new user tries it: `timeout -s INT`.

@@ -143,7 +143,7 @@ for bad in ("--tolerance=abc", "--tolerance=-1%", "--tolerance=%", "--tolerance=
 
 # A run stopped with Ctrl-C still prints a whole document for its last plan.
 # Above the largest bound with tables: every plan through the definition.
-big = [f"shtuk{k}_6=70000" for k in (1, 2, 3)]
+big = [f"shtuk{k}_6=1100000" for k in (1, 2, 3)]
 for extra in ([], ["--json"]):
     p = subprocess.Popen([CLI, "--separator=,", *extra, *big], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                          text=True)
@@ -155,20 +155,20 @@ for extra in ([], ["--json"]):
         try:
             doc = json.loads(out)
             check("stopped outcome", doc["outcome"] == "stopped" and doc["error"] is None, doc["outcome"])
-            check("stopped progress", doc["progress"]["maximum"] == 70000)
+            check("stopped progress", doc["progress"]["maximum"] == 1100000)
             if doc["plan"]:
                 check_plan("stopped", doc)
                 search = doc["plan"]["search"]
                 check("stopped search", search["stopped"] and search["x1_tried_below"] == doc["progress"]["position"]
                       and search["plan_is"] == "the best found before the stop", str(search))
                 check("stopped safer plan", doc["plan"]["safer_plan"]["relative_to"] == "the plan found so far")
-                # 70001 quantities: sampled, from the first to the last.
-                check("stopped curve ends", all(c[0][0] == 0 and c[-1][0] == 70000 and len(c) <= 20003
+                # 1100001 quantities: sampled, from the first to the last.
+                check("stopped curve ends", all(c[0][0] == 0 and c[-1][0] == 1100000 and len(c) <= 20003
                                                 for c in doc["plan"]["curves"]))
         except ValueError as e:
             failures.append(f"stopped: not JSON: {e}")
     else:
-        check("stopped plain", out.startswith("ProgressBar1.Max=70000\n"), out[:40])
+        check("stopped plain", out.startswith("ProgressBar1.Max=1100000\n"), out[:40])
 
 # Stopped with --explain: it says so, how far it got, and what the ranges are relative to.
 p = subprocess.Popen([CLI, "--separator=,", "--explain", *big], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
@@ -179,7 +179,7 @@ out, err = p.communicate(timeout=60)
 state = plain_state(out.split("\n\n")[0])
 if "\nplan " in out:
     check("stopped explain", f"search stopped: every plan with известия below {state['ProgressBar1.Position']} tried "
-          "(of 0..70000" in out, out[-2000:])
+          "(of 0..1100000" in out, out[-2000:])
     check("stopped explain relative", ", the plan found so far, tolerance 1%" in out, out[-2000:])
 
 # Days: every kind once, sorted by profit, chances adding up to 1.

@@ -6,3 +6,8 @@ add_executable(gazety_search_tests
 )
 target_link_libraries(gazety_search_tests PRIVATE gazety_test_support GTest::gtest GTest::gtest_main)
 gtest_discover_tests(gazety_search_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
+
+# The long random comparison with the direct loop (make differential); not a
+# ctest test.
+add_executable(gazety_differential DifferentialMain.cpp)
+target_link_libraries(gazety_differential PRIVATE gazety_test_support)

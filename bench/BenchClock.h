@@ -1,0 +1,14 @@
+// The benchmarks' clock: a steady clock and the seconds since a point of it.
+#pragma once
+
+#include <chrono>
+
+namespace gazety::bench {
+
+using TClock = std::chrono::steady_clock;
+
+inline double Seconds(TClock::time_point since) {
+  return std::chrono::duration<double>(TClock::now() - since).count();
+}
+
+}  // namespace gazety::bench

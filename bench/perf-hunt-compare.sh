@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Times gazety-cli builds side by side on the shapes a perf hunt found:
+#   bench/perf-hunt-compare.sh HUNT_OUTPUT NAME=CLI [NAME=CLI]...
+# HUNT_OUTPUT is what gazety_perf_hunt printed (its ARGS lines name each
+# shape and its arguments); each CLI runs every shape once, as a user runs
+# it (latest report only, all hardware threads), and the table gives the
+# wall seconds beside the hunt's own columns (its direct-loop estimate).
+set -euo pipefail
+hunt=$1; shift
+names=(); clis=()
+for pair in "$@"; do names+=("${pair%%=*}"); clis+=("${pair#*=}"); done
+
+header="| shape | direct loop |"; rule="|---|---:|"
+for name in "${names[@]}"; do header+=" $name |"; rule+="---:|"; done
+echo "$header"; echo "$rule"
+grep '^ARGS ' "$hunt" | while IFS='|' read -r label args; do
+  shape=${label#ARGS }; shape=${shape% }
+  direct=$(grep -F "| $shape |" "$hunt" | head -1 | awk -F'|' '{gsub(/ /,"",$5); print $5}')
+  row="| $shape | $direct |"
+  for cli in "${clis[@]}"; do
+    start=$(date +%s%N)
+    # shellcheck disable=SC2086  # the arguments are one word each
+    "$cli" $args > /dev/null
+    row+=" $(awk -v ns=$(( $(date +%s%N) - start )) 'BEGIN {printf "%.3f", ns / 1e9}') |"
+  done
+  echo "$row"
+done

@@ -1,0 +1,312 @@
+#include "engine/BestFirstSearch.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <limits>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace gazety::search_detail {
+
+namespace {
+
+// The incumbent of the best-first search, shared by its threads: the
+// (total, position) pair that only ever grows (higher total, or the same
+// total at a later plan), and the plan it belongs to.
+//
+// Readers see the pair without the lock. A writer stores the position and
+// then, releasing, the total; a reader loads the total, acquiring, and then
+// the position, so the position it reads belongs to the state whose total it
+// read or to a later one. Either the pair is a state the incumbent has been
+// in (at most the current one), or the later state has a higher total than
+// the one read; in both cases a region or plan that the pair says cannot
+// beat the incumbent cannot beat the current one. A stale view only prunes
+// less.
+class TIncumbent {
+ public:
+  // Every plan of a region with this bound and last position is at or
+  // below the incumbent.
+  bool Covers(float bound, std::int64_t lastPosition) const {
+    const float total = total_.load(std::memory_order_acquire);
+    return bound < total || (bound == total && lastPosition <= position_.load(std::memory_order_relaxed));
+  }
+  // The plan would replace the incumbent as far as this thread can see.
+  bool Beaten(float total, std::int64_t position) const { return !Covers(total, position); }
+  float Total() const { return total_.load(std::memory_order_relaxed); }
+
+  void Offer(const TPlanResult& plan, std::int64_t position) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    const float total = total_.load(std::memory_order_relaxed);
+    if (plan.total > total || (plan.total == total && position > position_.load(std::memory_order_relaxed))) {
+      position_.store(position, std::memory_order_relaxed);
+      total_.store(plan.total, std::memory_order_release);
+      plan_ = plan;
+      found_ = true;
+    }
+  }
+  bool Found() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return found_;
+  }
+  TPlanResult Plan() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return plan_;
+  }
+
+ private:
+  std::atomic<float> total_{0.0f};          // plans below 0.0 are never reported
+  std::atomic<std::int64_t> position_{-1};  // before the first plan
+  mutable std::mutex mutex_;
+  TPlanResult plan_{};
+  bool found_ = false;
+};
+
+// The best-first search of the whole cube (see above); only where no plan
+// can overflow, so every table total is exact and finite. With more than one
+// thread the top of the cube is cut into regions, taken highest bound first
+// by every thread from one list; each thread searches its regions depth
+// first against the one incumbent. The answer is the largest (total,
+// position) pair, whatever order the regions are searched in, so it does
+// not depend on the threads' timing.
+class TBestFirst {
+ public:
+  TBestFirst(const TSearchContext& ctx, const TStopFlag* stop)
+      : ctx_(ctx), trees_(*ctx.trees), stop_(stop), side_(ctx.bound + 1), budget_(Budget(side_, ctx.budgetMinPlans)) {}
+
+  TSearchEnd Run(unsigned threads) {
+    const TRegion root{{trees_.paper[0].Root(), trees_.paper[1].Root(), trees_.paper[2].Root()}};
+    if (threads <= 1) {
+      TWorker worker(*this);
+      const TRegionBounds bounds = RegionPaperBounds(ctx_.scenario, trees_, root);
+      if (!incumbent_.Covers(bounds.total, LastPosition(root))) worker.Visit(root, bounds);
+    } else {
+      Share(root, threads);
+      std::vector<std::thread> helpers;
+      try {
+        for (unsigned i = 1; i < threads; ++i) helpers.emplace_back([this] { TakeShares(); });
+      } catch (const std::system_error&) {
+        // Fewer threads than asked for: the ones running take every region.
+      }
+      TakeShares();
+      for (std::thread& helper : helpers) helper.join();
+    }
+    return stopped_.load() ? TSearchEnd::Stopped : TSearchEnd::Completed;
+  }
+  // Gave up on its plan budget (it then reports Stopped, and nothing else).
+  bool Abandoned() const { return abandoned_.load(); }
+  bool Found() const { return incumbent_.Found(); }
+  TPlanResult Answer() const { return incumbent_.Plan(); }
+
+ private:
+  // One thread's walk: depth first, the half with the higher bound first.
+  class TWorker {
+   public:
+    explicit TWorker(TBestFirst& search) : s_(search) {}
+
+    // A region with its bounds, which the incumbent does not cover.
+    void Visit(const TRegion& box, const TRegionBounds& bounds) {
+      if (StopCheckDue(++visits_, kRegionsPerStopCheck) && StopRequested(s_.stop_)) s_.stopped_.store(true);
+      if (s_.stopped_.load(std::memory_order_relaxed)) return;
+      const int k = SplitPaper(box);
+      if (k < 0) {
+        Row(box, bounds);
+        return;
+      }
+      TRegion lower = box, upper = box;
+      if (!Halves(s_.trees_.paper[k], box.node[k], lower.node[k], upper.node[k])) {
+        Visit(lower, bounds);
+        return;
+      }
+      Spend(2 * kBoundCost);
+      const TRegionBounds lowerBounds = RegionPaperBounds(s_.ctx_.scenario, s_.trees_, lower);
+      const TRegionBounds upperBounds = RegionPaperBounds(s_.ctx_.scenario, s_.trees_, upper);
+      const bool upperFirst = upperBounds.total >= lowerBounds.total;
+      const TRegion& first = upperFirst ? upper : lower;
+      const TRegion& second = upperFirst ? lower : upper;
+      const TRegionBounds& firstBounds = upperFirst ? upperBounds : lowerBounds;
+      const TRegionBounds& secondBounds = upperFirst ? lowerBounds : upperBounds;
+      const bool firstOpen = !s_.incumbent_.Covers(firstBounds.total, s_.LastPosition(first));
+      const bool secondOpen = !s_.incumbent_.Covers(secondBounds.total, s_.LastPosition(second));
+      if (firstOpen && secondOpen && s_.Plans(box) <= kBestFirstFlatPlans) {
+        // Neither half can be skipped: every plan of the box, each half
+        // against its own bounds (a plan is only dropped where they show it
+        // below the incumbent, as in any chunk).
+        Rows(first, firstBounds);
+        Rows(second, secondBounds);
+        return;
+      }
+      if (firstOpen) Visit(first, firstBounds);
+      if (secondOpen && !s_.incumbent_.Covers(secondBounds.total, s_.LastPosition(second))) {
+        Visit(second, secondBounds);
+      }
+    }
+
+   private:
+    // Every row of a box, each against the box's bounds.
+    void Rows(const TRegion& box, const TRegionBounds& bounds) {
+      const TRegionTree* tree = s_.trees_.paper;
+      for (std::int64_t x1 = tree[0].Last(box.node[0]); x1 >= tree[0].First(box.node[0]); --x1) {
+        for (std::int64_t x2 = tree[1].Last(box.node[1]); x2 >= tree[1].First(box.node[1]); --x2) {
+          TRegion row = box;
+          row.node[0] = TRegionNode{0, x1};
+          row.node[1] = TRegionNode{0, x2};
+          Row(row, bounds);
+        }
+      }
+    }
+
+    // A row's chunk, last plan first.
+    void Row(const TRegion& box, const TRegionBounds& bounds) {
+      const std::int64_t x1 = box.node[0].index, x2 = box.node[1].index;
+      const std::int64_t from = s_.trees_.paper[2].First(box.node[2]), to = s_.trees_.paper[2].Last(box.node[2]);
+      if (!Spend(to - from + 1)) return;
+      const TRowKernel row(s_.ctx_, Entry(s_.ctx_, 0, x1), Entry(s_.ctx_, 1, x2));
+      float best = s_.incumbent_.Total();
+      for (std::int64_t x3 = to; x3 >= from; --x3) {
+        float p1, p2, p3, total;
+        if (__builtin_expect(row.TotalAtLeast(x3, bounds, best, p1, p2, p3, total), 0)) {
+          const std::int64_t position = s_.Position(x1, x2, x3);
+          if (s_.incumbent_.Beaten(total, position)) s_.incumbent_.Offer(Plan(x1, x2, x3, p1, p2, p3, total), position);
+          best = s_.incumbent_.Total();
+        }
+      }
+    }
+
+    TBestFirst& s_;
+    // Counts work against the search's budget, in plans (a region's bounds
+    // cost about as much as kBoundCost plans), handed to the shared count
+    // in lots; false once the budget is spent (the search then gives up).
+    bool Spend(std::int64_t plans) {
+      spent_ += plans;
+      if (spent_ < kSpendLot) return true;
+      const std::int64_t total = s_.evaluated_.fetch_add(spent_, std::memory_order_relaxed) + spent_;
+      spent_ = 0;
+      if (total <= s_.budget_) return true;
+      s_.abandoned_.store(true);
+      s_.stopped_.store(true);
+      return false;
+    }
+    static constexpr std::int64_t kBoundCost = 16;
+    static constexpr std::int64_t kSpendLot = 1 << 12;
+
+    std::int64_t visits_ = 0;
+    std::int64_t spent_ = 0;
+  };
+
+  std::int64_t Position(std::int64_t x1, std::int64_t x2, std::int64_t x3) const {
+    return (x1 * side_ + x2) * side_ + x3;
+  }
+  std::int64_t Plans(const TRegion& box) const {
+    std::int64_t plans = 1;
+    for (int k = 0; k < kPapers; ++k) plans *= trees_.paper[k].Last(box.node[k]) - trees_.paper[k].First(box.node[k]) + 1;
+    return plans;
+  }
+  std::int64_t LastPosition(const TRegion& box) const {
+    return Position(trees_.paper[0].Last(box.node[0]), trees_.paper[1].Last(box.node[1]),
+                    trees_.paper[2].Last(box.node[2]));
+  }
+
+  // The widest node that is still to be split (papers 1 and 2 down to single
+  // quantities, paper 3 down to a chunk of a row), or -1 for a chunk.
+  static int SplitPaper(const TRegion& box) {
+    int k = -1, widest = 0;
+    for (int j = 0; j < kPapers; ++j) {
+      const int level = box.node[j].level;
+      if (level > (j == kPapers - 1 ? kBestFirstChunkLevel : 0) && level > widest) k = j, widest = level;
+    }
+    return k;
+  }
+
+  // Cuts the cube into at least kSharesPerThread regions per thread (fewer
+  // where the cube is small), ordered by bound, highest first (the later one
+  // on a tie).
+  static constexpr std::size_t kSharesPerThread = 64;
+  void Share(const TRegion& root, unsigned threads) {
+    std::vector<TRegion> regions{root};
+    const std::size_t wanted = kSharesPerThread * threads;
+    bool split = true;
+    while (split && regions.size() < wanted) {
+      split = false;
+      std::vector<TRegion> next;
+      next.reserve(regions.size() * 2);
+      for (const TRegion& box : regions) {
+        const int k = SplitPaper(box);
+        TRegion lower = box, upper = box;
+        if (k < 0) {
+          next.push_back(box);
+          continue;
+        }
+        split = true;
+        next.push_back(lower);
+        if (Halves(trees_.paper[k], box.node[k], next.back().node[k], upper.node[k])) next.push_back(upper);
+      }
+      regions = std::move(next);
+    }
+    shares_.clear();
+    shares_.reserve(regions.size());
+    for (const TRegion& box : regions) {
+      shares_.push_back({box, RegionPaperBounds(ctx_.scenario, trees_, box), LastPosition(box)});
+    }
+    std::sort(shares_.begin(), shares_.end(), [](const TShare& a, const TShare& b) {
+      return a.bounds.total != b.bounds.total ? a.bounds.total > b.bounds.total : a.lastPosition > b.lastPosition;
+    });
+  }
+
+  void TakeShares() {
+    TWorker worker(*this);
+    for (std::size_t i = next_.fetch_add(1); i < shares_.size(); i = next_.fetch_add(1)) {
+      if (stopped_.load(std::memory_order_relaxed)) return;
+      const TShare& share = shares_[i];
+      if (!incumbent_.Covers(share.bounds.total, share.lastPosition)) worker.Visit(share.box, share.bounds);
+    }
+  }
+
+  struct TShare {
+    TRegion box;
+    TRegionBounds bounds;
+    std::int64_t lastPosition;
+  };
+
+  const TSearchContext& ctx_;
+  const TRegionTrees& trees_;
+  const TStopFlag* stop_;
+  const std::int64_t side_;
+  TIncumbent incumbent_;
+  static std::int64_t Budget(std::int64_t side, std::int64_t minPlans) {
+    constexpr std::int64_t kUnlimited = std::numeric_limits<std::int64_t>::max();
+    if (side >= (1 << 20)) return kUnlimited;  // 2^57 plans and more: never reached
+    const std::int64_t plans = side * side * side;
+    return plans < minPlans ? kUnlimited : plans / kBestFirstBudgetShare;
+  }
+
+  const std::int64_t budget_;               // work, in plans, it may do before it gives up
+  std::atomic<std::int64_t> evaluated_{0};  // work done, in plans
+  std::atomic<bool> abandoned_{false};
+  std::atomic<bool> stopped_{false};
+  std::vector<TShare> shares_;
+  std::atomic<std::size_t> next_{0};
+};
+
+}  // namespace
+
+std::optional<TSearchEnd> SearchBestFirst(const TSearchContext& ctx, const TStopFlag* stop, unsigned threads,
+                                          TSearchObserver& observer) {
+  TBestFirst search(ctx, stop);
+  if (search.Run(threads) == TSearchEnd::Stopped) {
+    if (search.Abandoned() && !StopRequested(stop)) return std::nullopt;
+    return TSearchEnd::Stopped;
+  }
+  const bool found = search.Found();
+  const TPlanResult plan = search.Answer();
+  for (std::int64_t x1 = 0; x1 <= ctx.bound; ++x1) {
+    if (StopRequested(stop)) return TSearchEnd::Stopped;
+    observer.OnProgress(static_cast<std::int32_t>(x1));
+    if (found && plan.x[0] == x1) observer.OnImprovement(plan);
+  }
+  return TSearchEnd::Completed;
+}
+
+}  // namespace gazety::search_detail

@@ -1,0 +1,143 @@
+// The visiting-order walk of the fast plan search: one unit of work per x1,
+// its (x2, x3) regions split outermost quantity first so that their plans
+// come in visiting order, skipped where their bound is below the running
+// best, into a sink (the caller's, or a worker's kept plans).
+//
+// In visiting order (every observer; latest-only ones where some plan may
+// overflow). Work is cut into units, one per x1. A unit is searched against
+// a running best of its own that starts at 0.0, like the direct loop's, and
+// keeps every plan whose total is not below it. The direct loop's best when
+// it reaches any plan of the unit is at least the unit's own best at that
+// plan (it is the same maximum taken over more plans), so every plan the
+// direct loop reports is among the kept ones, and a plan that is not kept can
+// neither be reported nor change the best. Replaying the kept plans of each
+// unit in visiting order against one global best, with the same test,
+// therefore gives exactly the direct loop's reports (SearchPipeline.h). A
+// worker's best may also start above 0.0: it carries over from the worker's
+// earlier units and is raised to the caller's replayed best, and both are
+// maxima over plans before the unit, so never above the direct loop's best
+// there, and the argument holds. With one thread the unit is searched
+// against the global best directly. Within a unit the regions are split
+// outermost quantity first, so their plans come in visiting order, and a
+// region whose bound is below the running best is skipped: the best only
+// grows, so none of its plans could be kept now or later (ties are kept, the
+// test is strict). Where a plan raises, every plan before it in visiting
+// order was kept or skipped exactly as in the direct loop, so the reports
+// before the exception are the same.
+//
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/RowKernel.h"
+
+namespace gazety::search_detail {
+
+// The visiting-order walk of one unit (one x1) into a sink.
+template <PlanSink Sink>
+class TOrderedWalk {
+ public:
+  TOrderedWalk(const TSearchContext& ctx, Sink& sink) : ctx_(ctx), sink_(sink) {}
+
+  TSearchEnd Unit(std::int64_t x1) {
+    if (ctx_.tables == nullptr) {
+      for (std::int64_t x2 = 0; x2 <= ctx_.bound; ++x2) {
+        if (sink_.Interrupted()) return TSearchEnd::Stopped;
+        sink_.Refresh();
+        if (EvaluateRow(ctx_, x1, x2, 0, ctx_.bound, sink_) == TSearchEnd::Stopped) return TSearchEnd::Stopped;
+        sink_.Flush();
+      }
+      return TSearchEnd::Completed;
+    }
+    const TRegionTrees& trees = *ctx_.trees;
+    return Visit(TRegion{{TRegionNode{0, x1}, trees.paper[1].Root(), trees.paper[2].Root()}});
+  }
+
+ private:
+  // `enclosing`: the bounds of the nearest enclosing region that has been
+  // bounded (it cannot overflow, so neither can this one), or null.
+  TSearchEnd Visit(const TRegion& box, const TRegionBounds* enclosing = nullptr) {
+    if (StopCheckDue(++visits_, kRegionsPerStopCheck) && sink_.Interrupted()) return TSearchEnd::Stopped;
+    const TRegionTrees& trees = *ctx_.trees;
+    // Outermost quantity first, so that the halves come in visiting order.
+    int k = 0;
+    while (k < kPapers - 1 && box.node[k].level == 0) ++k;
+    const bool row = k == kPapers - 1 && box.node[k].level <= kOrderedChunkLevel;
+    TRegionBounds bounds;
+    if (ctx_.prune && Bounded(box, k, row, enclosing != nullptr) &&
+        (enclosing != nullptr || !RegionMayOverflow(ctx_.scenario, trees, box))) {
+      bounds = RegionPaperBounds(ctx_.scenario, trees, box);
+      if (bounds.total < sink_.best) return TSearchEnd::Completed;
+      enclosing = &bounds;
+    }
+    if (row) return Row(box, enclosing);
+    TRegion lower = box, upper = box;
+    const bool both = Halves(trees.paper[k], box.node[k], lower.node[k], upper.node[k]);
+    if (Visit(lower, enclosing) == TSearchEnd::Stopped) return TSearchEnd::Stopped;
+    return both ? Visit(upper, enclosing) : TSearchEnd::Completed;
+  }
+
+  // Which regions are worth a bound: the halves of a half rarely fare
+  // better than it did, so only every third level of a quantity's tree is
+  // bounded, besides whole rows and the chunks of a row; a row of at most
+  // two chunks lends its own bounds to its chunks.
+  bool Bounded(const TRegion& box, int k, bool row, bool bounded) const {
+    const TRegionNode node = box.node[k];
+    const int rowLevel = ctx_.trees->paper[kPapers - 1].RootLevel();
+    if (row) return !bounded || node.level == rowLevel || rowLevel > kOrderedChunkLevel + 1;
+    if (k == kPapers - 1 && node.level == rowLevel) return true;
+    return node.level % 3 == 0;
+  }
+
+  // A chunk of a row. `bounds`, where given, bound the chunk's profits (they
+  // may be an enclosing region's), and no plan of it can overflow: plans
+  // whose bounds fall below the best are left unfinished
+  // (TRowKernel::TotalAtLeast).
+  TSearchEnd Row(const TRegion& box, const TRegionBounds* bounds) {
+    const TRegionTree& third = ctx_.trees->paper[2];
+    const std::int64_t x1 = box.node[0].index, x2 = box.node[1].index;
+    const std::int64_t from = third.First(box.node[2]), to = third.Last(box.node[2]);
+    sink_.Refresh();
+    const TPaperEntry& e1 = Entry(ctx_, 0, x1);
+    const TPaperEntry& e2 = Entry(ctx_, 1, x2);
+    if (bounds != nullptr) {
+      const TRowKernel row(ctx_, e1, e2);
+      for (std::int64_t x3 = from; x3 <= to; ++x3) {
+        float p1, p2, p3, total;
+        if (row.TotalAtLeast(x3, *bounds, sink_.best, p1, p2, p3, total)) {
+          sink_.Report(Plan(x1, x2, x3, p1, p2, p3, total));
+        }
+      }
+      if (to == ctx_.bound) sink_.Flush();
+      return TSearchEnd::Completed;
+    }
+    std::int64_t rest = from;  // plans from here on go through EvaluatePlan
+    if (!e1.overflows && !e2.overflows) {
+      const TRowKernel row(ctx_, e1, e2);
+      const std::int64_t end = std::min(to + 1, ctx_.tables->fastEnd3);
+      for (std::int64_t x3 = from; x3 < end; ++x3) {
+        float p1, p2, p3;
+        const float total = row.Total(x3, p1, p2, p3);
+        if (__builtin_expect(!(total < sink_.best) || std::isinf(total), 0)) {
+          if (std::isfinite(total)) {
+            sink_.Report(Plan(x1, x2, x3, p1, p2, p3, total));
+          } else {
+            OfferPlan(ctx_, x1, x2, x3, sink_);
+          }
+        }
+      }
+      rest = std::max(from, end);
+    }
+    if (rest <= to && EvaluateRow(ctx_, x1, x2, rest, to, sink_) == TSearchEnd::Stopped) return TSearchEnd::Stopped;
+    if (to == ctx_.bound) sink_.Flush();
+    return TSearchEnd::Completed;
+  }
+
+  const TSearchContext& ctx_;
+  Sink& sink_;
+  std::int64_t visits_ = 0;
+};
+
+}  // namespace gazety::search_detail

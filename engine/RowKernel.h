@@ -1,0 +1,167 @@
+// The row kernel of the fast plan search, shared by its two walks: the
+// search's context, a receiving paper's profit from the tables following
+// AllocateSpill's tests in AllocateSpill's order, plans through EvaluatePlan
+// one by one, and one row (x1, x2) over the tables with the early drop of a
+// plan whose profits known so far and the bounds of the others cannot reach
+// the best. Every profit and total it computes is bit-identical to
+// EvaluatePlan's wherever that does not raise (PlanSearch.cpp says why).
+#pragma once
+
+#include <cstdint>
+
+#include "engine/PlanOutcome.h"
+#include "engine/PlanRegions.h"
+#include "engine/PlanSink.h"
+#include "engine/PlanTables.h"
+#include "engine/Scenario.h"
+#include "engine/SearchLimits.h"
+#include "engine/SearchTypes.h"
+
+namespace gazety::search_detail {
+
+struct TSearchContext {
+  const TPreparedScenario& scenario;
+  std::int64_t bound;
+  const TPlanTables* tables;  // null: every plan through EvaluatePlan
+  const TRegionTrees* trees;  // with the tables
+  bool prune;                 // regions may be skipped by their bounds
+  std::int64_t budgetMinPlans;  // TSearchTuning::bestFirstBudgetMinPlans
+};
+
+// Profit of a receiving paper with entry e, offered a and b (b != 0, or NaN),
+// following AllocateSpill's tests in AllocateSpill's order.
+inline float ProfitOfferedB(const TPaperPrices& price, const TPaperEntry& e, float a, float b) {
+  if (a != 0.0f) {
+    const TExtended offered = static_cast<TExtended>(a) + b;  // rules 1, 2
+    return offered <= e.leftover ? FittedProfit(price, e, static_cast<float>(offered)) : e.saturated;
+  }
+  return b <= e.leftover ? FittedProfit(price, e, b) : e.saturated;  // rules 3, 4
+}
+
+// The same for any a and b.
+inline float ProfitOffered(const TPaperPrices& price, const TPaperEntry& e, float a, float b) {
+  if (a == 0.0f && b == 0.0f) return e.unoffered;  // rule 7
+  if (b != 0.0f) return ProfitOfferedB(price, e, a, b);
+  return a <= e.leftover ? FittedProfit(price, e, a) : e.saturated;  // rules 5, 6
+}
+
+template <PlanSink Sink>
+inline void OfferPlan(const TSearchContext& ctx, std::int64_t x1, std::int64_t x2, std::int64_t x3, Sink& sink) {
+  const TPlanResult r = EvaluatePlan(ctx.scenario, static_cast<std::int32_t>(x1), static_cast<std::int32_t>(x2),
+                                     static_cast<std::int32_t>(x3));
+  if (!(r.total < sink.best)) sink.Report(r);
+}
+
+// Plans (x1, x2, from .. to) one by one through EvaluatePlan.
+template <PlanSink Sink>
+TSearchEnd EvaluateRow(const TSearchContext& ctx, std::int64_t x1, std::int64_t x2, std::int64_t from, std::int64_t to,
+                       Sink& sink) {
+  for (std::int64_t x3 = from; x3 <= to; ++x3) {
+    if (StopCheckDue(x3, kPlansPerStopCheck)) {
+      if (sink.Interrupted()) return TSearchEnd::Stopped;
+      sink.Flush();  // a row may take hours: let the caller see its reports
+    }
+    OfferPlan(ctx, x1, x2, x3, sink);
+  }
+  return TSearchEnd::Completed;
+}
+
+// One row (x1, x2) over the tables: e1 and e2 do not overflow, x3 runs within
+// 0 .. fastEnd3 - 1.
+class TRowKernel {
+ public:
+  TRowKernel(const TSearchContext& ctx, const TPaperEntry& e1, const TPaperEntry& e2)
+      : t_(*ctx.tables),
+        price1_(ctx.scenario.price[0]),
+        price2_(ctx.scenario.price[1]),
+        price3_(ctx.scenario.price[2]),
+        e1_(e1),
+        e2_(e2),
+        // Offers: paper 1 receives a = spill 2, b = spill 3; paper 2 receives
+        // a = spill 1, b = spill 3; paper 3 receives a = spill 2, b = spill 1.
+        a1_(e2.spill),
+        a2_(e1.spill),
+        // Papers 1 and 2 when paper 3 spills nothing: fixed for the row.
+        p1Alone_(ProfitOffered(price1_, e1, a1_, 0.0f)),
+        p2Alone_(ProfitOffered(price2_, e2, a2_, 0.0f)),
+        // Paper 3's offer is fixed for the row; only its leftover varies.
+        offer3_(Paper3Offer(e1, e2)) {}
+
+  const TPaperEntry& Third(std::int64_t x3) const { return t_.paper[2][static_cast<std::size_t>(x3)]; }
+
+  // Each paper's profit in the plan whose paper 3 has entry e3, unchecked.
+  float Profit1(const TPaperEntry& e3) const {
+    return e3.spill != 0.0f ? ProfitOfferedB(price1_, e1_, a1_, e3.spill) : p1Alone_;
+  }
+  float Profit2(const TPaperEntry& e3) const {
+    return e3.spill != 0.0f ? ProfitOfferedB(price2_, e2_, a2_, e3.spill) : p2Alone_;
+  }
+  float Profit3(const TPaperEntry& e3) const {
+    if (!offer3_.offered) return e3.unoffered;
+    return offer3_.amount <= e3.leftover ? FittedProfit(price3_, e3, offer3_.extra) : e3.saturated;
+  }
+  static float Total(float p1, float p2, float p3) {
+    return static_cast<float>(static_cast<TExtended>(p1) + p2 + p3);
+  }
+
+  // The profits and total of plan (x1, x2, x3), unchecked.
+  float Total(std::int64_t x3, float& p1, float& p2, float& p3) const {
+    const TPaperEntry& e3 = Third(x3);
+    p1 = Profit1(e3);
+    p2 = Profit2(e3);
+    p3 = Profit3(e3);
+    return Total(p1, p2, p3);
+  }
+
+  // The same, where `bounds` bound papers 1 and 2's profits over the plans
+  // of a chunk of the row, and only a total of at least `best` matters:
+  // false, without the rest, as soon as the profits known so far and the
+  // bounds of the others show the total is below it. Paper 3's profit comes
+  // first (its offer is the row's, the cheapest), then paper 1's. The total
+  // is (p1 + p2) + p3 in extended, rounded; each rounded sum is monotone in
+  // each operand, so round((w1 + w2) + p3) and round((p1 + w2) + p3) bound
+  // it from above (where p1 <= w1 and p2 <= w2).
+  bool TotalAtLeast(std::int64_t x3, const TRegionBounds& bounds, float best, float& p1, float& p2, float& p3,
+                    float& total) const {
+    const TPaperEntry& e3 = Third(x3);
+    p3 = Profit3(e3);
+    if (static_cast<float>(static_cast<TExtended>(bounds.profit[0]) + bounds.profit[1] + p3) < best) return false;
+    p1 = Profit1(e3);
+    if (static_cast<float>(static_cast<TExtended>(p1) + bounds.profit[1] + p3) < best) return false;
+    p2 = Profit2(e3);
+    total = Total(p1, p2, p3);
+    return !(total < best);
+  }
+
+ private:
+  const TPlanTables& t_;
+  const TPaperPrices& price1_;
+  const TPaperPrices& price2_;
+  const TPaperPrices& price3_;
+  const TPaperEntry& e1_;
+  const TPaperEntry& e2_;
+  const float a1_;
+  const float a2_;
+  const float p1Alone_;
+  const float p2Alone_;
+  const TPaper3Offer offer3_;
+};
+
+inline TPlanResult Plan(std::int64_t x1, std::int64_t x2, std::int64_t x3, float p1, float p2, float p3, float total) {
+  return TPlanResult{{static_cast<std::int32_t>(x1), static_cast<std::int32_t>(x2), static_cast<std::int32_t>(x3)},
+                     {p1, p2, p3},
+                     total};
+}
+
+inline const TPaperEntry& Entry(const TSearchContext& ctx, int k, std::int64_t n) {
+  return ctx.tables->paper[k][static_cast<std::size_t>(n)];
+}
+
+// The two halves of a region's node of paper k (the second may not exist).
+inline bool Halves(const TRegionTree& tree, TRegionNode node, TRegionNode& lower, TRegionNode& upper) {
+  lower = TRegionNode{node.level - 1, node.index * 2};
+  upper = TRegionNode{node.level - 1, node.index * 2 + 1};
+  return tree.Exists(upper);
+}
+
+}  // namespace gazety::search_detail
