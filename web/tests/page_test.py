@@ -280,9 +280,19 @@ class PageTest(unittest.TestCase):
         self.assertEqual(f'gazety-cli: {text}\n', refused.stderr)
         self.assertEqual(self.value('slu4ij'), '45')
 
-    def test_printed_order_is_one_page(self):
+    def test_copied_and_printed_order(self):
         self.open_page()
         self.calculate()
+        d = self.driver
+        origin = self.server.url().rsplit('/', 1)[0]
+        d.execute_cdp_cmd('Browser.grantPermissions', {'origin': origin,
+                          'permissions': ['clipboardReadWrite', 'clipboardSanitizedWrite']})
+        self.field('copy').click()
+        self.wait(lambda _: self.field('status').text == 'заказ скопирован')
+        d.set_script_timeout(10)
+        copied = d.execute_async_script('navigator.clipboard.readText().then(arguments[0])')
+        self.assertEqual(copied, 'известия: 20 шт., прибыль 10\nправда: 15 шт., прибыль 7,39200067520142\n'
+                                 'SPID-инфо: 20 шт., прибыль 20\nитого: 37,3920021057129\n')
         pdf = base64.b64decode(self.driver.execute_cdp_cmd('Page.printToPDF', {'printBackground': False})['data'])
         with tempfile.NamedTemporaryFile(suffix='.pdf') as f:
             f.write(pdf)
