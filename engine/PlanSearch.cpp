@@ -121,12 +121,18 @@ unsigned ThreadCount(const TPreparedScenario& scenario, const TSearchOptions& op
   // A NaN total (possible only with non-finite inputs) breaks the replay
   // argument above (NaN is not ordered); such searches run on one thread.
   if (!finiteInputs) return 1;
+#ifdef GAZETY_SINGLE_THREADED
+  // Built without worker threads; the answer does not depend on their count.
+  static_cast<void>(scenario), static_cast<void>(options), static_cast<void>(tuning);
+  return 1;
+#else
   constexpr unsigned kMaxThreads = 64;
   if (options.threads != 0) return std::min(options.threads, kMaxThreads);
   const std::uint64_t side = static_cast<std::uint64_t>(scenario.searchBound) + 1;
   const bool small = side < (1u << 21) && side * side * side < tuning.minPlansForThreads;
   if (small) return 1;
   return std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
+#endif
 }
 
 }  // namespace

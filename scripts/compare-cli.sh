@@ -6,11 +6,20 @@
 # build-arm64/gazety-cli"). Cases: the defaults, shtuk1_6=300 with one and
 # two threads, and all nine prices 0 with every largest demand 130 (a tie
 # flood), each plain, --trace, --explain and --json. --short: the defaults
-# and shtuk1_6=300 (one thread), plain and --trace.
+# and shtuk1_6=300 (one thread), plain and --trace. --random=N: N more
+# random scenarios (seeded, the same every time; some with a bad number or
+# a percentage out of range), each plain, --trace, --explain and --json.
 set -u
-short=0
-if [ "${1:-}" = --short ]; then short=1; shift; fi
-[ $# -eq 2 ] || { echo "usage: $0 [--short] REFERENCE_CLI CANDIDATE_CLI" >&2; exit 2; }
+short=0 random=0
+while [ $# -gt 2 ]; do
+  case $1 in
+    --short) short=1 ;;
+    --random=*) random=${1#--random=} ;;
+    *) break ;;
+  esac
+  shift
+done
+[ $# -eq 2 ] || { echo "usage: $0 [--short] [--random=N] REFERENCE_CLI CANDIDATE_CLI" >&2; exit 2; }
 reference=$1 candidate=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -35,5 +44,21 @@ for t in 1 2; do
   for m in $modes; do run "s300_t${t}_$m" --threads=$t $(flag $m) shtuk1_6=300; done
   [ $short -eq 1 ] && continue
   for m in $modes; do run "zero130_t${t}_$m" --threads=$t $(flag $m) $zero; done
+done
+
+# Random scenarios: every input field drawn, prices with two decimals.
+price() { local c=$((RANDOM % 400)); printf '%d,%02d' $((c / 100)) $((c % 100)); }
+RANDOM=26
+for ((i = 1; i <= random; i++)); do
+  args=("slu4ij=$((RANDOM % 101))")
+  for k in 1 2 3; do
+    args+=("pok$k=$(price)" "prod$k=$(price)" "muk$k=$(price)")
+    for r in 1 2 3 4 5 6; do args+=("shtuk${k}_$r=$((RANDOM % 70))" "dnej${k}_$r=$((RANDOM % 40))"); done
+  done
+  case $((i % 10)) in
+    3) args+=("pok2=0,5x") ;;       # the conversion error
+    7) args+=("slu4ij=150") ;;      # the percentage message
+  esac
+  for m in plain trace explain json; do run "random${i}_$m" $(flag $m) "${args[@]}"; done
 done
 exit $rc

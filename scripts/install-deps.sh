@@ -12,6 +12,8 @@
 #   package      the Debian package and its checks (lintian, dpkg-shlibdeps)
 #   arm64        the cross compiler and emulator of make test-arm64
 #   screenshots  a virtual X server with a window manager (make screenshots-x11)
+#   web          emscripten, node and headless Chromium with its driver (make web,
+#                make test-web)
 #
 # Idempotent: apt-get runs only when a package is missing.
 set -euo pipefail
@@ -26,6 +28,8 @@ declare -A GROUPS_OF=(
   [package]="lintian dpkg-dev file"
   [arm64]="g++-aarch64-linux-gnu qemu-user googletest"
   [screenshots]="xvfb openbox x11-apps x11-utils imagemagick fonts-dejavu-core"
+  [web]="make cmake ninja-build python3 nlohmann-json3-dev
+         emscripten nodejs chromium chromium-driver python3-selenium poppler-utils"
 )
 
 # Installs the packages of one group that are missing (any group of the

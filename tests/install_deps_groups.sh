@@ -17,6 +17,8 @@ for p in g++ cmake qt6-base-dev libgtest-dev; do
 done
 check "test and package have lintian and poppler" "yes|yes" \
   "$(has lintian test package)|$(has poppler-utils test package)"
+check "web has emscripten and the browser's driver, build neither" "yes|yes|no" \
+  "$(has emscripten web)|$(has chromium-driver web)|$(has emscripten build)"
 check "arm64 has the cross compiler and qemu" "yes|yes" "$(has g++-aarch64-linux-gnu arm64)|$(has qemu-user arm64)"
 check "no argument is the build group" "$(bash "$deps" --print build)" "$(bash "$deps" --print)"
 check "unknown group" "2" "$(bash "$deps" --print nosuch 2>/dev/null; echo $?)"

@@ -16,3 +16,9 @@ gtest_discover_tests(gazety_number_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS 
 add_executable(gazety_soft_extended_tests SoftExtendedTest.cpp)
 target_link_libraries(gazety_soft_extended_tests PRIVATE gazety_numeric GTest::gtest GTest::gtest_main)
 gtest_discover_tests(gazety_soft_extended_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit TIMEOUT 300)
+
+# The C++ library gaps the WebAssembly build fills, against the host's library.
+add_executable(gazety_library_gaps_tests LibraryGapsTest.cpp)
+target_include_directories(gazety_library_gaps_tests PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(gazety_library_gaps_tests PRIVATE GTest::gtest GTest::gtest_main)
+gtest_discover_tests(gazety_library_gaps_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit TIMEOUT 120)

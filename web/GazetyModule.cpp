@@ -1,0 +1,259 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page's WebAssembly module: what the worker (web/worker.js) calls.
+// Every call takes and returns one JSON text; the Calculate command, the
+// scenario files and the insight are the libraries' own.
+//
+//   gazety_fields(request)   the 53 edit fields (name, kind, paper, row,
+//                            start-up text with the separator), the papers'
+//                            names, the percentage message
+//   gazety_run(request)      one Calculate run on the input texts; while it
+//                            runs, every progress step and every plan written
+//                            goes to Module.onReport; returns the end state,
+//                            the message or error box, and the insight with
+//                            its Russian texts. With "stopped" it explains a
+//                            run the page stopped: the plan it showed and the
+//                            first quantity it had begun
+//   gazety_parse_scenario    a .gazety file's text -> assignments or error
+//   gazety_write_scenario    input texts -> the file's text
+#include <emscripten/emscripten.h>
+
+#include <atomic>
+#include <exception>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/JsonReport.h"
+#include "command/CalculateCommand.h"
+#include "command/ErrorText.h"
+#include "command/FieldSet.h"
+#include "command/FieldTable.h"
+#include "command/ScenarioFile.h"
+#include "engine/PlanOutcome.h"
+#include "insight/PlanInsight.h"
+#include "numeric/Exceptions.h"
+#include "words/InsightSpelling.h"
+#include "words/PaperNames.h"
+#include "words/PlanInsightText.h"
+
+namespace {
+
+using namespace gazety;
+using Json = nlohmann::ordered_json;
+
+EM_JS(void, ReportToPage, (const char* json), {
+  if (Module.onReport) Module.onReport(UTF8ToString(json));
+});
+
+void Report(const Json& report) {
+  ReportToPage(report.dump(-1, ' ', false, Json::error_handler_t::replace).c_str());
+}
+
+// The memory field set that also tells the page every change while the
+// search runs.
+class TReportingFieldSet : public TMemoryFieldSet {
+ public:
+  TReportingFieldSet(std::string_view separator, bool live) : TMemoryFieldSet(separator), live_(live) {}
+  void SetText(std::string_view name, const std::string& text) override {
+    TMemoryFieldSet::SetText(name, text);
+    if (live_ && !IsInputKind(FindField(name)->kind)) Report({{"field", name}, {"text", text}});
+  }
+  void SetProgressMax(std::int32_t maximum) override {
+    TMemoryFieldSet::SetProgressMax(maximum);
+    if (live_) Report({{"max", maximum}});
+  }
+  void SetProgressPosition(std::int32_t position) override {
+    TMemoryFieldSet::SetProgressPosition(position);
+    if (live_) Report({{"position", position}});
+  }
+
+ private:
+  bool live_;
+};
+
+std::string g_reply;  // the last reply, alive until the next call
+
+const char* Reply(const Json& reply) {
+  g_reply = reply.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return g_reply.c_str();
+}
+
+const char* KindName(TFieldKind kind) {
+  switch (kind) {
+    case TFieldKind::Share: return "share";
+    case TFieldKind::Price: return "price";
+    case TFieldKind::Level: return "level";
+    case TFieldKind::Days: return "days";
+    case TFieldKind::Quantity: return "quantity";
+    case TFieldKind::Profit: return "profit";
+    case TFieldKind::Total: return "total";
+  }
+  return "";
+}
+
+// The Russian texts of the insight, as the tooltips and the details window
+// have them.
+Json InsightWords(const TPlanInsight& insight, const std::string& sep) {
+  Json papers = Json::array();
+  for (int k = 0; k < kPapers; ++k) {
+    Json lines = Json::array();
+    for (const TInsightLine& line : PaperInsightLines(insight.explanation.paper[k], sep)) {
+      lines.push_back({{"label", line.label}, {"value", line.value}, {"unit", line.unit}});
+    }
+    papers.push_back({{"name", std::string(kPaperNames[k])},
+                      {"lines", lines},
+                      {"range", RangeText(insight.range[k], kRangeRussian)},
+                      {"tooltip", PaperTooltip(insight, k + 1, sep)}});
+  }
+  // The day by day's figures as a seller reads them (money to two
+  // decimals, chances in whole percent, copies to one decimal).
+  Json days = nullptr;
+  const TDayByDay& d = insight.days;
+  if (d.unavailable == TDaysUnavailable::None) {
+    Json perPaper = Json::array();
+    for (int k = 0; k < kPapers; ++k) {
+      perPaper.push_back({{"sellOut", ChanceText(d.sellOutChance[k])}, {"handedBack", CopiesText(d.handedBack[k], sep)}});
+    }
+    days = {{"p10", MoneyText(d.p10, sep)},
+            {"median", MoneyText(d.median, sep)},
+            {"p90", MoneyText(d.p90, sep)},
+            {"best", MoneyText(d.best, sep)},
+            {"papers", perPaper}};
+  }
+  return {{"papers", papers},
+          {"total", MoneyText(insight.explanation.result.total, sep)},
+          {"dayFigures", days},
+          {"stopped", StoppedInsightText(insight.reach)},
+          {"tolerance", ToleranceInsightText(insight, sep)},
+          {"days", DaysSummaryText(insight, sep)},
+          {"meanDiffers", kMeanDiffersText},
+          {"safer", SaferPlanText(insight, sep)},
+          {"totalTooltip", TotalTooltip(insight, sep)}};
+}
+
+Json ErrorJson(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const Exception& e) {
+    return {{"message", e.Message()}, {"shown", ErrorBoxText(e.Message())}};
+  } catch (const std::exception& e) {
+    return {{"message", e.what()}, {"shown", ErrorBoxText(e.what())}};
+  }
+}
+
+Json Run(const Json& request) {
+  const std::string sep = request.at("separator").get<std::string>();
+  const bool explainStopped = request.contains("stopped");
+  TReportingFieldSet fields(sep, !explainStopped);
+  for (const auto& [name, text] : request.at("fields").items()) {
+    if (FindField(name) != nullptr) fields.TMemoryFieldSet::SetText(name, text.get<std::string>());
+  }
+
+  // A stopped run is read again with the stop already asked for: the same
+  // prepared scenario, then the plan the page kept.
+  TStopFlag stop{explainStopped};
+  TRunRecord record;
+  TCommandOptions options;
+  options.separator = sep;
+  options.stop = &stop;
+  options.latestOnly = true;
+  options.record = &record;
+  TCommandOutcome outcome = TCommandOutcome::Completed;
+  std::exception_ptr failure;
+  try {
+    outcome = CalculateCommand(fields, options);
+    if (explainStopped && record.scenario) {
+      const Json& kept = request.at("stopped");
+      const auto& x = kept.at("plan");
+      if (x.is_array() && x.size() == kPapers) {
+        record.plan = EvaluatePlan(*record.scenario, x[0].get<std::int32_t>(), x[1].get<std::int32_t>(),
+                                   x[2].get<std::int32_t>());
+      }
+      record.x1 = kept.at("x1").get<std::int32_t>();
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+
+  Json reply;
+  std::optional<TPlanInsight> insight;
+  if (RunExplainable(outcome, failure != nullptr, record)) {
+    TTolerance tolerance;
+    insight = InsightOf(*record.scenario, *record.plan, tolerance, ReachOf(outcome, record));
+  }
+  TJsonRun run;
+  run.separator = sep;
+  run.outcome = failure                                         ? "error"
+                : outcome == TCommandOutcome::ShareRejected ? "percentage_message"
+                : outcome == TCommandOutcome::Stopped       ? "stopped"
+                                                             : "completed";
+  run.progressMax = fields.ProgressMax();
+  run.progressPosition = fields.ProgressPosition();
+  run.record = &record;
+  run.insight = insight ? &*insight : nullptr;
+  reply["report"] = JsonReport(fields, run);
+  if (failure) reply["error"] = ErrorJson(failure);
+  if (outcome == TCommandOutcome::ShareRejected) {
+    reply["message"] = {{"text", fields.MessageText()}, {"caption", fields.MessageCaption()}};
+  }
+  if (insight) reply["words"] = InsightWords(*insight, sep);
+  return reply;
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* gazety_fields(const char* requestText) {
+  const Json request = Json::parse(requestText);
+  const std::string sep = request.at("separator").get<std::string>();
+  Json fields = Json::array();
+  for (std::string_view name : kEditFieldNames) {
+    const TFieldRow& row = *FindField(name);
+    fields.push_back({{"name", name},
+                      {"kind", KindName(row.kind)},
+                      {"paper", row.paper},
+                      {"row", row.row},
+                      {"text", DefaultFieldText(name, sep)}});
+  }
+  Json papers = Json::array();
+  for (std::string_view name : kPaperNames) papers.push_back(name);
+  return Reply({{"fields", fields},
+                {"papers", papers},
+                {"heading", kScenarioHeading},
+                {"shareMessage", {{"text", InvalidShareMessage}, {"caption", InvalidShareCaption}}}});
+}
+
+EMSCRIPTEN_KEEPALIVE const char* gazety_run(const char* requestText) {
+  try {
+    return Reply(Run(Json::parse(requestText)));
+  } catch (const std::exception& e) {
+    return Reply({{"internal", e.what()}});
+  }
+}
+
+EMSCRIPTEN_KEEPALIVE const char* gazety_parse_scenario(const char* requestText) {
+  const Json request = Json::parse(requestText);
+  const TScenarioParse parse =
+      ParseScenarioText(request.at("text").get<std::string>(), request.at("file").get<std::string>());
+  if (!parse.Ok()) return Reply({{"error", parse.error}});
+  Json assignments = Json::array();
+  for (const TScenarioAssignment& a : parse.assignments) assignments.push_back({a.name, a.text});
+  return Reply({{"assignments", assignments}});
+}
+
+EMSCRIPTEN_KEEPALIVE const char* gazety_write_scenario(const char* requestText) {
+  const Json request = Json::parse(requestText);
+  TMemoryFieldSet fields(request.at("separator").get<std::string>());
+  for (const auto& [name, text] : request.at("fields").items()) {
+    if (FindField(name) != nullptr) fields.SetText(name, text.get<std::string>());
+  }
+  for (std::string_view name : kInputFieldNames) {
+    const std::string reason = UnwritableTextReason(fields.Text(name));
+    if (!reason.empty()) return Reply({{"error", std::string(name) + ": " + reason}});
+  }
+  return Reply({{"text", WriteScenarioText(fields)}});
+}
+
+}  // extern "C"
