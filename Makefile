@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 gazety developers
 # gazety: build, run and test.
 #   make          build everything into build/
 #   make run      install what is missing, build, open the window (or the CLI

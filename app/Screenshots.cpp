@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // gazety-screenshots DIR: renders the main window after Calculate on the
 // start-up fields, the details window of that plan and the printed order,
 // into DIR/main-window.png, DIR/plan-details.png and DIR/order-page.png,

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Start-up of the window program: the application object, the main window
 // Form1, the event loop. `gazety FILE` opens the scenario FILE in it first
 // (a bad file is shown in an error box over the start-up texts); without an

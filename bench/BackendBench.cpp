@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Seconds of search with the extended backend this build uses, one line per
 // scenario ("name seconds"), for `make bench-portable`, which runs it in a
 // hardware and a portable build and prints the two side by side.

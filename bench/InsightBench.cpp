@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Time of the plan insight after a search (explanation, three profit curves,
 // three near-optimal ranges at the default 1 %, the plan day by day and the
 // safer plan), of the day-by-day view and of the safer plan on their own, and

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The perf hunt: a sweep over the landscapes that are hardest to prune,
 // reporting the slowest searches beside the direct loop.
 //

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The benchmarks' common scenario: the start-up scenario (prices, day counts
 // and share as the field table gives them) with every paper's demand levels
 // scaled to 0, B/5, .., B.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Plans per second of the direct loop (EvaluatePlan for every plan) and of
 // SearchBestPlan, measured side by side in one run on the same scenarios.
 //

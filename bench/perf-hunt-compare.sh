@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 gazety developers
 # Times gazety-cli builds side by side on the shapes a perf hunt found:
 #   bench/perf-hunt-compare.sh HUNT_OUTPUT NAME=CLI [NAME=CLI]...
 # HUNT_OUTPUT is what gazety_perf_hunt printed (its ARGS lines name each

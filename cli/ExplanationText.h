@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The --explain text: whether the search was stopped and how far it got, the
 // plan's per-paper table (what each paper is expected to sell, hand back and
 // earn), the near-optimal ranges, the plan day by day and a safer plan; the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // What the CLI prints about the plan after a run: nothing (plain output),
 // the --explain text after the usual lines, or the --json document that
 // replaces them. The insight is computed once, from the run's record, for a

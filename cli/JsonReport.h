@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The --json document of one run: the input texts, the progress bar, the
 // outcome, the result texts as the window shows them with their values as
 // numbers, a failure as an error object, and for a completed or stopped run

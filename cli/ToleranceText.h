@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Reading the --tolerance option's text: a percentage of the best total ("1%",
 // "2,5%") or an amount of money ("0,5"), read as the fields are read
 // (decimal input with the separator in force). Negative values are refused.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // gazety-cli: the headless front end. It starts from the window's state at
 // start-up, applies NAME=TEXT assignments to the input fields, runs the
 // Calculate command once and prints the resulting state.

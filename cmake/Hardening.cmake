@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 gazety developers
 # The hardening Debian builds its packages with (dpkg-buildflags with
 # hardening=+all): stack protector, format checks, _FORTIFY_SOURCE where the
 # code is optimised, position-independent executables, and full RELRO with

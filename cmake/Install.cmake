@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 gazety developers
 # Install rules and the Debian package.
 #
 # `cmake --install` (or `make install PREFIX=... DESTDIR=...`) lays out the
@@ -22,8 +24,8 @@ set(GAZETY_MAINTAINER "gazety developers <gazety@example.org>"
     CACHE STRING "Maintainer of the Debian package and contact in the copyright file")
 set(GAZETY_HOMEPAGE "https://gazety.github.io/" CACHE STRING "Homepage of the project")
 set(GAZETY_COPYRIGHT_HOLDER "gazety developers" CACHE STRING "Copyright holder named in the copyright file")
-set(GAZETY_LICENSE "other" CACHE STRING "Licence short name in the copyright file")
-set(GAZETY_LICENSE_TEXT "No licence has been chosen yet; the authors keep all rights."
+set(GAZETY_LICENSE "GPL-3+" CACHE STRING "Licence short name in the copyright file")
+set(GAZETY_LICENSE_TEXT "This program is free software: you can redistribute it and/or modify it under the terms of the GNU General Public License as published by the Free Software Foundation, either version 3 of the License, or (at your option) any later version. On Debian systems, the complete text of the GNU General Public License version 3 can be found in `/usr/share/common-licenses/GPL-3'."
     CACHE STRING "Licence text (one paragraph) in the copyright file")
 
 # The scenario file type and its icon name.

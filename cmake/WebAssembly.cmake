@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 gazety developers
 # Under emscripten: what its older C++ library lacks, before every source
 # (web/compat/LibraryGaps.h); the header-only nlohmann JSON from the host's
 # /usr/include, seen through a folder of its own so the host's C headers

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 gazety developers
 # Cross build for arm64 Linux with Debian's cross compiler; programs built
 # here run under qemu-user with the cross sysroot (`make test-arm64`).
 set(CMAKE_SYSTEM_NAME Linux)

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The Calculate command: field texts in, result texts and progress out.
 //
 // Reads the percentage, checks it (showing `InvalidShareMessage` and ending

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // One run of the Calculate command on a worker thread, so that the window
 // keeps painting and can stop a long search.
 //

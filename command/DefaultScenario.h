@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The scenario the window holds at start-up: every input field's start-up
 // text read as the Calculate command reads it. For the tests and the
 // benchmarks (they link the command layer).

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Texts of the standard error box, independent of any window toolkit.
 //
 //   ErrorBoxText("Floating point overflow") -> "Floating point overflow."

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The window's fields as the Calculate command sees them: named texts, the
 // progress bar, and the message box. The window binds them to its controls;
 // the CLI and the tests use `TMemoryFieldSet`.

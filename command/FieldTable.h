@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The window's 53 edit fields in one table: each field's name, kind, paper,
 // demand row, the scenario member it fills or the part of a plan it
 // receives, and its start-up text.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Searches that go plan by plan: above kTableBoundLimit the search has no
 // per-paper tables and no bounds, and evaluates every one of the (B + 1)^3
 // plans, which for such B takes years. The front ends say so at once, with

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // What one run of the Calculate command leaves for explaining its result:
 // the prepared scenario once it exists, the last plan written into the
 // result fields and how far the search got. The command fills it when asked to (TCommandOptions::record);

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Scenario files: the 46 input texts of the window as NAME=TEXT lines, read
 // and written the same way by gazety-cli and by the window's documents.
 //

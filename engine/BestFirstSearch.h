@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The best-first search of the fast plan search, for observers that want
 // only the latest report, where no plan of the cube can overflow.
 //

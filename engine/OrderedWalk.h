@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The visiting-order walk of the fast plan search: one unit of work per x1,
 // its (x2, x3) regions split outermost quantity first so that their plans
 // come in visiting order, skipped where their bound is below the running

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Expected outcome of one purchase plan: copies sold, shortage, leftovers,
 // the spill-over of unmet demand between papers, each paper's profit and the
 // total. All expectations are in percent-copies (copies x percentage weight).

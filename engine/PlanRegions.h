@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Bounds of the plan search over regions of the plan cube.
 //
 // A region is a box of plans: for each paper a range of quantities that is

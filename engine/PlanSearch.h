@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Exhaustive search for the best purchase plan.
 //
 // Every plan (x1, x2, x3) with each quantity in 0..searchBound is visited in

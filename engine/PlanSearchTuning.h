@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Switches of the fast plan search, for the benchmark and the differential
 // tests (`SearchBestPlanTuned`, PlanSearch.h). `SearchBestPlan` uses the
 // defaults; every combination gives the same observer calls as

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Where a unit of the plan search puts the plans it keeps: the interface
 // the caller's own sink (PlanSearch.cpp) and a worker's TKeptPlans
 // (SearchPipeline.h) share.

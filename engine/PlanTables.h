@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Per-paper tables for the fast plan search.
 //
 // Everything `EvaluatePlan` computes for one paper from its own quantity n

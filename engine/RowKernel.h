@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The row kernel of the fast plan search, shared by its two walks: the
 // search's context, a receiving paper's profit from the tables following
 // AllocateSpill's tests in AllocateSpill's order, plans through EvaluatePlan

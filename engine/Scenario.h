@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The input of one calculation and its preparation for the plan search.
 //
 // Data flow: the Calculate command fills a `TScenario` from the field texts;

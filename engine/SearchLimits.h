@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Constants of the fast plan search that its parts share: how often long
 // loops look at the stop request, and up to which bound per-paper tables
 // are built.

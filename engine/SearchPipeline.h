@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The worker pipeline of the plan search: units of work on worker threads,
 // their kept plans replayed in order on the caller's thread.
 //

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // How a search's reports reach its observer.
 //
 // With TReportMode::Every each report goes straight through. With

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The words every part of the plan search shares: who hears the search
 // (TSearchObserver), how it is asked to stop (TStopFlag), how it ended
 // (TSearchEnd) and what the caller asks of it (TSearchOptions, including

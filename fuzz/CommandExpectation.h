@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // What the Calculate command must do with a set of field texts, worked out
 // from the number-text models and the engine's direct search; and the
 // layout the command and --json properties share: [options] ( [field

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The Calculate command against its expectation: how it ends (and with which
 // message), the progress bar, and one write per result field and report, in
 // table order, each the text of the direct search's value.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The day-by-day property: for a small scenario and plan made from the
 // bytes, the engine's day-by-day view agrees with the brute-force model of
 // DayModel.h (kinds of day, chances, profits, the figures, or the reason

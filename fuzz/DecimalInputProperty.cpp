@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Decimal input against its model: accepted exactly when the grammar says
 // so and the magnitude fits the extended range, then the correctly rounded
 // value; otherwise the conversion message. ParseDecimal and DecimalFromText

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Decimal output against its model, text for text, and every text reading
 // back to the single it came from.
 #include <bit>

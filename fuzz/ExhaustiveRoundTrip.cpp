@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Every finite single through decimal output and back: DecimalToText, then
 // ParseDecimal over the whole text, then rounding to single must give the
 // same bit pattern (both zeros come back as +0, the text of both being "0"),

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The fuzz targets: one row each, {name, property, seed corpus, mutants}.
 // Everything else derives from this table: the libFuzzer programs
 // (<name>_fuzzer, each FuzzerMain.cpp compiled with its name), the replay

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The libFuzzer entry point, compiled once per row of FuzzTargets.h with
 // GAZETY_FUZZ_TARGET set to the row's name.
 #include "fuzz/FuzzTargets.h"

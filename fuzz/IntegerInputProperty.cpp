@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Whole-number input against its model: the same verdict and value, the
 // conversion message on a rejection, ParseInteger and IntegerFromText
 // agreeing, and whole-number output reading back.

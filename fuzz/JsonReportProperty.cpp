@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // --json against the plain output of the same run: a strict JSON document
 // with every input text, the progress bar and result texts of the plain
 // output, the values of the last report, the outcome and the exact error

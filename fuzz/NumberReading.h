@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The library's side of the number-text properties: its reading of a
 // decimal text (the value, or the conversion message), the messages it must
 // give, and the separators the fuzzer's first byte picks from.

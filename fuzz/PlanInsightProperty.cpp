@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The plan-insight property: for small scenarios made from the bytes, the
 // explanation of a plan is EvaluatePlan's result bit for bit (and overflows
 // where it does), every curve point is EvaluatePlan's total for that

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // What every fuzz property needs to report a failure: printable forms of
 // numbers and arbitrary bytes, and Require/Fail, which print what differs
 // and abort (the fuzzer or the replay driver then shows the input).

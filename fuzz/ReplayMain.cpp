@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Runs a fuzz target's properties without libFuzzer: every file given (or
 // every file in a folder given), then a fixed number of mutants of them made
 // by a seeded generator, so that a run is repeatable and needs no clang.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The scenario-file property: arbitrary bytes as a file are accepted exactly
 // when the grammar of the manual page says so (ScenarioFileModel.h); a rejection
 // names FILE:LINE (FILE alone for the file as a whole) and one reason that

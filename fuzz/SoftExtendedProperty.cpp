@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Property of the soft_extended target: a program of extended operations
 // run on four registers twice, once on the x87 unit (long double) and once on
 // the portable type, must leave identical bits after every step.

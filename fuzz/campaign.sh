@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 gazety developers
 # A long fuzz campaign: every target given runs for SECONDS at the lowest
 # priority, all at once, each on its own growing corpus (started from the
 # committed seeds). With RUNS (CAMPAIGN_RUNS) above 0 a target stops once it

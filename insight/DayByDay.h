@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // What a plan does day by day, next to its expected outcome.
 //
 // A day draws one demand level for each paper, independently: level i of

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // How much a different quantity of one paper costs: the tolerance below
 // the plan's total that still counts as near-optimal, and the contiguous run
 // of quantities around the chosen one whose total (the other two fixed)

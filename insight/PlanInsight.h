@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // What a plan expects to happen and how much a different quantity costs.
 //
 // Data flow: after a search, the prepared scenario and the plan found go in;

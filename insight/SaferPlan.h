@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // A safer plan beside the plan: among the plans whose expected total is
 // within the tolerance of the plan's total, searched over the box spanned by
 // the three near-optimal ranges, the one with the lowest chance of a losing

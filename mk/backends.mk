@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 gazety developers
 # The extended type's two backends and other processors.
 #
 #   make test-portable    the whole suite with the portable backend in

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 gazety developers
 # make bench:          the plan search beside the direct loop: plans per
 #                      second, the worst cases and the growth with B
 # make bench-insight:  the time of the plan insight after a search

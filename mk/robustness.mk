@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 gazety developers
 # Robustness: the sanitizer build of the whole suite (part of `make test`),
 # coverage-guided fuzzing with libFuzzer, and the exhaustive round trip of
 # every single value through its decimal text.

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 gazety developers
 # make screenshots: the main window after Calculate on the start-up fields,
 # the details window of its plan, the printed order and the sales journal
 # window with its week table (on docs/journal-example.csv), rendered

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 gazety developers
 # Install and package.
 #   make install      install into $(DESTDIR)$(PREFIX) (PREFIX=/usr/local)
 #   make package      build the Debian package, $(BUILD)/gazety_<version>_<arch>.deb

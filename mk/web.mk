@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 gazety developers
 # The page and the node CLI, compiled to WebAssembly with Debian's emscripten.
 #   make web              build-web/: the page (index.html, its worker, the
 #                         wasm module, manifest, service worker, icon) and

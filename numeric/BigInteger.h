@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Fixed-capacity unsigned big integer for the exact decimal conversion of
 // DecimalInput.cpp; not part of the number-text interface. It lives wholly
 // on the stack and never allocates, so the parser built on it can be

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Decimal input: ParseDecimal and DecimalFromText of NumberText.h.
 //
 // The text is scanned once for its grammar (sign, mantissa, separator,

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Decimal output: DecimalToText of NumberText.h.
 //
 // The single is widened to double (exactly) and written by std::to_chars

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The user's decimal separator, read from the C library's locale data
 // without touching the process locale (LC_NUMERIC of the environment).
 // The window reads Qt's locale instead; both reduce the setting the same way:

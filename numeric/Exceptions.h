@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Failure classes of the program. Every failure that ends a command is one of
 // these; the window's event loop (or the CLI) catches `Exception` and shows its
 // message in the standard error box. Messages are UTF-8.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // TExtended: the one name of the 80-bit extended type every formula of the
 // engine, the number texts and the plan insight is written in.
 //

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Extended-precision arithmetic helpers shared by the engine.
 //
 // Every formula of the engine is evaluated in TExtended (Extended.h: the x87

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Whole-number texts: ParseInteger, IntegerFromText and IntegerToText of
 // NumberText.h. Decimal digits are summed in 64 bits with a cap just above
 // the 32-bit range, hexadecimal ones collected as 32 bits, so a text of any

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Number texts of the window's edit fields: reading decimals and whole
 // numbers, writing whole numbers and decimals. Nothing here reads the C
 // locale; the decimal separator (one UTF-8 character, e.g. "," or ".") is

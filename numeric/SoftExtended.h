@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // TSoftExtended: the 80-bit extended format of the x87 unit, computed with
 // integers only, so that its results do not depend on the processor, the
 // compiler or any floating-point setting.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Character tests shared by the number-text parsers (DecimalInput.cpp,
 // IntegerText.cpp); not part of the number-text interface. Only ASCII
 // counts: no locale, no other scripts' digits or spaces.

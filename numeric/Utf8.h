@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // UTF-8 well-formedness, the one spelling of it: the table of well-formed
 // byte sequences of the Unicode standard (no overlong forms, no surrogates,
 // nothing above U+10FFFF, no stray continuation bytes, no cut-off

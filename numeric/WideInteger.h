@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The two 128-bit steps the portable extended type needs: the full product
 // of two 64-bit integers and the division of a 128-bit integer by a 64-bit
 // one. Written twice: with the compiler's `unsigned __int128` and with

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 gazety developers
 # Runs two gazety-cli builds on the same cases and compares their stdout,
 # stderr and exit codes byte for byte.
 #   scripts/compare-cli.sh [--short] "REFERENCE CLI" "CANDIDATE CLI"

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 gazety developers
 # Installs the Debian packages the project needs, from the one list below,
 # split into groups by what needs them. Arguments name the groups; none
 # means `build`:

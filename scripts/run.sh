@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 gazety developers
 # Opens the window when a display is there; otherwise prints the default
 # scenario's result through the CLI.
 set -euo pipefail

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The window as a screen reader sees it: the accessible name of each field
 // read back through QAccessible, names that tell the fields apart, and the
 // desktop identity (application id and window icon) the installed menu

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The Calculate command on a worker thread: its coalesced reports, applied
 // in turn, end in exactly the headless command's state; a stop ends a long
 // run; the percentage message and failures come with the last report.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The Calculate command over memory fields: reading order, the percentage
 // message, failures and the result texts.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The day-by-day view and the safer plan against a brute-force model written
 // apart from the engine (fuzz/DayModel): random scenarios with merged levels,
 // zero weights, negative day counts and overflowing days, a scenario whose

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The decimal separator: the reduction of a setting to its first UTF-8
 // character, and the environment's setting read through the C library, with
 // the locale pinned to ones built for the test.

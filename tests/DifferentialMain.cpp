@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The long random comparison of the plan search with the direct loop
 // (`make differential`, not part of `make test`): scenarios of every
 // landscape class (testsupport/RandomScenario.h) at bounds up to about 120,

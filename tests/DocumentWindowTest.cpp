@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Scenario documents, the order on paper and on the clipboard, driven
 // through the window's own code: open, save, save as, new, recent and drop
 // with the files' contents and the caption checked; bad files and failed

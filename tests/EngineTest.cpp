@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Engine: preparation of the demand tables, the outcome of one plan, and the
 // direct search, on the default scenario and on small fixtures that show
 // each rule.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The error box's texts: the message with its full stop, and the title
 // taken from the program's path.
 #include <gtest/gtest.h>

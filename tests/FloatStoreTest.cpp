@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Storing extended results as singles and the checked division: values,
 // the edge of the single range, and the two failures with their messages.
 #include <gtest/gtest.h>

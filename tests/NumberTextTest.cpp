@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Number texts: decimal and whole-number input, whole-number and decimal
 // output. Expected values that are not obvious were computed independently
 // with exact rational arithmetic, not with this code.

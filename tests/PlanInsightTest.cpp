@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Plan insight against the engine's definitions: the explanation's profits
 // and total are EvaluatePlan's bit for bit and its amounts obey the
 // bookkeeping identities; every curve point is EvaluatePlan's total; the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The plan insight in the window: tooltips after a run ends (completed or
 // stopped) and none before the first run, during a run or after a failed one;
 // the details window from the result fields' and the background's context

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Hostile input through the Calculate command: megabyte texts, the ends of
 // the 32-bit range, a search that would never end, bytes that are not text.
 // These also run in the sanitizer build, where any overflow of a signed

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Scenario files in memory: every text that can stand on one line survives
 // writing and reading back; the texts that cannot are refused by name.
 #include <gtest/gtest.h>

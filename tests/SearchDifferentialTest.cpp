@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The fast search against the direct loop: the same observer calls, bit for
 // bit, in the same order, ending the same way (completed, or EOverflow after
 // the same report), for every thread count and with tables and pruning on and

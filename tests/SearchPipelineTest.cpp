@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The worker pipeline on its own, driven by fake unit functions whose plans
 // are numbered (unit, i) and whose totals are chosen by each test: the
 // replay must give the reports of one loop over all plans, in order, on the

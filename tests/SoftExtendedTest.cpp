@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The portable extended type against the x87 unit, bit for bit: every
 // operation on edge operands (zeros, denormals, the single and extended
 // limits, infinities, NaN) crossed with each other, and on millions of

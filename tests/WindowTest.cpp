@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The main window driven like a user: its state at start-up, the tab order,
 // Calculate with its results, messages and failures, a locale change, the
 // real message boxes, and long runs stopped with Esc or by closing.

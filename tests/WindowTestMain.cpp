@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Entry point of the window tests: the application object on the offscreen
 // platform (unless another is asked for), under a locale whose decimal
 // separator is a comma.

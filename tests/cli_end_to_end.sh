@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 gazety developers
 # gazety-cli end to end: the default scenario, a usage error, an error exit.
 set -u
 cli="$1"

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 gazety developers
 # gazety-cli against hostile input: a search that would never end is stopped
 # with SIGINT (exit 130, state printed), the ends of the 32-bit range, bytes
 # that are not text.

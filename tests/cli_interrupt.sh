@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 gazety developers
 # gazety-cli and Ctrl-C. The first SIGINT stops the search and the state is
 # printed in full, also when a second SIGINT follows at once (`timeout -s INT`
 # sends one to the program and one to its process group); a SIGINT more than

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 gazety developers
 # gazety-cli with a sales journal end to end: the demand fields filled in
 # command-line order, the filters, --week, the journal parts of --explain
 # and --json, and bad journals and flags (usage errors, exit 2).

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 gazety developers
 """gazety-cli --json read by Python's own parser and held against the plain
 output of the same run: the same exit code, stderr, progress and result texts;
 values that are the numbers the texts show; an explanation whose curves and

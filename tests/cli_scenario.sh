@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 gazety developers
 # gazety-cli scenario files end to end: good files (comments, overrides,
 # standard input, texts taken exactly, round trips through --print-fields
 # under both separators) and bad ones (each a usage error, exit 2, with its

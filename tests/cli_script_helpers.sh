@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 gazety developers
 # Shared by the gazety-cli test scripts (sourced): a result table, and
 # bounded waits on a process instead of fixed sleeps.
 fails=0

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 gazety developers
 # The engine, the Calculate command, its worker-thread run and the error
 # box's texts (Qt-free); the CLI on the defaults end to end.
 add_executable(gazety_core_tests

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 gazety developers
 # Scenario documents, the order sheet and the context-menu actions of the
 # window, on Qt's offscreen platform.
 if(GAZETY_WITH_QT)

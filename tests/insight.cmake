@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 gazety developers
 # Plan insight: the engine against EvaluatePlan (Qt-free), the CLI's
 # --explain / --json against its plain output, and (with Qt) the window's
 # tooltips, details window and chart.

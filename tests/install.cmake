@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 gazety developers
 # The installed tree in a temporary DESTDIR with its validators, the Debian
 # package built with CPack into a temporary folder, and lintian on it.
 if(GAZETY_WITH_QT)

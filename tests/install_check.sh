@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 gazety developers
 # The installed tree and the Debian package.
 #
 #   install_check.sh tree    BUILD_DIR APP_ID WITH_QT

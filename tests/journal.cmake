@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 gazety developers
 # The sales journal (Qt-free): CSV, safe saves, the censored estimate
 # against its model, the six levels, filters and the review.
 add_executable(gazety_journal_tests JournalTest.cpp)

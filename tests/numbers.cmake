@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 gazety developers
 # Number texts, the single/extended store rules and the decimal separator
 # (Qt-free).
 add_executable(gazety_number_tests

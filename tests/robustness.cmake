@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 gazety developers
 # Robustness: every fuzz target's property replayed from its seed corpus
 # plus seeded mutants (the same code libFuzzer runs in `make fuzz`; the
 # targets, corpora and mutant counts are the rows of fuzz/FuzzTargets.h),

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 gazety developers
 # Scenario files: the reader and writer in memory, and gazety-cli end to end
 # (good and bad files, overrides, standard input, round trips through
 # --print-fields).

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 gazety developers
 # The fast plan search against the direct loop, and its worker pipeline
 # (Qt-free).
 add_executable(gazety_search_tests

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // A brute-force model of the day-by-day view and the safer plan, written
 // apart from engine/DayByDay and engine/SaferPlan: every one of the 6 x 6 x 6
 // level triples with positive weights is a day of its own (no merging),

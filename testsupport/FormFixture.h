@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The main window for a test: a fresh TForm1 shown and active, its message
 // and error boxes replaced by lists the test reads, and the few ways a test
 // touches it (field texts, a click on Button2, waiting for a run to end).

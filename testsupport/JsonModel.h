@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // A strict JSON reader, written apart from the library the CLI prints with,
 // for checking the documents of --json.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Between TExtended and the compiler's own long double, for the tests and the
 // fuzz properties' reference models (never for the engine, whose results
 // must not depend on the compiler's long double). Exact wherever long double

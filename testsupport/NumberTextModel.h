@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Reference models of the number texts (decimal input, whole-number input,
 // decimal output), written apart from numeric/ so that the fuzz properties
 // compare two independent readings of the same rules.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Random but seeded scenarios for tests that compare against the engine's
 // definitions: prices mostly small multiples of 0.25 (so totals tie often),
 // sometimes negative levels or day counts, huge prices or odd shares; and

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The near-optimal range of one paper by brute force: every quantity
 // 0..searchBound judged first (EvaluatePlan's total, the others fixed, at or
 // above the plan's total minus the tolerance, no overflow), then a walk from

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // A search observer that keeps every call in the order it came: progress
 // steps and reports, and whether any arrived off the thread that made the
 // observer. A hook runs after each call is kept (to throw at a chosen report

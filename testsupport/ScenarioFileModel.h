@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The scenario-file grammar as the manual page states it, written apart
 // from the CLI's reader.
 #pragma once

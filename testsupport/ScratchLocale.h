@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // C-library locales made for a test. TScratchLocales compiles locales whose
 // LC_NUMERIC decimal point is a chosen byte sequence with the system's
 // localedef into a folder of its own (from a character map written here, so

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The plan search against the direct loop, as data: every observer call of
 // a run (progress steps and reports, floats as bit patterns) and how the run
 // ended, and the first place where two runs differ. Shared by the search

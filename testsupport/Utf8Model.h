@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Reference reading of UTF-8, written apart from the code under test: plain
 // and slow on purpose. The JSON and scenario-file models and the properties
 // build on it.

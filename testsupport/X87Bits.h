@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The x87 unit's long double read as the portable type's bits, and back, for
 // the tests and the fuzz target that compare the two backends operation by
 // operation. Both keep the value in the same memory layout (64-bit

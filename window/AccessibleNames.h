@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Accessible names of a form's controls, so that a screen reader can tell
 // every field apart. They are built from the form description alone, from
 // the captions the user sees around each control:

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The application object: initialises Qt (with Qt's Russian translations,
 // whatever the locale), creates and owns the forms, runs
 // the event loop, and is the boundary where a failure raised inside any

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The day-by-day chart of the details window: the chance that a day brings
 // less than a given amount, as a step curve over the day profit, with 0 and
 // the plan's expected total marked. Painted with QPainter from a shared,

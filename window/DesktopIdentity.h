@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The program's identity on the desktop: the application id that names its
 // desktop entry (so the shell matches the window to its menu entry and
 // icon), and the window icon, drawn from the same SVG that is installed as

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The standard error box: how a failure that leaves a handler, start-up or
 // the event loop reaches the user.
 //

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The base of our windows: a fixed-size top-level widget built from a form
 // description, a declarative table of every control with its name, kind,
 // place, size, caption and font, plus the window's own properties and the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // A modal message box with the error icon and one OK button, as the program's
 // own messages use it.
 #pragma once

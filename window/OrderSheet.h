@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The order for the supplier: the plan as a few lines of text for the
 // clipboard, and as one printed page. The page's first section is the sheet
 // to hand over: date and time, the seller and supplier lines, per paper the

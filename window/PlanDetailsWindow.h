@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // «Подробнее о плане»: a separate window with the last finished or stopped
 // run's plan: a summary (the plan, whether the search was stopped and how
 // far it got, the near-optimal ranges), the explanation as a table (one

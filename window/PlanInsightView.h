@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The plan insight in the main window, without any visible control of its
 // own: when a run ends (completed or stopped) it explains the plan in the
 // tooltips of the result fields (NCountk and MPDk: paper k; total: the full

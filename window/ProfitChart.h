@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The chart of the details window: the plan's total against each paper's
 // quantity (the other two fixed), one curve per paper in its own colour, the
 // chosen quantities marked (side by side where papers share a quantity),

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // A smooth progress bar with a range of 0 to Max() and a position that always
 // lies within it: setting a smaller maximum pulls the position down, a
 // position outside the range is clamped. A range of 0 to 0 is allowed and

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Scenario documents in the main window: the 46 input texts opened from and
 // saved to a scenario file (command/ScenarioFile.h, the CLI's format), the
 // caption that names the file, the question about unsaved changes, the list

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The main window: every control of the calculator from one form
 // description, and the Calculate command on Button2.
 //

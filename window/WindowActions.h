@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The main window's commands beyond Calculate, without any visible control:
 // shortcuts on the window and entries in the context menus of the window
 // background and of every edit field (the field's standard edit menu, then

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // How the plan insight's values are written, shared by the CLI (English,
 // full digits) and the window (Russian): a fact of the explanation, a
 // near-optimal range, a tolerance. Every number goes through the project's

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The Russian texts of a plan's insight, shared by the tooltips of the
 // result fields and the details window: each fact of a paper's explanation
 // as one line (label, value, unit), the near-optimal ranges, the stopped
