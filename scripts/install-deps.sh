@@ -16,6 +16,7 @@
 #   screenshots  a virtual X server with a window manager (make screenshots-x11)
 #   web          emscripten, node and headless Chromium with its driver (make web,
 #                make test-web)
+#   format       clang-format (make format)
 #
 # Idempotent: apt-get runs only when a package is missing.
 set -euo pipefail
@@ -32,6 +33,7 @@ declare -A GROUPS_OF=(
   [screenshots]="xvfb openbox x11-apps x11-utils imagemagick fonts-dejavu-core"
   [web]="make cmake ninja-build python3 nlohmann-json3-dev
          emscripten nodejs chromium chromium-driver python3-selenium poppler-utils"
+  [format]="clang-format"
 )
 
 # Installs the packages of one group that are missing (any group of the
