@@ -9,8 +9,6 @@ namespace gazety::bench {
 
 using TClock = std::chrono::steady_clock;
 
-inline double Seconds(TClock::time_point since) {
-  return std::chrono::duration<double>(TClock::now() - since).count();
-}
+inline double Seconds(TClock::time_point since) { return std::chrono::duration<double>(TClock::now() - since).count(); }
 
 }  // namespace gazety::bench

@@ -28,7 +28,6 @@ using namespace gazety;
 using Clock = bench::TClock;
 using bench::Seconds;
 
-
 struct TLast : TSearchObserver {
   TPlanResult last{};
   void OnProgress(std::int32_t) override {}
@@ -50,8 +49,9 @@ double Timed(F work) {
 }
 
 int main() {
-  std::printf("%-7s %-14s %-11s %-11s %-9s %-10s %-11s %-7s %-12s %-13s %s\n", "B", "plan", "insight ms", "curves+ranges",
-              "days ms", "safer ms", "safer plans", "cut", "evaluations", "ns/evaluation", "EvaluatePlan ns");
+  std::printf("%-7s %-14s %-11s %-11s %-9s %-10s %-11s %-7s %-12s %-13s %s\n", "B", "plan", "insight ms",
+              "curves+ranges", "days ms", "safer ms", "safer plans", "cut", "evaluations", "ns/evaluation",
+              "EvaluatePlan ns");
   for (const std::int32_t bound : {50, 200, 1000, 5000, 20000}) {
     const TPreparedScenario p = PrepareDemand(ScaledScenario(bound));
     TPlanResult plan;
@@ -74,9 +74,8 @@ int main() {
     }
     const double daysSeconds = Timed([&] { insight.days = DayByDayOf(p, plan.x); });
     const TDayKinds kinds = DayKindsOf(p);
-    const double saferSeconds = Timed([&] {
-      insight.safer = SaferPlanOf(p, kinds, plan, insight.days, insight.range, insight.toleranceAmount);
-    });
+    const double saferSeconds = Timed(
+        [&] { insight.safer = SaferPlanOf(p, kinds, plan, insight.days, insight.range, insight.toleranceAmount); });
     const double restSeconds = Timed([&] {
       insight.explanation = ExplainPlan(p, plan.x);
       for (int k = 0; k < kPapers; ++k) {

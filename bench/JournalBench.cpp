@@ -65,7 +65,8 @@ TScenario RandomTable(std::mt19937& random, bool switching) {
     paper.muk = paper.pok * 0.8f * unit(random);
     const int centre = 10 + static_cast<int>(random() % 51);
     for (int i = 0; i < kLevels; ++i) {
-      paper.shtuk[static_cast<std::size_t>(i)] = centre / 3 + static_cast<std::int32_t>(random() % static_cast<unsigned>(centre + 1));
+      paper.shtuk[static_cast<std::size_t>(i)] =
+          centre / 3 + static_cast<std::int32_t>(random() % static_cast<unsigned>(centre + 1));
       paper.dnej[static_cast<std::size_t>(i)] = 1 + static_cast<std::int32_t>(random() % 30);
     }
     std::sort(paper.shtuk.begin(), paper.shtuk.end());
@@ -97,7 +98,9 @@ double MeanDemand(const TPaperInput& paper) {
 TSalesJournal Simulate(const TScenario& truth, std::mt19937& random, int days) {
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   std::array<double, kPapers> habit{};
-  for (int k = 0; k < kPapers; ++k) habit[static_cast<std::size_t>(k)] = MeanDemand(truth.paper[static_cast<std::size_t>(k)]) * (0.8 + 0.3 * unit(random));
+  for (int k = 0; k < kPapers; ++k)
+    habit[static_cast<std::size_t>(k)] =
+        MeanDemand(truth.paper[static_cast<std::size_t>(k)]) * (0.8 + 0.3 * unit(random));
   TSalesJournal journal;
   for (int d = 0; d < days; ++d) {
     std::array<std::int32_t, kPapers> bought{}, demand{}, extra{};
@@ -107,7 +110,8 @@ TSalesJournal Simulate(const TScenario& truth, std::mt19937& random, int days) {
       demand[static_cast<std::size_t>(k)] = DrawDemand(truth.paper[static_cast<std::size_t>(k)], random);
     }
     for (int k = 0; k < kPapers; ++k) {
-      const std::int32_t shortage = std::max(0, demand[static_cast<std::size_t>(k)] - bought[static_cast<std::size_t>(k)]);
+      const std::int32_t shortage =
+          std::max(0, demand[static_cast<std::size_t>(k)] - bought[static_cast<std::size_t>(k)]);
       for (std::int32_t b = 0; b < shortage; ++b) {
         if (unit(random) >= truth.share) continue;
         const int other = (k + 1 + static_cast<int>(random() % 2)) % kPapers;
@@ -155,11 +159,13 @@ void MeasureReduction(const TJournalDemand& demand, const TScenario& truth, TRed
     if (paper.estimate.points.size() <= static_cast<std::size_t>(kLevels)) continue;
     const TPaperInput& price = truth.paper[static_cast<std::size_t>(k)];
     TExtended bestFull = SinglePaperProfit(paper.estimate.points, price, 0);
-    for (const TDemandPoint& p : paper.estimate.points) bestFull = std::max(bestFull, SinglePaperProfit(paper.estimate.points, price, p.value));
+    for (const TDemandPoint& p : paper.estimate.points)
+      bestFull = std::max(bestFull, SinglePaperProfit(paper.estimate.points, price, p.value));
     std::vector<TDemandPoint> reduced;
     for (int r = 0; r < paper.table.levels; ++r) {
-      reduced.push_back({paper.table.shtuk[static_cast<std::size_t>(r)],
-                         static_cast<TExtended>(paper.table.dnej[static_cast<std::size_t>(r)]) / static_cast<TExtended>(paper.days)});
+      reduced.push_back(
+          {paper.table.shtuk[static_cast<std::size_t>(r)],
+           static_cast<TExtended>(paper.table.dnej[static_cast<std::size_t>(r)]) / static_cast<TExtended>(paper.days)});
     }
     std::int32_t qReduced = 0;
     TExtended bestReduced = SinglePaperProfit(reduced, price, 0);
@@ -220,18 +226,21 @@ int main(int argc, char** argv) {
   }
   bool ok = true;
   std::printf("mean shortfall from the best expected profit, %d random true tables x 120 days\n", tables);
-  std::printf("%-22s %-10s %-16s %-10s %-10s %s\n", "switching buyers", "journal", "sales-as-demand", "true table", "ratio", "journal worst");
+  std::printf("%-22s %-10s %-16s %-10s %-10s %s\n", "switching buyers", "journal", "sales-as-demand", "true table",
+              "ratio", "journal worst");
   TReductionCost reduction;
   for (const bool switching : {false, true}) {
     const TShortfalls s = Run(tables, switching, switching ? 2027u : 2026u, reduction);
     const double ratio = s.journal / s.salesAsDemand;
-    std::printf("%-22s %-10.2f %-16.2f %-10.2f %-10.2f %.2f   (percent)\n", switching ? "share 0..50 %" : "none (share 0)",
-                100 * s.journal, 100 * s.salesAsDemand, 100 * s.truth, ratio, 100 * s.journalWorst);
+    std::printf("%-22s %-10.2f %-16.2f %-10.2f %-10.2f %.2f   (percent)\n",
+                switching ? "share 0..50 %" : "none (share 0)", 100 * s.journal, 100 * s.salesAsDemand, 100 * s.truth,
+                ratio, 100 * s.journalWorst);
     if (!(ratio <= 0.5)) ok = false;
   }
-  std::printf("six levels: %d papers with more than six estimated values; the best order on their six levels gives up\n"
-              "  %.3f %% of the best expected profit on the whole estimate on average, %.3f %% at worst\n",
-              reduction.papers, reduction.papers ? 100 * reduction.sum / reduction.papers : 0.0, 100 * reduction.worst);
+  std::printf(
+      "six levels: %d papers with more than six estimated values; the best order on their six levels gives up\n"
+      "  %.3f %% of the best expected profit on the whole estimate on average, %.3f %% at worst\n",
+      reduction.papers, reduction.papers ? 100 * reduction.sum / reduction.papers : 0.0, 100 * reduction.worst);
 
   // A ten-year journal: read its text and fill the demand fields.
   std::mt19937 random(99);

@@ -157,12 +157,18 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     bool ok = true;
-    if (arg.starts_with("--bound=")) ok = Number(arg.substr(8), bound);
-    else if (arg.starts_with("--top=")) ok = Number(arg.substr(6), top);
-    else if (arg.starts_with("--threads=")) ok = Number(arg.substr(10), threads);
-    else if (arg == "--every") every = true;
-    else if (arg.starts_with("--only=")) only = std::string(arg.substr(7));
-    else ok = false;
+    if (arg.starts_with("--bound="))
+      ok = Number(arg.substr(8), bound);
+    else if (arg.starts_with("--top="))
+      ok = Number(arg.substr(6), top);
+    else if (arg.starts_with("--threads="))
+      ok = Number(arg.substr(10), threads);
+    else if (arg == "--every")
+      every = true;
+    else if (arg.starts_with("--only="))
+      only = std::string(arg.substr(7));
+    else
+      ok = false;
     if (!ok || bound < 5) {
       std::fprintf(stderr, "usage: gazety_perf_hunt [--bound=B] [--top=N] [--threads=N] [--every] [--only=TEXT]\n");
       return 2;
@@ -184,15 +190,16 @@ int main(int argc, char** argv) {
           r.latest = Search(p, TReportMode::LatestOnly, static_cast<unsigned>(threads), latest);
           if (every) r.every = Search(p, TReportMode::Every, static_cast<unsigned>(threads), all);
           r.direct = DirectEstimate(p);
-          std::fprintf(stderr, "%-34s %9.3f s%s\n", r.name.c_str(), r.latest, every && !(all.x == latest.x) ? " WALKS DIFFER" : "");
+          std::fprintf(stderr, "%-34s %9.3f s%s\n", r.name.c_str(), r.latest,
+                       every && !(all.x == latest.x) ? " WALKS DIFFER" : "");
           results.push_back(std::move(r));
         }
       }
     }
   }
   std::sort(results.begin(), results.end(), [](const TResult& a, const TResult& b) { return a.latest > b.latest; });
-  std::printf("B = %ld, %s threads; the %ld slowest of %zu shapes (seconds; direct: 3 values of x1, scaled)\n\n",
-              bound, threads == 0 ? "all hardware" : std::to_string(threads).c_str(), top, results.size());
+  std::printf("B = %ld, %s threads; the %ld slowest of %zu shapes (seconds; direct: 3 values of x1, scaled)\n\n", bound,
+              threads == 0 ? "all hardware" : std::to_string(threads).c_str(), top, results.size());
   std::printf("| shape | latest only | every report | direct loop | direct / latest |\n|---|---:|---:|---:|---:|\n");
   for (long i = 0; i < top && i < static_cast<long>(results.size()); ++i) {
     const TResult& r = results[static_cast<std::size_t>(i)];

@@ -67,7 +67,6 @@ using namespace gazety;
 using Clock = bench::TClock;
 using bench::Seconds;
 
-
 struct TCounter : TSearchObserver {
   std::uint64_t reports = 0;
   TPlanResult last{};
@@ -209,9 +208,17 @@ struct TWorstFamily {
 };
 
 const TWorstFamily kWorstFamilies[] = {
-    {"zero", [](TScenario& s) { for (TPaperInput& p : s.paper) p.pok = p.prod = p.muk = 0.0f; }, false},
+    {"zero",
+     [](TScenario& s) {
+       for (TPaperInput& p : s.paper) p.pok = p.prod = p.muk = 0.0f;
+     },
+     false},
     {"margin0", [](TScenario& s) { s.paper[0].prod = s.paper[0].pok, s.paper[0].muk = 0.0f; }, false},
-    {"flat", [](TScenario& s) { for (TPaperInput& p : s.paper) p.prod = p.muk = p.pok; }, true},
+    {"flat",
+     [](TScenario& s) {
+       for (TPaperInput& p : s.paper) p.prod = p.muk = p.pok;
+     },
+     true},
     {"flat100",
      [](TScenario& s) {
        for (TPaperInput& p : s.paper) p.prod = p.muk = p.pok;
@@ -228,8 +235,7 @@ const TWorstFamily kWorstFamilies[] = {
        for (TPaperInput& p : s.paper) p.pok *= 1e34f, p.prod *= 1e34f, p.muk *= 1e34f;
      },
      true},
-    {"onehuge", [](TScenario& s) { s.paper[0].pok *= 1e35f, s.paper[0].prod *= 1e35f, s.paper[0].muk *= 1e35f; },
-     true},
+    {"onehuge", [](TScenario& s) { s.paper[0].pok *= 1e35f, s.paper[0].prod *= 1e35f, s.paper[0].muk *= 1e35f; }, true},
     {"scaled", [](TScenario&) {}, true},
 };
 
@@ -295,7 +301,8 @@ void GrowthTable() {
       sx += x, sy += y, sxx += x * x, sxy += x * y, ++n;
     }
   }
-  std::printf("latest wall ~ B^%.2f from B = 1000 to 5000 (least squares)\n", (n * sxy - sx * sy) / (n * sxx - sx * sx));
+  std::printf("latest wall ~ B^%.2f from B = 1000 to 5000 (least squares)\n",
+              (n * sxy - sx * sy) / (n * sxx - sx * sx));
 }
 
 }  // namespace
@@ -305,9 +312,8 @@ int main(int argc, char** argv) {
   const bool worstOnly = argc > 1 && std::string(argv[argc - 1]) == "--worst";
   const bool growthOnly = argc > 1 && std::string(argv[argc - 1]) == "--growth";
   std::printf("hardware threads: %u\n", std::thread::hardware_concurrency());
-  std::printf("%-7s %5s %13s %13s %9s %10s %13s %9s %13s %9s %10s  %s\n", "family", "B", "direct plan/s",
-              "fast plan/s", "fast/dir", "fast wall", "fast1 plan/s", "fast1/dir", "nopr plan/s", "nopr/dir",
-              "nopr wall", "answer");
+  std::printf("%-7s %5s %13s %13s %9s %10s %13s %9s %13s %9s %10s  %s\n", "family", "B", "direct plan/s", "fast plan/s",
+              "fast/dir", "fast wall", "fast1 plan/s", "fast1/dir", "nopr plan/s", "nopr/dir", "nopr wall", "answer");
   const std::int32_t bounds[] = {50, 200, 400, 1000};
   for (const char* family : {"tail", "scaled"}) {
     if (worstOnly || growthOnly) break;
@@ -333,7 +339,8 @@ int main(int argc, char** argv) {
                     plain.rate / direct, plain.seconds, answer);
       } else {
         std::printf("%-7s %5d %13.4g %13.4g %8.1fx %9.4fs %13.4g %8.1fx %13s %9s %10s  %s\n", family, bound, direct,
-                    fast.rate, fast.rate / direct, fast.seconds, fast1.rate, fast1.rate / direct, "-", "-", "-", answer);
+                    fast.rate, fast.rate / direct, fast.seconds, fast1.rate, fast1.rate / direct, "-", "-", "-",
+                    answer);
       }
       std::fflush(stdout);
     }

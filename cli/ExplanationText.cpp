@@ -81,8 +81,7 @@ std::string DaysText(const TDayByDay& days, float total, std::string_view sep) {
              " include a negative one, so they are no chances\n";
     case TDaysUnavailable::ZeroDays:
       return text + ": none, the day counts of " + std::string(kPaperNames[days.paper - 1]) + " add up to 0\n";
-    case TDaysUnavailable::Overflow:
-      return text + ": none, the plan's profit overflows on some day\n";
+    case TDaysUnavailable::Overflow: return text + ": none, the plan's profit overflows on some day\n";
     case TDaysUnavailable::None: break;
   }
   text += " (each day one demand level per paper, drawn with its share of the days; " +
@@ -116,11 +115,11 @@ std::string SaferText(const TPlanInsight& insight, std::string_view sep) {
   if (safer.status == TSaferPlan::TStatus::Unavailable || safer.status == TSaferPlan::TStatus::Stopped) {
     return "\nsafer plan: none without the day-by-day view\n";
   }
-  std::string text = "\nsafer plan (the lowest chance of a losing day, then the highest 10th percentile, among the "
-                     "plans with a total within " +
-                     DecimalToText(static_cast<float>(insight.toleranceAmount), sep) + " of " +
-                     DecimalToText(plan.total, sep) + (insight.reach.stopped ? ", the plan found so far" : "") +
-                     ", over " + BoxText(safer.box) + "):\n";
+  std::string text =
+      "\nsafer plan (the lowest chance of a losing day, then the highest 10th percentile, among the "
+      "plans with a total within " +
+      DecimalToText(static_cast<float>(insight.toleranceAmount), sep) + " of " + DecimalToText(plan.total, sep) +
+      (insight.reach.stopped ? ", the plan found so far" : "") + ", over " + BoxText(safer.box) + "):\n";
   if (safer.cutShort) {
     text += "cut short: searched " + BoxText(safer.searched) + " (" +
             IntegerToText(static_cast<std::int32_t>(std::min<std::int64_t>(safer.plansTried, INT32_MAX))) +
@@ -156,12 +155,12 @@ std::string ExplanationText(const TPlanInsight& insight, std::string_view sep) {
   if (insight.reach.stopped) text += StoppedText(insight.reach);
   text += "plan " + PlanText(e.result) + ", total " + DecimalToText(e.result.total, sep) + " (a day: copies, money)\n";
   text += Table(rows);
-  text += "\nnear-optimal quantities (total within " +
-          DecimalToText(static_cast<float>(insight.toleranceAmount), sep) + " of " +
-          DecimalToText(e.result.total, sep) + (insight.reach.stopped ? ", the plan found so far" : "") +
+  text += "\nnear-optimal quantities (total within " + DecimalToText(static_cast<float>(insight.toleranceAmount), sep) +
+          " of " + DecimalToText(e.result.total, sep) + (insight.reach.stopped ? ", the plan found so far" : "") +
           ", tolerance " + ToleranceText(insight.tolerance, sep, "%") + ", the other two fixed):\n";
   std::vector<TRow> ranges;
-  for (int k = 0; k < kPapers; ++k) ranges.push_back({std::string(kPaperNames[k]), {RangeText(insight.range[k], kRangeDots)}});
+  for (int k = 0; k < kPapers; ++k)
+    ranges.push_back({std::string(kPaperNames[k]), {RangeText(insight.range[k], kRangeDots)}});
   text += Table(ranges);
   text += DaysText(insight.days, e.result.total, sep);
   text += SaferText(insight, sep);

@@ -21,7 +21,7 @@ namespace gazety {
 struct TInsightRequest {
   bool explain = false;
   bool json = false;
-  TTolerance tolerance;  // 1 % of the best total unless --tolerance says otherwise
+  TTolerance tolerance;                    // 1 % of the best total unless --tolerance says otherwise
   const TSalesJournal* journal = nullptr;  // with --journal: its part follows
   TJournalFilter journalFilter;
 };

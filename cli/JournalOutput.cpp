@@ -19,8 +19,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr std::array<const char*, 7> kWeekdays = {"Monday", "Tuesday", "Wednesday", "Thursday",
-                                                   "Friday", "Saturday", "Sunday"};
+constexpr std::array<const char*, 7> kWeekdays = {"Monday", "Tuesday",  "Wednesday", "Thursday",
+                                                  "Friday", "Saturday", "Sunday"};
 
 std::size_t Width(std::string_view text) {
   return static_cast<std::size_t>(
@@ -47,7 +47,8 @@ std::string Columns(const std::vector<std::vector<std::string>>& rows) {
 }
 
 std::string FilterText(const TJournalFilter& filter) {
-  std::string text = filter.weekday == 0 ? "every weekday" : std::string(kWeekdays[static_cast<std::size_t>(filter.weekday - 1)]) + "s";
+  std::string text = filter.weekday == 0 ? "every weekday"
+                                         : std::string(kWeekdays[static_cast<std::size_t>(filter.weekday - 1)]) + "s";
   text += filter.weeks == 0 ? ", every week" : ", the last " + IntegerToText(filter.weeks) + " weeks";
   return text;
 }
@@ -73,7 +74,8 @@ std::string JournalExplanationText(const TJournalReport& report, const std::stri
   text += Columns(rows);
   for (int k = 0; k < kPapers; ++k) {
     const TPaperDemand& paper = report.demand.paper[static_cast<std::size_t>(k)];
-    if (paper.days == 0) text += std::string(kPaperNames[static_cast<std::size_t>(k)]) + ": no days; its fields are left as they were\n";
+    if (paper.days == 0)
+      text += std::string(kPaperNames[static_cast<std::size_t>(k)]) + ": no days; its fields are left as they were\n";
   }
   if (report.planKnown) {
     for (int k = 0; k < kPapers; ++k) {
@@ -82,11 +84,12 @@ std::string JournalExplanationText(const TJournalReport& report, const std::stri
       const TPaperDemand& paper = report.demand.paper[static_cast<std::size_t>(k)];
       text += "warning: " + std::string(kPaperNames[static_cast<std::size_t>(k)]) + " sold out on " +
               IntegerToText(paper.sellOuts) + " of " + IntegerToText(paper.days) + " days";
-      text += spot.topSoldOut ? ", and never had copies left above " + IntegerToText(paper.estimate.largestSale < 0 ? 0 : paper.estimate.largestSale)
+      text += spot.topSoldOut ? ", and never had copies left above " +
+                                    IntegerToText(paper.estimate.largestSale < 0 ? 0 : paper.estimate.largestSale)
                               : std::string();
       text += "; demand above " + IntegerToText(spot.largestSellOut) + " copies was never seen\n";
-      text += "  learning order: " + IntegerToText(spot.learningOrder) + " copies on " + IntegerToText(spot.learningDays) +
-              " days";
+      text += "  learning order: " + IntegerToText(spot.learningOrder) + " copies on " +
+              IntegerToText(spot.learningDays) + " days";
       if (spot.costKnown) {
         text += ", expected cost at most " + DecimalToText(spot.costPerDay, sep) + " a day, " +
                 DecimalToText(spot.cost, sep) + " in all";
@@ -107,9 +110,9 @@ std::string JournalExplanationText(const TJournalReport& report, const std::stri
     text += "; sold out on " + Percent(days.soldOutDays, static_cast<int>(days.days.size()), sep) + " % of days\n";
     if (report.byDaysKnown) {
       text += "  the plan's 10th percentile day " + DecimalToText(report.p10, sep) + ", 90th " +
-              DecimalToText(report.p90, sep) + "; of the days " + Percent(report.daysBelowP10, static_cast<int>(days.days.size()), sep) +
-              " % fell below the one, " + Percent(report.daysAboveP90, static_cast<int>(days.days.size()), sep) +
-              " % rose above the other\n";
+              DecimalToText(report.p90, sep) + "; of the days " +
+              Percent(report.daysBelowP10, static_cast<int>(days.days.size()), sep) + " % fell below the one, " +
+              Percent(report.daysAboveP90, static_cast<int>(days.days.size()), sep) + " % rose above the other\n";
     }
   }
   return text;
@@ -127,8 +130,10 @@ Json JournalJson(const TJournalReport& report, const std::string& sep) {
     p["sell_out_days"] = paper.sellOuts;
     p["fallback_to_every_weekday"] = paper.fallback;
     if (paper.days > 0) {
-      p["levels"] = Json(std::vector<std::int32_t>(paper.table.shtuk.begin(), paper.table.shtuk.begin() + paper.table.levels));
-      p["day_counts"] = Json(std::vector<std::int32_t>(paper.table.dnej.begin(), paper.table.dnej.begin() + paper.table.levels));
+      p["levels"] =
+          Json(std::vector<std::int32_t>(paper.table.shtuk.begin(), paper.table.shtuk.begin() + paper.table.levels));
+      p["day_counts"] =
+          Json(std::vector<std::int32_t>(paper.table.dnej.begin(), paper.table.dnej.begin() + paper.table.levels));
       p["shift"] = ToDouble(paper.table.shift);
       p["completion_mass"] = ToDouble(paper.estimate.completionMass);
     }
@@ -161,7 +166,8 @@ Json JournalJson(const TJournalReport& report, const std::string& sep) {
   actual["days_above_p90"] = report.daysAboveP90;
   Json profits = Json::array();
   for (const TDayProfit& day : report.days.days) {
-    profits.push_back(Json{{"date", IsoFromDay(day.date)}, {"profit", static_cast<double>(day.profit)}, {"sold_out", day.soldOut}});
+    profits.push_back(
+        Json{{"date", IsoFromDay(day.date)}, {"profit", static_cast<double>(day.profit)}, {"sold_out", day.soldOut}});
   }
   actual["by_day"] = profits;
   journal["actual"] = actual;
@@ -182,11 +188,14 @@ std::string WeekText(const std::array<TWeekdayPlan, 7>& week, int weeks) {
     }
     for (const std::string& text : day.resultTexts) row.push_back(text);
     rows.push_back(row);
-    if (!day.error.empty()) notes += std::string(kWeekdays[static_cast<std::size_t>(day.weekday - 1)]) + ": " + day.error + "\n";
+    if (!day.error.empty())
+      notes += std::string(kWeekdays[static_cast<std::size_t>(day.weekday - 1)]) + ": " + day.error + "\n";
   }
-  std::string text = "# weekday plans from the journal (" + std::string(weeks == 0 ? "every week" : "the last " + IntegerToText(weeks) + " weeks") + ")\n";
+  std::string text = "# weekday plans from the journal (" +
+                     std::string(weeks == 0 ? "every week" : "the last " + IntegerToText(weeks) + " weeks") + ")\n";
   text += Columns(rows);
-  text += "# * fewer than " + IntegerToText(kWeekdayMinDays) + " days of the paper on that weekday: every weekday's days used; - no days: fields as given\n";
+  text += "# * fewer than " + IntegerToText(kWeekdayMinDays) +
+          " days of the paper on that weekday: every weekday's days used; - no days: fields as given\n";
   return text + notes;
 }
 

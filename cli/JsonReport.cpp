@@ -46,13 +46,13 @@ Json DaysJson(const TDayByDay& days) {
   static constexpr const char* kReason[] = {nullptr, "negative_days", "zero_days", "overflow"};
   Json json{{"available", days.unavailable == TDaysUnavailable::None},
             {"reason", days.unavailable == TDaysUnavailable::None ? Json(nullptr)
-                                                                   : Json(kReason[static_cast<int>(days.unavailable)])},
+                                                                  : Json(kReason[static_cast<int>(days.unavailable)])},
             {"paper", days.paper == 0 ? Json(nullptr) : Json(days.paper)}};
   if (days.unavailable != TDaysUnavailable::None) return json;
   Json papers = Json::array();
   for (int k = 0; k < kPapers; ++k) {
-    papers.push_back(Json{{"sell_out_chance", Chance(days.sellOutChance[k])},
-                          {"handed_back", Number(days.handedBack[k])}});
+    papers.push_back(
+        Json{{"sell_out_chance", Chance(days.sellOutChance[k])}, {"handed_back", Number(days.handedBack[k])}});
   }
   Json kinds = Json::array();
   for (const TDayOutcome& d : days.days) {
@@ -115,10 +115,9 @@ Json InsightJson(const TPlanInsight& insight, std::string_view sep) {
       {"total", Number(e.result.total)},
       {"total_text", DecimalToText(e.result.total, sep)},
       {"papers", std::move(papers)},
-      {"tolerance",
-       Json{{"kind", insight.tolerance.kind == TTolerance::Kind::Percent ? "percent" : "amount"},
-            {"value", static_cast<double>(insight.tolerance.value)},
-            {"amount", static_cast<double>(insight.toleranceAmount)}}},
+      {"tolerance", Json{{"kind", insight.tolerance.kind == TTolerance::Kind::Percent ? "percent" : "amount"},
+                         {"value", static_cast<double>(insight.tolerance.value)},
+                         {"amount", static_cast<double>(insight.toleranceAmount)}}},
       {"near_optimal", std::move(ranges)},
       {"curves", std::move(curves)},
       {"search", SearchJson(insight.reach)},
@@ -140,8 +139,10 @@ nlohmann::ordered_json JsonReport(const TFieldSet& fields, const TJsonRun& run) 
     if (plan != nullptr) {
       value = std::visit(
           [](auto v) -> Json {
-            if constexpr (std::is_same_v<decltype(v), float>) return Number(v);
-            else return v;
+            if constexpr (std::is_same_v<decltype(v), float>)
+              return Number(v);
+            else
+              return v;
           },
           ResultFieldValue(*plan, field));
     }

@@ -345,9 +345,10 @@ std::variant<TCliOptions, TCliExit> ParseArguments(int argc, char** argv) {
     if (!tolerance) {
       // One line naming what is wrong; the whole usage text would bury it.
       const bool negative = !toleranceText->empty() && toleranceText->front() == '-';
-      Print(stderr, "gazety-cli: --tolerance '" + *toleranceText + "' " +
-                        (negative ? "is negative: give a percentage (like 1%) or an amount of 0 or more"
-                                  : "is neither a percentage (like 1%) nor an amount (like 0" + options.separator + "5)"));
+      Print(stderr,
+            "gazety-cli: --tolerance '" + *toleranceText + "' " +
+                (negative ? "is negative: give a percentage (like 1%) or an amount of 0 or more"
+                          : "is neither a percentage (like 1%) nor an amount (like 0" + options.separator + "5)"));
       return TCliExit{2};
     }
     options.insight.tolerance = *tolerance;

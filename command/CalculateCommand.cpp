@@ -8,8 +8,7 @@
 
 namespace gazety {
 
-const char* const InvalidShareMessage =
-    "Неверное значение для\nлояльности покупателей!\n\nвведите значение [0;100]";
+const char* const InvalidShareMessage = "Неверное значение для\nлояльности покупателей!\n\nвведите значение [0;100]";
 const char* const InvalidShareCaption = " Информация";
 
 namespace {

@@ -26,7 +26,7 @@ extern const char* const InvalidShareMessage;
 extern const char* const InvalidShareCaption;
 
 struct TCommandOptions {
-  std::string separator = ",";     // the decimal separator in force
+  std::string separator = ",";      // the decimal separator in force
   const TStopFlag* stop = nullptr;  // a stop request ends the search early
   unsigned threads = 0;             // search threads; 0 = all hardware threads
   bool latestOnly = false;          // only the latest result is shown: the search

@@ -38,8 +38,7 @@ class TCalculationRun::TRunFields : public TFieldSet {
   TCalculationRun& run_;
 };
 
-TCalculationRun::TCalculationRun(TInputs inputs, std::string separator, unsigned threads,
-                                 std::function<void()> notify)
+TCalculationRun::TCalculationRun(TInputs inputs, std::string separator, unsigned threads, std::function<void()> notify)
     : inputs_(std::move(inputs)),
       separator_(std::move(separator)),
       threads_(threads),

@@ -9,8 +9,10 @@ std::string DefaultFieldText(std::string_view name, std::string_view separator) 
   if (field == nullptr) return "";
   std::string text;
   for (char c : field->defaultText) {
-    if (c == ',') text += separator;
-    else text.push_back(c);
+    if (c == ',')
+      text += separator;
+    else
+      text.push_back(c);
   }
   return text;
 }
@@ -26,20 +28,13 @@ TResultValue ResultFieldValue(const TPlanResult& plan, const TFieldRow& field) {
 
 void StoreFieldText(TScenario& scenario, const TFieldRow& field, std::string_view text, std::string_view separator) {
   switch (field.kind) {
-    case TFieldKind::Share:
-      scenario.share = ShareFromPercent(DecimalFromText(text, separator));
-      return;
+    case TFieldKind::Share: scenario.share = ShareFromPercent(DecimalFromText(text, separator)); return;
     case TFieldKind::Price:
       scenario.paper[field.paper - 1].*field.price = StoreSingle(DecimalFromText(text, separator));
       return;
-    case TFieldKind::Level:
-      scenario.paper[field.paper - 1].shtuk[field.row - 1] = IntegerFromText(text);
-      return;
-    case TFieldKind::Days:
-      scenario.paper[field.paper - 1].dnej[field.row - 1] = IntegerFromText(text);
-      return;
-    default:
-      throw std::logic_error("StoreFieldText: not an input field");
+    case TFieldKind::Level: scenario.paper[field.paper - 1].shtuk[field.row - 1] = IntegerFromText(text); return;
+    case TFieldKind::Days: scenario.paper[field.paper - 1].dnej[field.row - 1] = IntegerFromText(text); return;
+    default: throw std::logic_error("StoreFieldText: not an input field");
   }
 }
 

@@ -49,10 +49,10 @@ constexpr bool IsInputKind(TFieldKind kind) { return kind <= TFieldKind::Days; }
 struct TFieldRow {
   std::string_view name;
   TFieldKind kind = TFieldKind::Share;
-  int paper = 0;                             // 1 to kPapers; 0 for the share and the total
-  int row = 0;                               // demand row 1 to kLevels of levels and days; 0 otherwise
-  float TPaperInput::*price = nullptr;       // prices: the member the field fills
-  std::string_view defaultText;              // start-up text; "," stands for the decimal separator
+  int paper = 0;                        // 1 to kPapers; 0 for the share and the total
+  int row = 0;                          // demand row 1 to kLevels of levels and days; 0 otherwise
+  float TPaperInput::*price = nullptr;  // prices: the member the field fills
+  std::string_view defaultText;         // start-up text; "," stands for the decimal separator
 };
 
 namespace field_table {
@@ -67,34 +67,35 @@ inline constexpr auto muk = &TPaperInput::muk;
 inline constexpr TFieldRow kRows[] = {
     {"slu4ij", K::Share, 0, 0, nullptr, "30"},
 
-    {"pok1", K::Price, 1, 0, pok, "0,5"}, {"prod1", K::Price, 1, 0, prod, "1"}, {"muk1", K::Price, 1, 0, muk, "0,2"},
-    {"pok2", K::Price, 2, 0, pok, "0,7"}, {"prod2", K::Price, 2, 0, prod, "1,2"}, {"muk2", K::Price, 2, 0, muk, "0,3"},
-    {"pok3", K::Price, 3, 0, pok, "1"}, {"prod3", K::Price, 3, 0, prod, "2"}, {"muk3", K::Price, 3, 0, muk, "0,4"},
+    {"pok1", K::Price, 1, 0, pok, "0,5"},         {"prod1", K::Price, 1, 0, prod, "1"},
+    {"muk1", K::Price, 1, 0, muk, "0,2"},         {"pok2", K::Price, 2, 0, pok, "0,7"},
+    {"prod2", K::Price, 2, 0, prod, "1,2"},       {"muk2", K::Price, 2, 0, muk, "0,3"},
+    {"pok3", K::Price, 3, 0, pok, "1"},           {"prod3", K::Price, 3, 0, prod, "2"},
+    {"muk3", K::Price, 3, 0, muk, "0,4"},
 
-    {"shtuk1_1", K::Level, 1, 1, nullptr, "0"}, {"shtuk1_2", K::Level, 1, 2, nullptr, "10"},
-    {"shtuk1_3", K::Level, 1, 3, nullptr, "20"}, {"shtuk1_4", K::Level, 1, 4, nullptr, "30"},
-    {"shtuk1_5", K::Level, 1, 5, nullptr, "40"}, {"shtuk1_6", K::Level, 1, 6, nullptr, "50"},
-    {"shtuk2_1", K::Level, 2, 1, nullptr, "0"}, {"shtuk2_2", K::Level, 2, 2, nullptr, "10"},
-    {"shtuk2_3", K::Level, 2, 3, nullptr, "20"}, {"shtuk2_4", K::Level, 2, 4, nullptr, "30"},
-    {"shtuk2_5", K::Level, 2, 5, nullptr, "40"}, {"shtuk2_6", K::Level, 2, 6, nullptr, "50"},
-    {"shtuk3_1", K::Level, 3, 1, nullptr, "0"}, {"shtuk3_2", K::Level, 3, 2, nullptr, "10"},
-    {"shtuk3_3", K::Level, 3, 3, nullptr, "20"}, {"shtuk3_4", K::Level, 3, 4, nullptr, "30"},
-    {"shtuk3_5", K::Level, 3, 5, nullptr, "40"}, {"shtuk3_6", K::Level, 3, 6, nullptr, "50"},
+    {"shtuk1_1", K::Level, 1, 1, nullptr, "0"},   {"shtuk1_2", K::Level, 1, 2, nullptr, "10"},
+    {"shtuk1_3", K::Level, 1, 3, nullptr, "20"},  {"shtuk1_4", K::Level, 1, 4, nullptr, "30"},
+    {"shtuk1_5", K::Level, 1, 5, nullptr, "40"},  {"shtuk1_6", K::Level, 1, 6, nullptr, "50"},
+    {"shtuk2_1", K::Level, 2, 1, nullptr, "0"},   {"shtuk2_2", K::Level, 2, 2, nullptr, "10"},
+    {"shtuk2_3", K::Level, 2, 3, nullptr, "20"},  {"shtuk2_4", K::Level, 2, 4, nullptr, "30"},
+    {"shtuk2_5", K::Level, 2, 5, nullptr, "40"},  {"shtuk2_6", K::Level, 2, 6, nullptr, "50"},
+    {"shtuk3_1", K::Level, 3, 1, nullptr, "0"},   {"shtuk3_2", K::Level, 3, 2, nullptr, "10"},
+    {"shtuk3_3", K::Level, 3, 3, nullptr, "20"},  {"shtuk3_4", K::Level, 3, 4, nullptr, "30"},
+    {"shtuk3_5", K::Level, 3, 5, nullptr, "40"},  {"shtuk3_6", K::Level, 3, 6, nullptr, "50"},
 
-    {"dnej1_1", K::Days, 1, 1, nullptr, "3"}, {"dnej1_2", K::Days, 1, 2, nullptr, "17"},
-    {"dnej1_3", K::Days, 1, 3, nullptr, "37"}, {"dnej1_4", K::Days, 1, 4, nullptr, "29"},
-    {"dnej1_5", K::Days, 1, 5, nullptr, "12"}, {"dnej1_6", K::Days, 1, 6, nullptr, "2"},
-    {"dnej2_1", K::Days, 2, 1, nullptr, "4"}, {"dnej2_2", K::Days, 2, 2, nullptr, "24"},
-    {"dnej2_3", K::Days, 2, 3, nullptr, "33"}, {"dnej2_4", K::Days, 2, 4, nullptr, "20"},
-    {"dnej2_5", K::Days, 2, 5, nullptr, "12"}, {"dnej2_6", K::Days, 2, 6, nullptr, "7"},
-    {"dnej3_1", K::Days, 3, 1, nullptr, "6"}, {"dnej3_2", K::Days, 3, 2, nullptr, "12"},
-    {"dnej3_3", K::Days, 3, 3, nullptr, "43"}, {"dnej3_4", K::Days, 3, 4, nullptr, "27"},
-    {"dnej3_5", K::Days, 3, 5, nullptr, "10"}, {"dnej3_6", K::Days, 3, 6, nullptr, "2"},
+    {"dnej1_1", K::Days, 1, 1, nullptr, "3"},     {"dnej1_2", K::Days, 1, 2, nullptr, "17"},
+    {"dnej1_3", K::Days, 1, 3, nullptr, "37"},    {"dnej1_4", K::Days, 1, 4, nullptr, "29"},
+    {"dnej1_5", K::Days, 1, 5, nullptr, "12"},    {"dnej1_6", K::Days, 1, 6, nullptr, "2"},
+    {"dnej2_1", K::Days, 2, 1, nullptr, "4"},     {"dnej2_2", K::Days, 2, 2, nullptr, "24"},
+    {"dnej2_3", K::Days, 2, 3, nullptr, "33"},    {"dnej2_4", K::Days, 2, 4, nullptr, "20"},
+    {"dnej2_5", K::Days, 2, 5, nullptr, "12"},    {"dnej2_6", K::Days, 2, 6, nullptr, "7"},
+    {"dnej3_1", K::Days, 3, 1, nullptr, "6"},     {"dnej3_2", K::Days, 3, 2, nullptr, "12"},
+    {"dnej3_3", K::Days, 3, 3, nullptr, "43"},    {"dnej3_4", K::Days, 3, 4, nullptr, "27"},
+    {"dnej3_5", K::Days, 3, 5, nullptr, "10"},    {"dnej3_6", K::Days, 3, 6, nullptr, "2"},
 
     {"NCount1", K::Quantity, 1, 0, nullptr, "0"}, {"NCount2", K::Quantity, 2, 0, nullptr, "0"},
-    {"NCount3", K::Quantity, 3, 0, nullptr, "0"},
-    {"MPD1", K::Profit, 1, 0, nullptr, "0"}, {"MPD2", K::Profit, 2, 0, nullptr, "0"},
-    {"MPD3", K::Profit, 3, 0, nullptr, "0"},
+    {"NCount3", K::Quantity, 3, 0, nullptr, "0"}, {"MPD1", K::Profit, 1, 0, nullptr, "0"},
+    {"MPD2", K::Profit, 2, 0, nullptr, "0"},      {"MPD3", K::Profit, 3, 0, nullptr, "0"},
     {"total", K::Total, 0, 0, nullptr, "0"},
 };
 
@@ -198,8 +199,7 @@ constexpr bool IsEditFieldName(std::string_view name) { return FindField(name) !
 
 // The name of the field of `kind` for `paper` and demand `row` (0 where the
 // kind has none); for prices, the field filling `price`.
-constexpr std::string_view FieldName(TFieldKind kind, int paper = 0, int row = 0,
-                                     float TPaperInput::*price = nullptr) {
+constexpr std::string_view FieldName(TFieldKind kind, int paper = 0, int row = 0, float TPaperInput::*price = nullptr) {
   for (const TFieldRow& f : field_table::kRows) {
     if (f.kind == kind && f.paper == paper && f.row == row && f.price == price) return f.name;
   }

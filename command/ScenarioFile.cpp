@@ -123,8 +123,10 @@ TScenarioParse ParseScenarioText(std::string_view bytes, std::string_view fileNa
     if (end != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
 
     problem.line = lineNumber;
-    if (line.find('\0') != std::string_view::npos) problem.reason = TScenarioReason::NulByte;
-    else if (!IsValidUtf8(line)) problem.reason = TScenarioReason::InvalidUtf8;
+    if (line.find('\0') != std::string_view::npos)
+      problem.reason = TScenarioReason::NulByte;
+    else if (!IsValidUtf8(line))
+      problem.reason = TScenarioReason::InvalidUtf8;
     if (problem.reason == TScenarioReason::None && (IsBlank(line) || line.front() == '#')) {
       if (lineNumber == 1) result.separator = NamedSeparator(line);
       continue;

@@ -74,7 +74,7 @@ struct TScenarioAssignment {
 
 struct TScenarioParse {
   std::vector<TScenarioAssignment> assignments;
-  std::string error;  // empty on success: "FILE:LINE: reason"
+  std::string error;         // empty on success: "FILE:LINE: reason"
   TScenarioProblem problem;  // the same, for the texts of either language
   std::string separator;     // the one the first line names; empty: none named
   bool Ok() const { return error.empty(); }

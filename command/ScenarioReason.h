@@ -21,9 +21,9 @@ enum class TScenarioReason {
   Twice,         // {name}, {first}: the line it was first set on
   NulByte,
   InvalidUtf8,
-  TooLarge,      // the file as a whole
+  TooLarge,  // the file as a whole
   IsDirectory,
-  CannotOpen,    // {system}: the system's error
+  CannotOpen,  // {system}: the system's error
   CannotRead,
   // A text that cannot be written on one line.
   LineBreak,
@@ -36,10 +36,10 @@ enum class TLanguage { English, Russian };
 
 struct TScenarioProblem {
   TScenarioReason reason = TScenarioReason::None;
-  std::string file;   // where: empty for an argument or a text
-  int line = 0;       // 0: the file as a whole
-  std::string name;   // the field named
-  int firstLine = 0;  // Twice: where the field was first set
+  std::string file;     // where: empty for an argument or a text
+  int line = 0;         // 0: the file as a whole
+  std::string name;     // the field named
+  int firstLine = 0;    // Twice: where the field was first set
   int systemError = 0;  // errno of CannotOpen and CannotRead
 };
 

@@ -203,7 +203,8 @@ class TBestFirst {
   }
   std::int64_t Plans(const TRegion& box) const {
     std::int64_t plans = 1;
-    for (int k = 0; k < kPapers; ++k) plans *= trees_.paper[k].Last(box.node[k]) - trees_.paper[k].First(box.node[k]) + 1;
+    for (int k = 0; k < kPapers; ++k)
+      plans *= trees_.paper[k].Last(box.node[k]) - trees_.paper[k].First(box.node[k]) + 1;
     return plans;
   }
   std::int64_t LastPosition(const TRegion& box) const {

@@ -26,9 +26,7 @@ void ExpectPaper(const TDemandTable& table, std::int32_t n, TPaperOutcome& outco
   }
 }
 
-float SpillOf(float share, float shortage) {
-  return StoreSingle((static_cast<TExtended>(share) * kHalf) * shortage);
-}
+float SpillOf(float share, float shortage) { return StoreSingle((static_cast<TExtended>(share) * kHalf) * shortage); }
 
 int AllocateSpill(TPaperOutcome& receiver, float a, float b) {
   const float leftover = receiver.leftover;
@@ -61,9 +59,7 @@ float PaperProfit(const TPaperPrices& price, float sold, float extra, float left
   return StoreSingle(ProfitExtended(price, sold, extra, leftover, PurchaseCost(price, n)));
 }
 
-float PlanTotal(float p1, float p2, float p3) {
-  return StoreSingle(static_cast<TExtended>(p1) + p2 + p3);
-}
+float PlanTotal(float p1, float p2, float p3) { return StoreSingle(static_cast<TExtended>(p1) + p2 + p3); }
 
 namespace {
 

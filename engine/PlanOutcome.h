@@ -37,8 +37,8 @@ inline TPlanQuantities WithQuantity(TPlanQuantities x, int paper, std::int32_t q
 }
 
 struct TPlanResult {
-  TPlanQuantities x{};                    // quantities of papers 1, 2, 3
-  std::array<float, kPapers> profit{};    // expected daily profit per paper
+  TPlanQuantities x{};                  // quantities of papers 1, 2, 3
+  std::array<float, kPapers> profit{};  // expected daily profit per paper
   float total = 0.0f;
 };
 
@@ -75,8 +75,7 @@ inline TExtended PurchaseCost(const TPaperPrices& price, std::int32_t n) {
 // ((sold + extra) x prod + leftover x muk) x 0.01 + cost in extended
 // precision, before the rounding to single. The one place this formula is
 // written: PaperProfit stores it checked, the fast search unchecked.
-inline TExtended ProfitExtended(const TPaperPrices& price, float sold, float extra, float leftover,
-                                  TExtended cost) {
+inline TExtended ProfitExtended(const TPaperPrices& price, float sold, float extra, float leftover, TExtended cost) {
   const TExtended revenue =
       (static_cast<TExtended>(sold) + extra) * price.prod + static_cast<TExtended>(leftover) * price.muk;
   return revenue * kHundredth + cost;
@@ -100,8 +99,7 @@ struct TPlanEvaluation {
 
 // The whole plan, step by step. Raises EOverflow when a stored value leaves
 // the single range.
-TPlanEvaluation EvaluatePlanSteps(const TPreparedScenario& scenario, std::int32_t x1, std::int32_t x2,
-                                  std::int32_t x3);
+TPlanEvaluation EvaluatePlanSteps(const TPreparedScenario& scenario, std::int32_t x1, std::int32_t x2, std::int32_t x3);
 
 // The whole plan: the same evaluation as EvaluatePlanSteps, its result only.
 TPlanResult EvaluatePlan(const TPreparedScenario& scenario, std::int32_t x1, std::int32_t x2, std::int32_t x3);

@@ -186,7 +186,7 @@ float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TO
     // + L* (prod - muk) c with L* = min(offHi, leftoverMax) where prod >=
     // muk and leftoverMin otherwise, plus the roundings as below.
     const TExtended lStar = margin >= 0 ? (offer.offHi < r.leftoverMax ? offer.offHi : r.leftoverMax)
-                                             : static_cast<TExtended>(r.leftoverMin);
+                                        : static_cast<TExtended>(r.leftoverMin);
     const TExtended mag = r.baseMag + Abs(lStar) * (Abs(prod) + Abs(muk) + Abs(margin)) * kHundredth;
     const TExtended w = r.baseMax + lStar * margin * kHundredth + mag * ExtendedFromParts(false, 1, -54);
     take(MinF(r.saturatedMax, static_cast<float>(w)));
@@ -208,9 +208,9 @@ float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TO
     constexpr TExtended kWidened = ExtendedFromParts(false, 0x8000000000000001, -63);  // 1 + 2^-63
     const TExtended rMax = SingleRoundingMax(span * kWidened) + span * kExtendedRounding;
     const TExtended xAbs = Max(Abs(lo), Abs(hi));
-    const TExtended mag =
-        r.baseMag + (xAbs * (Abs(prod) + Abs(muk) + Abs(margin)) + rMax * Abs(muk)) * kHundredth;
-    const TExtended w = r.baseMax + (xW * margin + rMax * Abs(muk)) * kHundredth + mag * ExtendedFromParts(false, 1, -54);
+    const TExtended mag = r.baseMag + (xAbs * (Abs(prod) + Abs(muk) + Abs(margin)) + rMax * Abs(muk)) * kHundredth;
+    const TExtended w =
+        r.baseMax + (xW * margin + rMax * Abs(muk)) * kHundredth + mag * ExtendedFromParts(false, 1, -54);
     float fitted = MinF(corner, static_cast<float>(w));
     if (margin >= 0) {
       // x <= L: V <= [(S + L) prod c + C] + r muk c, and the bracket is the
@@ -225,7 +225,8 @@ float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TO
       // singles: below 2^-126 the gap stays 2^-149 while the product keeps
       // shrinking, and at zero it is nothing.)
       const TExtended sat = r.saturatedMax;
-      const TExtended ws = sat + SingleRoundingMax(Abs(sat)) + rMax * Abs(muk) * kHundredth + mag * ExtendedFromParts(false, 1, -54);
+      const TExtended ws =
+          sat + SingleRoundingMax(Abs(sat)) + rMax * Abs(muk) * kHundredth + mag * ExtendedFromParts(false, 1, -54);
       fitted = MinF(fitted, static_cast<float>(ws));
     }
     take(fitted);
@@ -312,7 +313,7 @@ bool RegionMayOverflow(const TPreparedScenario& scenario, const TRegionTrees& tr
     if (s[k]->overflows) return true;
   }
   constexpr TExtended kMargin = ExtendedFromParts(false, 0x8147ae147ae147ae, -63);  // 1.01
-  constexpr TExtended kLimit = ExtendedFromParts(false, 0xe1b1e5f90f944d6e, 64);  // 3e38
+  constexpr TExtended kLimit = ExtendedFromParts(false, 0xe1b1e5f90f944d6e, 64);    // 3e38
   auto spillAbs = [](const TRegionSummary& r) { return Max(Abs(r.spillMin), Abs(r.spillMax)); };
   TExtended total = 0;
   for (int k = 0; k < kPapers; ++k) {

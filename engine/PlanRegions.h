@@ -48,7 +48,7 @@ struct TRegionSummary {
   // (the magnitude its rounding errors are measured against).
   TExtended baseMax = 0;
   TExtended baseMag = 0;
-  TExtended baseAbs = 0;  // largest |.| of the same computed value
+  TExtended baseAbs = 0;   // largest |.| of the same computed value
   TExtended fixedAbs = 0;  // largest |saturated|, |unoffered| (inf when not finite)
   TExtended costAbs = 0;
   // Every sold, leftover and spill value of the node is a multiple of

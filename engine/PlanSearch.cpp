@@ -155,7 +155,11 @@ TSearchEnd SearchBestPlanTuned(const TPreparedScenario& scenario, TSearchObserve
 
   const bool finiteInputs = FiniteInputs(scenario);
   const bool prune = useTables && tuning.prune && tables.prune;
-  const TSearchContext ctx{scenario, bound, useTables ? &tables : nullptr, useTables ? &trees : nullptr, prune,
+  const TSearchContext ctx{scenario,
+                           bound,
+                           useTables ? &tables : nullptr,
+                           useTables ? &trees : nullptr,
+                           prune,
                            tuning.bestFirstBudgetMinPlans};
   const unsigned threads = ThreadCount(scenario, options, tuning, finiteInputs);
   if (prune && tuning.bestFirst && options.reports == TReportMode::LatestOnly) {
@@ -173,8 +177,7 @@ TSearchEnd SearchBestPlanTuned(const TPreparedScenario& scenario, TSearchObserve
   return SearchOnCallerThread(ctx, options, observer);
 }
 
-TSearchEnd SearchBestPlan(const TPreparedScenario& scenario, TSearchObserver& observer,
-                          const TSearchOptions& options) {
+TSearchEnd SearchBestPlan(const TPreparedScenario& scenario, TSearchObserver& observer, const TSearchOptions& options) {
   return SearchBestPlanTuned(scenario, observer, options, TSearchTuning{});
 }
 

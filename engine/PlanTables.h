@@ -33,7 +33,7 @@ namespace gazety {
 struct TPaperEntry {
   TExtended cost = 0;  // PurchaseCost(n)
   float sold = 0.0f;
-  float leftover = 0.0f;   // before allocation
+  float leftover = 0.0f;  // before allocation
   float spill = 0.0f;
   float saturated = 0.0f;  // profit when offers take every unsold copy
   float unoffered = 0.0f;  // profit when nothing is offered
@@ -72,7 +72,7 @@ struct TOfferSpan {
 TOfferSpan OfferSpan(TOfferRange a, TOfferRange b);
 
 struct TPlanTables {
-  std::int64_t size = 0;                 // searchBound + 1 entries per paper
+  std::int64_t size = 0;  // searchBound + 1 entries per paper
   std::vector<TPaperEntry> paper[kPapers];
   // Paper 3's quantities 0 .. fastEnd3 - 1 have no overflowing entry; the
   // first plan of each row at or beyond it raises.
@@ -86,9 +86,9 @@ struct TPlanTables {
 // What paper 3 is offered in a row: a = spill of paper 2 and b = spill of
 // paper 1, both fixed by the row's x1 and x2, as AllocateSpill tests them.
 struct TPaper3Offer {
-  bool offered = false;            // not rule 7
-  TExtended amount = 0;       // a + b, a or b: compared with the leftover
-  float extra = 0.0f;              // sold when the offer fits (rules 1, 3, 5)
+  bool offered = false;  // not rule 7
+  TExtended amount = 0;  // a + b, a or b: compared with the leftover
+  float extra = 0.0f;    // sold when the offer fits (rules 1, 3, 5)
 };
 TPaper3Offer Paper3Offer(const TPaperEntry& e1, const TPaperEntry& e2);
 

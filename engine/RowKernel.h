@@ -24,9 +24,9 @@ namespace gazety::search_detail {
 struct TSearchContext {
   const TPreparedScenario& scenario;
   std::int64_t bound;
-  const TPlanTables* tables;  // null: every plan through EvaluatePlan
-  const TRegionTrees* trees;  // with the tables
-  bool prune;                 // regions may be skipped by their bounds
+  const TPlanTables* tables;    // null: every plan through EvaluatePlan
+  const TRegionTrees* trees;    // with the tables
+  bool prune;                   // regions may be skipped by their bounds
   std::int64_t budgetMinPlans;  // TSearchTuning::bestFirstBudgetMinPlans
 };
 
@@ -102,9 +102,7 @@ class TRowKernel {
     if (!offer3_.offered) return e3.unoffered;
     return offer3_.amount <= e3.leftover ? FittedProfit(price3_, e3, offer3_.extra) : e3.saturated;
   }
-  static float Total(float p1, float p2, float p3) {
-    return static_cast<float>(static_cast<TExtended>(p1) + p2 + p3);
-  }
+  static float Total(float p1, float p2, float p3) { return static_cast<float>(static_cast<TExtended>(p1) + p2 + p3); }
 
   // The profits and total of plan (x1, x2, x3), unchecked.
   float Total(std::int64_t x3, float& p1, float& p2, float& p3) const {

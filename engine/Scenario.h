@@ -20,9 +20,9 @@ inline constexpr int kLevels = 6;
 
 // One paper as entered.
 struct TPaperInput {
-  float pok = 0.0f;   // purchase price per copy
-  float prod = 0.0f;  // sale price per copy sold
-  float muk = 0.0f;   // price received per unsold copy returned
+  float pok = 0.0f;                           // purchase price per copy
+  float prod = 0.0f;                          // sale price per copy sold
+  float muk = 0.0f;                           // price received per unsold copy returned
   std::array<std::int32_t, kLevels> shtuk{};  // demand levels (copies asked for on a day)
   std::array<std::int32_t, kLevels> dnej{};   // days on which each level was observed
 };

@@ -36,9 +36,7 @@ enum class TReportMode {
 // A request to stop a running search, set from any thread or a signal handler.
 using TStopFlag = std::atomic<bool>;
 
-inline bool StopRequested(const TStopFlag* stop) {
-  return stop != nullptr && stop->load(std::memory_order_relaxed);
-}
+inline bool StopRequested(const TStopFlag* stop) { return stop != nullptr && stop->load(std::memory_order_relaxed); }
 
 // How a search, or any part of one (a unit of work, building its tables),
 // ended.

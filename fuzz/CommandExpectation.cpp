@@ -91,8 +91,7 @@ TExpectation Expect(const TMemoryFieldSet& fields, std::string_view sep) {
       case TFieldKind::Days:
         if (!whole(field.name, paper->dnej[field.row - 1])) return out;
         break;
-      default:
-        Fail("a result field among the inputs: " + std::string(field.name));
+      default: Fail("a result field among the inputs: " + std::string(field.name));
     }
   }
   TPreparedScenario prepared;

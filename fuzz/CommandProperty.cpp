@@ -83,10 +83,14 @@ void CheckCommand(const std::uint8_t* data, std::size_t size) {
     Fail("unexpected exception '" + std::string(e.what()) + "' from " + where);
   }
 
-  Require(end == expected.end, std::string("ended with ") + EndName(end) + " instead of " + EndName(expected.end) + ": " + where);
-  if (end == TEnd::Conversion) Require(message == expected.message, "conversion message " + Escaped(message) + " instead of " + Escaped(expected.message) + ": " + where);
+  Require(end == expected.end,
+          std::string("ended with ") + EndName(end) + " instead of " + EndName(expected.end) + ": " + where);
+  if (end == TEnd::Conversion)
+    Require(message == expected.message,
+            "conversion message " + Escaped(message) + " instead of " + Escaped(expected.message) + ": " + where);
   if (end == TEnd::ShareMessage) {
-    Require(fields.MessageCount() == 1 && fields.MessageText() == InvalidShareMessage && fields.MessageCaption() == InvalidShareCaption,
+    Require(fields.MessageCount() == 1 && fields.MessageText() == InvalidShareMessage &&
+                fields.MessageCaption() == InvalidShareCaption,
             "the percentage message is wrong: " + where);
   } else {
     Require(fields.MessageCount() == 0, "a message box was shown: " + where);
@@ -97,7 +101,8 @@ void CheckCommand(const std::uint8_t* data, std::size_t size) {
             "fields or the progress bar changed before the search: " + where);
     return;
   }
-  Require(fields.maxima == std::vector<std::int32_t>{expected.bound}, "the progress maximum is not set once to the bound: " + where);
+  Require(fields.maxima == std::vector<std::int32_t>{expected.bound},
+          "the progress maximum is not set once to the bound: " + where);
   Require(fields.positions == expected.run.Progress(), "progress positions differ from the direct search: " + where);
 
   // One write per result field and report, in table order, matching the direct search's reports.

@@ -54,13 +54,16 @@ void CheckDecimalInput(const std::uint8_t* data, std::size_t size) {
   TExtended parsed = 0;
   const TParseResult pr = ParseDecimal(text.data(), text.data() + text.size(), sep, parsed);
   const bool parseAccepts = pr.ec == std::errc() && pr.ptr == text.data() + text.size();
-  Require(pr.ptr >= text.data() && pr.ptr <= text.data() + text.size(), "ParseDecimal stopped outside the text " + where);
+  Require(pr.ptr >= text.data() && pr.ptr <= text.data() + text.size(),
+          "ParseDecimal stopped outside the text " + where);
   Require(parseAccepts == got.accepted, "ParseDecimal and DecimalFromText disagree on " + where);
 
   if (!shouldAccept) {
-    Require(!got.accepted, "decimal input accepts " + where + " as " + LongDoubleBits(got.value) +
-                               (expected.accepted ? " (its magnitude is beyond the extended range)" : " (not in the grammar)"));
-    Require(got.message == FloatMessage(text), "decimal input rejects " + where + " with the message " + Escaped(got.message));
+    Require(!got.accepted,
+            "decimal input accepts " + where + " as " + LongDoubleBits(got.value) +
+                (expected.accepted ? " (its magnitude is beyond the extended range)" : " (not in the grammar)"));
+    Require(got.message == FloatMessage(text),
+            "decimal input rejects " + where + " with the message " + Escaped(got.message));
     return;
   }
   Require(got.accepted, "decimal input rejects " + where + " (" + Escaped(got.message) + ")");

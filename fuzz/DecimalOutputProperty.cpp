@@ -29,7 +29,8 @@ void CheckDecimalOutput(const std::uint8_t* data, std::size_t size) {
 
     const std::string text = DecimalToText(value, sep);
     const std::string expected = model::DecimalTextOf(value, sep);
-    Require(text == expected, "decimal output of " + FloatBits(value) + " is " + Escaped(text) + ", not " + Escaped(expected));
+    Require(text == expected,
+            "decimal output of " + FloatBits(value) + " is " + Escaped(text) + ", not " + Escaped(expected));
 
     const TReading back = ReadDecimal(text, sep);
     Require(back.accepted, "decimal output " + Escaped(text) + " of " + FloatBits(value) + " does not read back");

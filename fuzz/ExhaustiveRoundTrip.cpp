@@ -128,8 +128,9 @@ int main(int argc, char** argv) {
       if (done % (blocks / 16 + 1) == 0) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         char buffer[64];
-        auto r = std::to_chars(buffer, buffer + sizeof buffer, 100.0 * static_cast<double>(done) / static_cast<double>(blocks),
-                               std::chars_format::fixed, 0);
+        auto r =
+            std::to_chars(buffer, buffer + sizeof buffer,
+                          100.0 * static_cast<double>(done) / static_cast<double>(blocks), std::chars_format::fixed, 0);
         std::string line = "  " + std::string(buffer, r.ptr) + "% after ";
         r = std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::fixed, 0);
         Say(line + std::string(buffer, r.ptr) + " s");
@@ -137,8 +138,8 @@ int main(int argc, char** argv) {
     }
   };
 
-  Say("round trip of single patterns " + Hex(first) + ".." + Hex(last) + " under \",\" and \".\" on " +
-      Num(threads) + " threads");
+  Say("round trip of single patterns " + Hex(first) + ".." + Hex(last) + " under \",\" and \".\" on " + Num(threads) +
+      " threads");
   std::vector<std::thread> pool;
   for (unsigned t = 0; t < threads; ++t) pool.emplace_back(work);
   for (auto& t : pool) t.join();
@@ -154,7 +155,8 @@ int main(int argc, char** argv) {
     const auto pattern = static_cast<std::uint32_t>(failure);
     const std::string_view sep = RoundTrips(pattern, ",", why) ? "." : ",";
     RoundTrips(pattern, sep, why);
-    Say("FAIL: first failing pattern " + Hex(failure) + " (separator \"" + std::string(sep) + "\"): " + why + "; " + time);
+    Say("FAIL: first failing pattern " + Hex(failure) + " (separator \"" + std::string(sep) + "\"): " + why + "; " +
+        time);
     return 1;
   }
   Say("ok: " + Num(checked.load()) + " finite patterns round-trip under both separators in " + time);

@@ -41,14 +41,16 @@ void CheckIntegerInput(const std::uint8_t* data, std::size_t size) {
 
   if (!expected.accepted) {
     Require(!accepted, "integer input accepts " + Escaped(text) + " as " + Num(value));
-    Require(message == IntegerMessage(text), "integer input rejects " + Escaped(text) + " with the message " + Escaped(message));
+    Require(message == IntegerMessage(text),
+            "integer input rejects " + Escaped(text) + " with the message " + Escaped(message));
     return;
   }
   Require(accepted, "integer input rejects " + Escaped(text) + " (" + Escaped(message) + ")");
-  Require(value == expected.value && parsed == value, "integer input reads " + Escaped(text) + " as " + Num(value) +
-                                                          ", not " + Num(expected.value));
+  Require(value == expected.value && parsed == value,
+          "integer input reads " + Escaped(text) + " as " + Num(value) + ", not " + Num(expected.value));
   // Whole-number output reads back.
-  Require(IntegerFromText(IntegerToText(value)) == value, "whole-number output of " + Num(value) + " does not read back");
+  Require(IntegerFromText(IntegerToText(value)) == value,
+          "whole-number output of " + Num(value) + " does not read back");
 }
 
 }  // namespace gazety::fuzz

@@ -47,7 +47,8 @@ bool OnlyEmptyCells(std::string_view line, char separator) {
     const auto at = line.find(separator, start);
     std::string_view cell = line.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
     const auto first = cell.find_first_not_of(" \t");
-    cell = first == std::string_view::npos ? std::string_view() : cell.substr(first, cell.find_last_not_of(" \t") - first + 1);
+    cell = first == std::string_view::npos ? std::string_view()
+                                           : cell.substr(first, cell.find_last_not_of(" \t") - first + 1);
     if (!cell.empty() && cell != "\"\"") return false;
     if (at == std::string_view::npos) return true;
     start = at + 1;
@@ -73,7 +74,8 @@ void CheckJournalCsv(const std::uint8_t* data, std::size_t size) {
     }
     std::int64_t line = 0;
     std::size_t at = 0;
-    while (at < rest.size() && rest[at] >= '0' && rest[at] <= '9' && line < 1'000'000'000) line = line * 10 + (rest[at++] - '0');
+    while (at < rest.size() && rest[at] >= '0' && rest[at] <= '9' && line < 1'000'000'000)
+      line = line * 10 + (rest[at++] - '0');
     Require(at > 0 && line >= 1 && line <= static_cast<std::int64_t>(lines.size()),
             "the error " + Escaped(got.error) + " names no line of the file: " + where);
     Require(rest.substr(at).starts_with(": ") && rest.size() > at + 2, "the error has no reason: " + where);
@@ -101,8 +103,8 @@ void CheckJournalCsv(const std::uint8_t* data, std::size_t size) {
   }
   const std::string written = WriteJournalText(got.journal);
   const TJournalParse again = ParseJournalText(written, "written");
-  Require(again.Ok() && again.journal == got.journal, "the journal written as " + Escaped(written) +
-                                                          " does not read back: " + Escaped(again.error) + ": " + where);
+  Require(again.Ok() && again.journal == got.journal,
+          "the journal written as " + Escaped(written) + " does not read back: " + Escaped(again.error) + ": " + where);
 
   const TJournalDemand demand = DemandFromJournal(got.journal, {});
   for (int k = 0; k < kPapers; ++k) {
@@ -112,11 +114,13 @@ void CheckJournalCsv(const std::uint8_t* data, std::size_t size) {
     if (paper.days == 0) continue;
     TExtended sum = 0;
     for (std::size_t i = 0; i < paper.estimate.points.size(); ++i) {
-      Require(paper.estimate.points[i].mass > 0 && (i == 0 || paper.estimate.points[i - 1].value < paper.estimate.points[i].value),
+      Require(paper.estimate.points[i].mass > 0 &&
+                  (i == 0 || paper.estimate.points[i - 1].value < paper.estimate.points[i].value),
               "estimate of paper " + Num(k + 1) + " not positive on rising values: " + where);
       sum = sum + paper.estimate.points[i].mass;
     }
-    Require(Abs(sum - 1) < ExtendedFromParts(false, 1, -40), "estimate of paper " + Num(k + 1) + " does not add up to 1: " + where);
+    Require(Abs(sum - 1) < ExtendedFromParts(false, 1, -40),
+            "estimate of paper " + Num(k + 1) + " does not add up to 1: " + where);
     std::int64_t days = 0;
     for (std::int32_t d : paper.table.dnej) days += d;
     Require(days == paper.days, "the six levels of paper " + Num(k + 1) + " lose days: " + where);
@@ -124,7 +128,8 @@ void CheckJournalCsv(const std::uint8_t* data, std::size_t size) {
     std::vector<model::TModelDay> modelDays;
     for (const TDemandObservation& o : observations) modelDays.push_back({o.value, o.censored});
     const auto want = model::RedistributeToTheRight(modelDays);
-    Require(want.size() == paper.estimate.points.size(), "estimate of paper " + Num(k + 1) + " has other values than the model: " + where);
+    Require(want.size() == paper.estimate.points.size(),
+            "estimate of paper " + Num(k + 1) + " has other values than the model: " + where);
     auto it = want.begin();
     for (const TDemandPoint& p : paper.estimate.points) {
       const double m = model::ToDouble(it->second);

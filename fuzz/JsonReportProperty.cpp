@@ -151,9 +151,10 @@ void CheckJsonReport(const std::uint8_t* data, std::size_t size) {
         want = model::DecimalTextOf(std::get<float>(*planValue), sep);
       }
     }
-    Require(fields.Text(name) == want, "the plain output shows " + name + "=" + Escaped(fields.Text(name)) +
-                                           ", not " + Escaped(want) + ": " + where);
-    Require(Member(result, "text", K::String, where).text == want, "the document's " + name + " text differs: " + where);
+    Require(fields.Text(name) == want, "the plain output shows " + name + "=" + Escaped(fields.Text(name)) + ", not " +
+                                           Escaped(want) + ": " + where);
+    Require(Member(result, "text", K::String, where).text == want,
+            "the document's " + name + " text differs: " + where);
     if (reports.empty()) {
       Require(IsNull(result, "value"), "a value for " + name + " without a plan: " + where);
     } else {
@@ -171,7 +172,8 @@ void CheckJsonReport(const std::uint8_t* data, std::size_t size) {
   // The outcome, and an error object with the exact message.
   static constexpr const char* kOutcome[] = {"completed", "percentage_message", "error", "error", "error"};
   Require(Member(root, "outcome", K::String, where).text == kOutcome[static_cast<int>(expected.end)],
-          "the outcome is " + Member(root, "outcome", K::String, where).text + " for " + EndName(expected.end) + ": " + where);
+          "the outcome is " + Member(root, "outcome", K::String, where).text + " for " + EndName(expected.end) + ": " +
+              where);
   if (expected.end == TEnd::Done) {
     Require(IsNull(root, "error"), "an error object for a completed run: " + where);
   } else {
@@ -187,14 +189,17 @@ void CheckJsonReport(const std::uint8_t* data, std::size_t size) {
     const std::string shown = expected.end == TEnd::ShareMessage ? message : message + ".";
     Require(Member(error, "kind", K::String, where).text == kind, "the error kind is not " + kind + ": " + where);
     Require(StandsFor(Member(error, "message", K::String, where), message),
-            "the error message " + Escaped(Member(error, "message", K::String, where).text) + " is not " + Escaped(message) + ": " + where);
-    Require(StandsFor(Member(error, "shown", K::String, where), shown), "the error's shown text is not " + Escaped(shown) + ": " + where);
+            "the error message " + Escaped(Member(error, "message", K::String, where).text) + " is not " +
+                Escaped(message) + ": " + where);
+    Require(StandsFor(Member(error, "shown", K::String, where), shown),
+            "the error's shown text is not " + Escaped(shown) + ": " + where);
   }
 
   // A completed run with a plan explains that plan.
   if (expected.end == TEnd::Done && !reports.empty()) {
     const model::TJson& plan = Member(root, "plan", K::Object, where);
-    Require(Member(plan, "total_text", K::String, where).text == fields.Text("total"), "the plan's total text differs: " + where);
+    Require(Member(plan, "total_text", K::String, where).text == fields.Text("total"),
+            "the plan's total text differs: " + where);
     const model::TJson& quantities = Member(plan, "quantities", K::Array, where);
     Require(quantities.items.size() == 3, "not three quantities: " + where);
     for (int k = 0; k < kPapers; ++k) {

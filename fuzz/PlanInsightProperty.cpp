@@ -73,7 +73,8 @@ void CheckExplanation(const TPreparedScenario& s, const TPlanQuantities& x, cons
   Require(got.has_value() == want.has_value(), std::string("the explanation of ") + PlanText(x) +
                                                    (want ? " overflows" : " does not overflow") + ": " + where);
   if (!want) return;
-  Require(SameResult(got->result, *want), "the explanation's result of " + PlanText(x) + " is not EvaluatePlan's: " + where);
+  Require(SameResult(got->result, *want),
+          "the explanation's result of " + PlanText(x) + " is not EvaluatePlan's: " + where);
   for (int k = 0; k < kPapers; ++k) {
     Require(got->paper[k].quantity == x[k] && SameSingle(got->paper[k].profit, want->profit[k]),
             "paper " + Num(k + 1) + " of the explanation of " + PlanText(x) + " has profit " +
@@ -81,13 +82,15 @@ void CheckExplanation(const TPreparedScenario& s, const TPlanQuantities& x, cons
   }
 }
 
-void CheckCurve(const TPreparedScenario& s, const TPlanQuantities& x, int paper, std::size_t pointLimit, const std::string& where) {
+void CheckCurve(const TPreparedScenario& s, const TPlanQuantities& x, int paper, std::size_t pointLimit,
+                const std::string& where) {
   const std::string what = "the curve of paper " + Num(paper + 1) + " through " + PlanText(x) + " with at most " +
                            Num(static_cast<std::int64_t>(pointLimit)) + " points: " + where;
   const TProfitCurve curve = ProfitCurve(s, x, paper, pointLimit);
   const std::int32_t bound = s.searchBound;
   const auto& points = curve.points;
-  Require(!points.empty() && points.front().quantity == 0 && points.back().quantity == bound, "the ends are missing from " + what);
+  Require(!points.empty() && points.front().quantity == 0 && points.back().quantity == bound,
+          "the ends are missing from " + what);
   if (static_cast<std::size_t>(bound) + 1 <= pointLimit) {
     Require(points.size() == static_cast<std::size_t>(bound) + 1, "a quantity is missing from " + what);
   } else {
@@ -105,8 +108,8 @@ void CheckCurve(const TPreparedScenario& s, const TPlanQuantities& x, int paper,
   for (const TCurvePoint& p : points) {
     const std::optional<TPlanResult> want = EvaluatePlanOrOverflow(s, WithQuantity(x, paper, p.quantity));
     Require(p.overflow == !want.has_value() && SameSingle(p.total, want ? want->total : 0.0f),
-            "the point at " + Num(p.quantity) + " is " + (p.overflow ? "overflow" : FloatBits(p.total)) + ", EvaluatePlan " +
-                (want ? FloatBits(want->total) : "overflows") + ", in " + what);
+            "the point at " + Num(p.quantity) + " is " + (p.overflow ? "overflow" : FloatBits(p.total)) +
+                ", EvaluatePlan " + (want ? FloatBits(want->total) : "overflows") + ", in " + what);
   }
 }
 
@@ -203,11 +206,13 @@ void CheckPlanInsight(const std::uint8_t* data, std::size_t size) {
   CheckExplanation(s, best.x, where);
   for (int k = 0; k < kPapers; ++k) {
     const TProfitCurve& curve = insight.curve[k];
-    Require(curve.points.size() == static_cast<std::size_t>(s.searchBound) + 1, "the insight's curve is not whole: " + where);
+    Require(curve.points.size() == static_cast<std::size_t>(s.searchBound) + 1,
+            "the insight's curve is not whole: " + where);
     for (const TCurvePoint& p : curve.points) {
       const std::optional<TPlanResult> want = EvaluatePlanOrOverflow(s, WithQuantity(best.x, k, p.quantity));
       Require(p.overflow == !want.has_value() && SameSingle(p.total, want ? want->total : 0.0f),
-              "the insight's curve of paper " + Num(k + 1) + " differs from EvaluatePlan at " + Num(p.quantity) + ": " + where);
+              "the insight's curve of paper " + Num(k + 1) + " differs from EvaluatePlan at " + Num(p.quantity) + ": " +
+                  where);
     }
     CheckRange(s, best, k, insight.toleranceAmount, kRangeWalkLimit, insight.range[k], where);
   }

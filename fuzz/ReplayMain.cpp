@@ -83,12 +83,57 @@ class TRandom {
 
 // Pieces that matter to the number texts.
 const std::string_view kTokens[] = {
-    " ", "+", "-", ",", ".", "e", "E", "e-", "E+", "$", "x", "X", "0x", "0X", "\xd9\xab",
-    "0", "1", "5", "9", "F", "f", "a", "g", "\n", std::string_view("\0", 1), "\xff", "\xc3", "\x80",
-    "2147483647", "2147483648", "-2147483648", "4294967295", "FFFFFFFF", "80000000", "100000000",
-    "4932", "4933", "4951", "4952", "16445", "1,18973149535723176505", "18225997659412373012",
-    "99999999999999999999", "00000000000000000000", "340282356779733661637", "1E39", "1E-46",
-    "7,0064923216240862E-46", "0,000099999", "999999999999999", "1E15",
+    " ",
+    "+",
+    "-",
+    ",",
+    ".",
+    "e",
+    "E",
+    "e-",
+    "E+",
+    "$",
+    "x",
+    "X",
+    "0x",
+    "0X",
+    "\xd9\xab",
+    "0",
+    "1",
+    "5",
+    "9",
+    "F",
+    "f",
+    "a",
+    "g",
+    "\n",
+    std::string_view("\0", 1),
+    "\xff",
+    "\xc3",
+    "\x80",
+    "2147483647",
+    "2147483648",
+    "-2147483648",
+    "4294967295",
+    "FFFFFFFF",
+    "80000000",
+    "100000000",
+    "4932",
+    "4933",
+    "4951",
+    "4952",
+    "16445",
+    "1,18973149535723176505",
+    "18225997659412373012",
+    "99999999999999999999",
+    "00000000000000000000",
+    "340282356779733661637",
+    "1E39",
+    "1E-46",
+    "7,0064923216240862E-46",
+    "0,000099999",
+    "999999999999999",
+    "1E15",
 };
 
 TBytes Mutate(const std::vector<TBytes>& seeds, TRandom& rng) {
@@ -118,9 +163,11 @@ TBytes Mutate(const std::vector<TBytes>& seeds, TRandom& rng) {
         if (b.empty()) break;
         const std::size_t from = rng.Below(b.size());
         const std::size_t n = 1 + rng.Below(std::min<std::size_t>(b.size() - from, 16));
-        const TBytes run(b.begin() + static_cast<std::ptrdiff_t>(from), b.begin() + static_cast<std::ptrdiff_t>(from + n));
+        const TBytes run(b.begin() + static_cast<std::ptrdiff_t>(from),
+                         b.begin() + static_cast<std::ptrdiff_t>(from + n));
         const std::size_t times = 1 + rng.Below(8);
-        for (std::size_t k = 0; k < times; ++k) b.insert(b.begin() + static_cast<std::ptrdiff_t>(pos), run.begin(), run.end());
+        for (std::size_t k = 0; k < times; ++k)
+          b.insert(b.begin() + static_cast<std::ptrdiff_t>(pos), run.begin(), run.end());
         break;
       }
       case 6: {  // splice: our head, another seed's tail

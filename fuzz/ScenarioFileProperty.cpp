@@ -72,8 +72,8 @@ void CheckScenarioFile(const std::uint8_t* data, std::size_t size) {
     std::string place(kFileName);
     if (!wholeFile) place += ':', place += Num(want.badLine);
     place += ": ";
-    Require(got.error.starts_with(place), "the error " + Escaped(got.error) + " does not start with " +
-                                              Escaped(place) + ": " + where);
+    Require(got.error.starts_with(place),
+            "the error " + Escaped(got.error) + " does not start with " + Escaped(place) + ": " + where);
     const std::string reason = got.error.substr(place.size());
     bool known = false;
     for (const auto problem : want.problems) known = known || reason == ReasonText(problem, want);
@@ -99,9 +99,9 @@ void CheckScenarioFile(const std::uint8_t* data, std::size_t size) {
   for (std::string_view name : kInputFieldNames) {
     const std::string text = fields.Text(name);
     const bool canWrite = model::WritableOnOneLine(text);
-    Require(UnwritableTextReason(text).empty() == canWrite,
-            std::string(name) + "=" + Escaped(text) + (canWrite ? " is refused" : " is not refused") +
-                " by --print-fields: " + where);
+    Require(UnwritableTextReason(text).empty() == canWrite, std::string(name) + "=" + Escaped(text) +
+                                                                (canWrite ? " is refused" : " is not refused") +
+                                                                " by --print-fields: " + where);
     writable = writable && canWrite;
   }
   if (!writable) return;

@@ -57,8 +57,8 @@ void CheckSoftExtended(const std::uint8_t* data, std::size_t size) {
         const std::uint64_t significand = bytes.Take(8);
         const auto signExponent = static_cast<std::uint16_t>(bytes.Take(2));
         const std::uint64_t integerBit = std::uint64_t{1} << 63;
-        const TSoft v = TSoft::FromBits(signExponent, (signExponent & 0x7fff) != 0 ? significand | integerBit
-                                                                                      : significand & ~integerBit);
+        const TSoft v = TSoft::FromBits(
+            signExponent, (signExponent & 0x7fff) != 0 ? significand | integerBit : significand & ~integerBit);
         soft[d] = v;
         hard[d] = HardOf(v);
         break;
@@ -83,10 +83,26 @@ void CheckSoftExtended(const std::uint8_t* data, std::size_t size) {
         soft[d] = v;
         break;
       }
-      case 4: hard[d] = a + b; soft[d] = x + y; looseNan = std::isnan(a) && std::isnan(b); break;
-      case 5: hard[d] = a - b; soft[d] = x - y; looseNan = std::isnan(a) && std::isnan(b); break;
-      case 6: hard[d] = a * b; soft[d] = x * y; looseNan = std::isnan(a) && std::isnan(b); break;
-      case 7: hard[d] = a / b; soft[d] = x / y; looseNan = std::isnan(a) && std::isnan(b); break;
+      case 4:
+        hard[d] = a + b;
+        soft[d] = x + y;
+        looseNan = std::isnan(a) && std::isnan(b);
+        break;
+      case 5:
+        hard[d] = a - b;
+        soft[d] = x - y;
+        looseNan = std::isnan(a) && std::isnan(b);
+        break;
+      case 6:
+        hard[d] = a * b;
+        soft[d] = x * y;
+        looseNan = std::isnan(a) && std::isnan(b);
+        break;
+      case 7:
+        hard[d] = a / b;
+        soft[d] = x / y;
+        looseNan = std::isnan(a) && std::isnan(b);
+        break;
       case 8: {  // stored as a single and loaded back
         const float h = static_cast<float>(a), f = static_cast<float>(x);
         Require(std::memcmp(&h, &f, 4) == 0, "to single of " + Bits(x) + ": " + FloatBits(h) + " vs " + FloatBits(f));
@@ -95,8 +111,8 @@ void CheckSoftExtended(const std::uint8_t* data, std::size_t size) {
         break;
       }
       case 9: {
-        const bool same = (a == b) == (x == y) && (a < b) == (x < y) && (a <= b) == (x <= y) &&
-                          (a > b) == (x > y) && (a >= b) == (x >= y) && (a != b) == (x != y);
+        const bool same = (a == b) == (x == y) && (a < b) == (x < y) && (a <= b) == (x <= y) && (a > b) == (x > y) &&
+                          (a >= b) == (x >= y) && (a != b) == (x != y);
         Require(same, "comparing " + Bits(x) + " with " + Bits(y));
         break;
       }
@@ -106,8 +122,14 @@ void CheckSoftExtended(const std::uint8_t* data, std::size_t size) {
         soft[d] = Scale(x, n);
         break;
       }
-      case 11: hard[d] = -b; soft[d] = -y; break;
-      case 12: hard[d] = std::fabs(b); soft[d] = Abs(y); break;
+      case 11:
+        hard[d] = -b;
+        soft[d] = -y;
+        break;
+      case 12:
+        hard[d] = std::fabs(b);
+        soft[d] = Abs(y);
+        break;
       case 13: {
         const double h = static_cast<double>(a), v = x.ToDouble();
         Require(std::memcmp(&h, &v, 8) == 0, "to double of " + Bits(x));

@@ -47,8 +47,8 @@ TDayKinds DayKindsOf(const TPreparedScenario& scenario) {
         return out;
       }
       if (!(w > 0.0f)) continue;  // never drawn
-      auto same = std::find_if(draws[k].begin(), draws[k].end(),
-                               [&](const TDraw& d) { return d.level == table.shtuk[i]; });
+      auto same =
+          std::find_if(draws[k].begin(), draws[k].end(), [&](const TDraw& d) { return d.level == table.shtuk[i]; });
       if (same == draws[k].end()) {
         draws[k].push_back({table.shtuk[i], w});
       } else {

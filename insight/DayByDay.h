@@ -41,15 +41,15 @@ enum class TDaysUnavailable {
 
 struct TDayKind {
   std::array<std::int32_t, kPapers> demand{};  // the level drawn for each paper
-  TExtended mass = 0;                     // product of the three merged weights
+  TExtended mass = 0;                          // product of the three merged weights
   TPreparedScenario day;                       // the scenario of this day alone
 };
 
 struct TDayKinds {
   TDaysUnavailable unavailable = TDaysUnavailable::None;
-  int paper = 0;                  // the paper (1 to 3) the reason concerns
-  std::vector<TDayKind> kinds;    // canonical order
-  TExtended totalMass = 0;   // sum of the masses in canonical order
+  int paper = 0;                // the paper (1 to 3) the reason concerns
+  std::vector<TDayKind> kinds;  // canonical order
+  TExtended totalMass = 0;      // sum of the masses in canonical order
 };
 
 TDayKinds DayKindsOf(const TPreparedScenario& scenario);
@@ -63,15 +63,15 @@ struct TDayOutcome {
 
 struct TDayByDay {
   TDaysUnavailable unavailable = TDaysUnavailable::None;
-  int paper = 0;  // with NegativeDays or ZeroDays: the paper concerned
+  int paper = 0;                  // with NegativeDays or ZeroDays: the paper concerned
   std::vector<TDayOutcome> days;  // every kind of day, by profit (ties in canonical order)
-  TExtended losingMass = 0;  // mass of the days with profit below 0, canonical order
+  TExtended losingMass = 0;       // mass of the days with profit below 0, canonical order
   TExtended totalMass = 0;
-  float mean = 0.0f;              // mean day profit
+  float mean = 0.0f;           // mean day profit
   TExtended losingChance = 0;  // chance of a day with profit below 0
   float worst = 0.0f, p10 = 0.0f, median = 0.0f, p90 = 0.0f, best = 0.0f;
   std::array<TExtended, kPapers> sellOutChance{};  // the day's demand reaches the quantity
-  std::array<float, kPapers> handedBack{};            // expected copies handed back, in copies
+  std::array<float, kPapers> handedBack{};         // expected copies handed back, in copies
 };
 
 // The day-by-day view of plan x. Never raises: an overflow on some day

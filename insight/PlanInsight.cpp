@@ -49,11 +49,11 @@ TPlanExplanation ExplainPlan(const TPreparedScenario& scenario, const TPlanQuant
     paper.shortage = Copies(outcome.shortage);
     paper.offered = Copies(TExtended(2) * outcome.spill);
     paper.rule = steps.rule[k];
-    paper.sellOutPercent = allWeight == 0 ? std::numeric_limits<float>::quiet_NaN()
-                                             : static_cast<float>(sellOutWeight / allWeight * 100);
+    paper.sellOutPercent =
+        allWeight == 0 ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(sellOutWeight / allWeight * 100);
     // The three parts of the profit formula, as ProfitExtended groups them.
-    paper.salesRevenue = static_cast<float>(
-        (static_cast<TExtended>(outcome.sold) + outcome.extra) * price.prod * kHundredth);
+    paper.salesRevenue =
+        static_cast<float>((static_cast<TExtended>(outcome.sold) + outcome.extra) * price.prod * kHundredth);
     paper.returnIncome = static_cast<float>(static_cast<TExtended>(outcome.leftover) * price.muk * kHundredth);
     paper.purchaseCost = static_cast<float>(-PurchaseCost(price, x[k]));
     paper.profit = steps.result.profit[k];

@@ -38,20 +38,20 @@ namespace gazety {
 // One paper of one plan. Amounts of copies are per day, in copies (the
 // engine's percent-copies times 0.01, rounded to single); money is per day.
 struct TPaperExplanation {
-  std::int32_t quantity = 0;      // copies bought
-  float demand = 0.0f;            // expected demand of the paper's own buyers
-  float sold = 0.0f;              // sold to its own buyers
-  float extra = 0.0f;             // sold to buyers who switched from the other two
-  float leftover = 0.0f;          // handed back unsold, after allocation
-  float leftoverBefore = 0.0f;    // unsold before the switching buyers came
-  float shortage = 0.0f;          // own buyers who found it sold out
-  float offered = 0.0f;           // of those, offered to the other papers (2 x spill)
-  std::int32_t rule = 7;          // allocation rule applied to it (1 to 7)
-  float sellOutPercent = 0.0f;    // chance of selling out, in percent
-  float salesRevenue = 0.0f;      // (sold + extra) x prod
-  float returnIncome = 0.0f;      // leftover x muk
-  float purchaseCost = 0.0f;      // quantity x pok
-  float profit = 0.0f;            // EvaluatePlan's profit, bit for bit
+  std::int32_t quantity = 0;    // copies bought
+  float demand = 0.0f;          // expected demand of the paper's own buyers
+  float sold = 0.0f;            // sold to its own buyers
+  float extra = 0.0f;           // sold to buyers who switched from the other two
+  float leftover = 0.0f;        // handed back unsold, after allocation
+  float leftoverBefore = 0.0f;  // unsold before the switching buyers came
+  float shortage = 0.0f;        // own buyers who found it sold out
+  float offered = 0.0f;         // of those, offered to the other papers (2 x spill)
+  std::int32_t rule = 7;        // allocation rule applied to it (1 to 7)
+  float sellOutPercent = 0.0f;  // chance of selling out, in percent
+  float salesRevenue = 0.0f;    // (sold + extra) x prod
+  float returnIncome = 0.0f;    // leftover x muk
+  float purchaseCost = 0.0f;    // quantity x pok
+  float profit = 0.0f;          // EvaluatePlan's profit, bit for bit
 };
 
 // How a fact is written: whole copies, a count without unit, expected
@@ -80,8 +80,8 @@ inline constexpr TExplanationFact kPaperFacts[] = {
     {"extra", "sold to switching buyers", "продано перешедшим с других газет", TFactKind::Copies,
      &TPaperExplanation::extra},
     {"leftover", "handed back unsold", "сдано непроданными", TFactKind::Copies, &TPaperExplanation::leftover},
-    {"leftover_before_allocation", "unsold before switching", "непроданных до перехода покупателей",
-     TFactKind::Copies, &TPaperExplanation::leftoverBefore},
+    {"leftover_before_allocation", "unsold before switching", "непроданных до перехода покупателей", TFactKind::Copies,
+     &TPaperExplanation::leftoverBefore},
     {"shortage", "own buyers sold out", "своим покупателям не хватило", TFactKind::Copies,
      &TPaperExplanation::shortage},
     {"offered_to_others", "offered to other papers", "из них предложено другим газетам", TFactKind::Copies,

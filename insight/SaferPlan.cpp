@@ -36,7 +36,8 @@ std::array<TNearOptimalRange, kPapers> SaferSearchBox(const TPlanResult& plan,
                                                       std::int64_t evaluationsPerPlan, std::int64_t evaluationLimit) {
   std::array<TNearOptimalRange, kPapers> whole{};
   for (int k = 0; k < kPapers; ++k) whole[k] = {ranges[k].low, ranges[k].high};
-  const std::int64_t maxPlans = std::max<std::int64_t>(1, evaluationLimit / std::max<std::int64_t>(1, evaluationsPerPlan));
+  const std::int64_t maxPlans =
+      std::max<std::int64_t>(1, evaluationLimit / std::max<std::int64_t>(1, evaluationsPerPlan));
   if (Plans(whole) <= maxPlans) return whole;
   // The largest margin whose centred box fits; margin 0 is the plan alone.
   std::int64_t fits = 0, tooBig = 0;
@@ -118,8 +119,8 @@ TSaferPlan SaferPlanOf(const TPreparedScenario& scenario, const TDayKinds& kinds
           sortedMasses[j] = kinds.kinds[order[j]].mass;
         }
         const float p10 = DayQuantile(sortedProfits, sortedMasses, kinds.totalMass, 1);
-        const bool better = losing < bestLosing ||
-                            (losing == bestLosing && (p10 > bestP10 || (p10 == bestP10 && candidate.total > bestTotal)));
+        const bool better = losing < bestLosing || (losing == bestLosing &&
+                                                    (p10 > bestP10 || (p10 == bestP10 && candidate.total > bestTotal)));
         if (!better) continue;
         bestLosing = losing;
         bestP10 = p10;

@@ -35,7 +35,7 @@ struct TSaferPlan {
     Found,        // `plan` is safer
     Stopped,      // asked to stop before the search ended
   } status = TStatus::Unavailable;
-  TPlanResult plan;                // the safer plan (the plan itself unless Found)
+  TPlanResult plan;  // the safer plan (the plan itself unless Found)
   TExtended losingChance = 0;
   float p10 = 0.0f;
   std::array<TNearOptimalRange, kPapers> box{};       // the box of the ranges

@@ -38,8 +38,8 @@ TDemandEstimate EstimateDemand(const std::vector<TDemandObservation>& observatio
     const std::int64_t d = static_cast<std::int64_t>(j - i);
     // At risk: sales of v or more, sell-outs of more than v.
     const auto firstAbove = std::upper_bound(sellOuts.begin(), sellOuts.end(), v);
-    const std::int64_t n = static_cast<std::int64_t>(sales.size() - i) +
-                           static_cast<std::int64_t>(sellOuts.end() - firstAbove);
+    const std::int64_t n =
+        static_cast<std::int64_t>(sales.size() - i) + static_cast<std::int64_t>(sellOuts.end() - firstAbove);
     const TExtended mass = survival * static_cast<TExtended>(d) / static_cast<TExtended>(n);
     estimate.points.push_back({v, mass});
     survival = survival * static_cast<TExtended>(n - d) / static_cast<TExtended>(n);

@@ -110,8 +110,8 @@ TJournalParse ParseJournalText(std::string_view bytes, std::string_view fileName
     row.date = *date;
     const auto [seen, inserted] = dateLine.emplace(row.date, lineNumber);
     if (!inserted) {
-      return fail(lineNumber, "date " + std::string(cells[0]) + " twice (first on line " +
-                                  std::to_string(seen->second) + ")");
+      return fail(lineNumber,
+                  "date " + std::string(cells[0]) + " twice (first on line " + std::to_string(seen->second) + ")");
     }
     for (int k = 0; k < kPapers; ++k) {
       const std::string_view boughtCell = cells[static_cast<std::size_t>(1 + 2 * k)];
@@ -129,9 +129,8 @@ TJournalParse ParseJournalText(std::string_view bytes, std::string_view fileName
       if (reason.empty()) reason = ReadCount(returnedCell, returnedName, day.returned);
       if (!reason.empty()) return fail(lineNumber, reason);
       if (day.returned > day.bought) {
-        return fail(lineNumber, "more handed back than bought (" + returnedName + " " +
-                                    IntegerToText(day.returned) + " > " + boughtName + " " +
-                                    IntegerToText(day.bought) + ")");
+        return fail(lineNumber, "more handed back than bought (" + returnedName + " " + IntegerToText(day.returned) +
+                                    " > " + boughtName + " " + IntegerToText(day.bought) + ")");
       }
       row.paper[static_cast<std::size_t>(k)] = day;
     }

@@ -82,7 +82,8 @@ inline std::string IsoFromDay(TJournalDay day) {
   const TCivilDate c = CivilFromDay(day);
   std::string text(10, '-');
   const auto put = [&](int value, int at, int width) {
-    for (int i = width - 1; i >= 0; --i, value /= 10) text[static_cast<std::size_t>(at + i)] = static_cast<char>('0' + value % 10);
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+      text[static_cast<std::size_t>(at + i)] = static_cast<char>('0' + value % 10);
   };
   put(c.year, 0, 4);
   put(c.month, 5, 2);

@@ -8,7 +8,9 @@ std::vector<TJournalRow> FilterRows(const TSalesJournal& journal, const TJournal
   if (journal.rows.empty()) return kept;
   const TJournalDay newest = journal.rows.back().date;
   for (const TJournalRow& row : journal.rows) {
-    if (filter.weeks > 0 && static_cast<std::int64_t>(row.date) <= static_cast<std::int64_t>(newest) - 7 * static_cast<std::int64_t>(filter.weeks)) continue;
+    if (filter.weeks > 0 && static_cast<std::int64_t>(row.date) <=
+                                static_cast<std::int64_t>(newest) - 7 * static_cast<std::int64_t>(filter.weeks))
+      continue;
     if (filter.weekday != 0 && WeekdayOf(row.date) != filter.weekday) continue;
     kept.push_back(row);
   }

@@ -23,8 +23,8 @@ std::array<TBlindSpot, kPapers> BlindSpotsOf(const TJournalDemand& demand, const
     const std::int32_t step = std::max<std::int32_t>(1, largest / 5 + (largest % 5 != 0 ? 1 : 0));
     spot.learningOrder = largest > kJournalCountLimit - step ? largest : largest + step;
     spot.learningDays = std::clamp((3 * paper.days + paper.sellOuts - 1) / paper.sellOuts, 3, 14);
-    const std::optional<TPlanResult> learning =
-        EvaluatePlanOrOverflow(table, WithQuantity(plan, k, std::max(plan[static_cast<std::size_t>(k)], spot.learningOrder)));
+    const std::optional<TPlanResult> learning = EvaluatePlanOrOverflow(
+        table, WithQuantity(plan, k, std::max(plan[static_cast<std::size_t>(k)], spot.learningOrder)));
     if (base && learning) {
       const TExtended perDay = static_cast<TExtended>(base->total) - learning->total;
       spot.costKnown = true;

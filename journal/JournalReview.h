@@ -58,14 +58,13 @@ struct TDaysAgainstPlan {
   int soldOutDays = 0;
 };
 
-TDaysAgainstPlan DaysAgainstPlan(const std::vector<TJournalRow>& rows,
-                                 const std::array<TPaperPrices, kPapers>& prices);
+TDaysAgainstPlan DaysAgainstPlan(const std::vector<TJournalRow>& rows, const std::array<TPaperPrices, kPapers>& prices);
 
 // One weekday's plan from its days (command/JournalFields runs it).
 struct TWeekdayPlan {
   int weekday = 0;  // 1 (Monday) .. 7
   TJournalDemand demand;
-  std::optional<TPlanResult> plan;  // when the run completed
+  std::optional<TPlanResult> plan;       // when the run completed
   std::vector<std::string> resultTexts;  // the seven result texts after the run
   std::string error;                     // the message or error box text of a failed run
 };
@@ -73,14 +72,14 @@ struct TWeekdayPlan {
 // The journal beside a run (command/JournalFields fills it).
 struct TJournalReport {
   TJournalDemand demand;
-  bool planKnown = false;                     // the run left a table and a plan
-  std::array<TBlindSpot, kPapers> blind{};    // with planKnown
-  TDaysAgainstPlan days;                      // with the run's prices; empty without a table
-  float expectedTotal = 0.0f;                 // the plan's total (by the model), with planKnown
+  bool planKnown = false;                   // the run left a table and a plan
+  std::array<TBlindSpot, kPapers> blind{};  // with planKnown
+  TDaysAgainstPlan days;                    // with the run's prices; empty without a table
+  float expectedTotal = 0.0f;               // the plan's total (by the model), with planKnown
   bool byDaysKnown = false;
-  float expectedByDays = 0.0f;                // the plan's mean day by day
-  float p10 = 0.0f, p90 = 0.0f;               // the plan's 10th and 90th percentile day, with byDaysKnown
-  int daysBelowP10 = 0, daysAboveP90 = 0;     // journal days whose actual profit fell below / rose above them
+  float expectedByDays = 0.0f;             // the plan's mean day by day
+  float p10 = 0.0f, p90 = 0.0f;            // the plan's 10th and 90th percentile day, with byDaysKnown
+  int daysBelowP10 = 0, daysAboveP90 = 0;  // journal days whose actual profit fell below / rose above them
 };
 
 }  // namespace gazety

@@ -22,7 +22,8 @@ std::vector<std::int32_t> WholeShares(const std::vector<TExtended>& masses, std:
   }
   std::vector<std::size_t> order(masses.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return remainder[a] > remainder[b]; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return remainder[a] > remainder[b]; });
   for (std::size_t i = 0; given < total && !order.empty(); ++i, ++given) ++shares[order[i % order.size()]];
   return shares;
 }

@@ -31,7 +31,7 @@ namespace gazety {
 struct TLevelTable {
   std::array<std::int32_t, kLevels> shtuk{};
   std::array<std::int32_t, kLevels> dnej{};
-  int levels = 0;      // rows in use
+  int levels = 0;       // rows in use
   TExtended shift = 0;  // Wasserstein distance moved by the reduction, in copies (0 when exact)
 };
 

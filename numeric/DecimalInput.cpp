@@ -144,7 +144,7 @@ TRange RoundToExtended(TBigInteger& a, std::int64_t exp10, bool sticky, TExtende
   const std::int64_t exponent = qBits - 1 + binExp;
   const std::int64_t lastPlace = std::max<std::int64_t>(exponent - (kSignificandBits - 1), kMinLastPlace);
   const std::int64_t drop = lastPlace - binExp;  // >= 2
-  if (drop > kQuotientBits) {  // below half the smallest denormal
+  if (drop > kQuotientBits) {                    // below half the smallest denormal
     result = 0;
     return TRange::Ok;
   }
@@ -174,8 +174,7 @@ bool StartsWith(const char* p, const char* last, std::string_view s) noexcept {
 
 }  // namespace
 
-TParseResult ParseDecimal(const char* first, const char* last, std::string_view separator,
-                          TExtended& value) noexcept {
+TParseResult ParseDecimal(const char* first, const char* last, std::string_view separator, TExtended& value) noexcept {
   value = 0;
   const char* p = SkipSpaces(first, last);
   bool negative = false;
@@ -205,8 +204,7 @@ TParseResult ParseDecimal(const char* first, const char* last, std::string_view 
     ++p;
     bool expNegative = false;
     if (p < last && (*p == '+' || *p == '-')) expNegative = *p++ == '-';
-    for (; p < last && IsDigit(*p); ++p)
-      exponent = std::min(exponent * 10 + (*p - '0'), kExponentCap);
+    for (; p < last && IsDigit(*p); ++p) exponent = std::min(exponent * 10 + (*p - '0'), kExponentCap);
     if (expNegative) exponent = -exponent;
   }
   p = SkipSpaces(p, last);
@@ -268,8 +266,7 @@ TExtended DecimalFromText(std::string_view text, std::string_view separator) {
   TExtended value = 0;
   const char* const end = text.data() + text.size();
   const auto r = ParseDecimal(text.data(), end, separator, value);
-  if (r.ec != std::errc() || r.ptr != end)
-    throw EConvertError(NotValidMessage(text, "floating point"));
+  if (r.ec != std::errc() || r.ptr != end) throw EConvertError(NotValidMessage(text, "floating point"));
   return value;
 }
 

@@ -32,7 +32,8 @@ namespace gazety {
 // (not underflow) raised.
 inline float StoreSingle(TExtended value) {
   const float stored = static_cast<float>(value);
-  if (std::isinf(stored)) [[unlikely]] ThrowOverflow();
+  if (std::isinf(stored)) [[unlikely]]
+    ThrowOverflow();
   return stored;
 }
 

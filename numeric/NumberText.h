@@ -45,8 +45,7 @@ struct TParseResult {
 //   "-,"             -> -0         "1e-99999"  -> 0
 //   "0,5" (sep ".")  -> rejected   "1 000"     -> rejected
 //   "E5"             -> rejected   "1e5000"    -> out of range
-TParseResult ParseDecimal(const char* first, const char* last,
-                          std::string_view separator, TExtended& value) noexcept;
+TParseResult ParseDecimal(const char* first, const char* last, std::string_view separator, TExtended& value) noexcept;
 TExtended DecimalFromText(std::string_view text, std::string_view separator);
 
 // Whole-number input. Grammar: spaces* ( sign? decdigits | hexprefix hexdigits ),

@@ -117,17 +117,20 @@ class TSoftExtended {
   // Of two values of one sign, the larger magnitude has the larger
   // (exponent field, significand) pair.
   friend constexpr bool operator==(TSoftExtended a, TSoftExtended b) {
-    if (Unordered(a, b)) [[unlikely]] return false;
+    if (Unordered(a, b)) [[unlikely]]
+      return false;
     if (a.IsZero() && b.IsZero()) return true;
     return a.signExponent_ == b.signExponent_ && a.significand_ == b.significand_;
   }
   friend constexpr bool operator<(TSoftExtended a, TSoftExtended b) {
-    if (Unordered(a, b)) [[unlikely]] return false;
+    if (Unordered(a, b)) [[unlikely]]
+      return false;
     if (a.Negative() != b.Negative()) return a.Negative() && !(a.IsZero() && b.IsZero());
     return a.Negative() ? MagnitudeLess(b, a) : MagnitudeLess(a, b);
   }
   friend constexpr bool operator<=(TSoftExtended a, TSoftExtended b) {
-    if (Unordered(a, b)) [[unlikely]] return false;
+    if (Unordered(a, b)) [[unlikely]]
+      return false;
     if (a.Negative() != b.Negative()) return a.Negative() || (a.IsZero() && b.IsZero());
     return a.Negative() ? !MagnitudeLess(a, b) : !MagnitudeLess(b, a);
   }
@@ -225,15 +228,16 @@ class TSoftExtended {
       if (++exponent > kMaxExponent) return Infinity(negative);
     }
     const std::uint16_t sign = negative ? 0x8000 : 0;
-    if (!(high >> 63)) [[unlikely]] return FromBits(sign, high);  // only for a high without its top bit
+    if (!(high >> 63)) [[unlikely]]
+      return FromBits(sign, high);  // only for a high without its top bit
     return FromBits(static_cast<std::uint16_t>(sign | (exponent + kBias)), high);
   }
 
   // Round for any exponent: overflow gives infinity; below the normal range
   // the value is first shifted to the denormals' last place 2^-16445, then
   // rounded to nearest, ties to even.
-  GAZETY_SOFT_RARE static constexpr TSoftExtended RoundOutside(bool negative, std::int64_t exponent,
-                                                               std::uint64_t high, std::uint64_t low) {
+  GAZETY_SOFT_RARE static constexpr TSoftExtended RoundOutside(bool negative, std::int64_t exponent, std::uint64_t high,
+                                                               std::uint64_t low) {
     if (exponent > kMaxExponent) return Infinity(negative);
     if (exponent < kMinExponent) {
       const std::int64_t shift = kMinExponent - exponent;
@@ -270,7 +274,10 @@ class TSoftExtended {
   // x87 NaN operands: the NaN operand comes back quiet; of two, the one with
   // the larger significand.
   static constexpr TSoftExtended PropagateNan(TSoftExtended a, TSoftExtended b) {
-    TSoftExtended r = !IsNan(a) ? b : !IsNan(b) ? a : (b.significand_ | kQuietBit) > (a.significand_ | kQuietBit) ? b : a;
+    TSoftExtended r = !IsNan(a)                                                     ? b
+                      : !IsNan(b)                                                   ? a
+                      : (b.significand_ | kQuietBit) > (a.significand_ | kQuietBit) ? b
+                                                                                    : a;
     r.significand_ |= kQuietBit;
     return r;
   }
@@ -355,7 +362,8 @@ class TSoftExtended {
   // Two normals first, then zeros, then everything else.
   static constexpr TSoftExtended Multiply(TSoftExtended a, TSoftExtended b) {
     const bool negative = a.Negative() != b.Negative();
-    if (a.IsNormal() && b.IsNormal()) [[likely]] return MultiplyUnpacked(negative, a.UnpackNormal(), b.UnpackNormal());
+    if (a.IsNormal() && b.IsNormal()) [[likely]]
+      return MultiplyUnpacked(negative, a.UnpackNormal(), b.UnpackNormal());
     if (a.Field() != kSpecialField && b.Field() != kSpecialField && (a.IsZero() || b.IsZero())) return Zero(negative);
     return MultiplyRare(a, b);
   }
@@ -427,7 +435,7 @@ class TSoftExtended {
     if (biased <= unsigned{EMax - EMin}) [[likely]] {
       std::uint64_t kept = significand_ >> kShift;
       const std::uint64_t dropped = significand_ << (64 - kShift);
-      kept += (dropped | (kept & 1)) > kIntegerBit ? 1 : 0;  // as in Round
+      kept += (dropped | (kept & 1)) > kIntegerBit ? 1 : 0;                    // as in Round
       const std::uint64_t bits = (std::uint64_t{biased} << kFraction) + kept;  // a carry moves into the exponent
       return sign | (bits >= kInfinity ? kInfinity : bits);
     }

@@ -30,8 +30,7 @@ constexpr TWideProduct Multiply(std::uint64_t a, std::uint64_t b) {
 
 // (high * 2^64 + low) / divisor with high < divisor, one quotient bit a step;
 // the remainder goes to `remainder`.
-constexpr std::uint64_t Divide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
-                               std::uint64_t& remainder) {
+constexpr std::uint64_t Divide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor, std::uint64_t& remainder) {
   std::uint64_t r = high, q = 0;
   for (int bit = 63; bit >= 0; --bit) {
     const bool carry = r >> 63;  // r < divisor < 2^64, so 2r + 1 has at most 65 bits
@@ -55,8 +54,7 @@ constexpr TWideProduct Multiply(std::uint64_t a, std::uint64_t b) {
   return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
 }
 
-constexpr std::uint64_t Divide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
-                               std::uint64_t& remainder) {
+constexpr std::uint64_t Divide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor, std::uint64_t& remainder) {
   const unsigned __int128 n = (static_cast<unsigned __int128>(high) << 64) | low;
   remainder = static_cast<std::uint64_t>(n % divisor);
   return static_cast<std::uint64_t>(n / divisor);

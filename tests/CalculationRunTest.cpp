@@ -75,8 +75,16 @@ TEST(CalculationRun, ReportsEndInTheHeadlessState) {
   const TCase cases[] = {
       {"defaults", {}},
       // Every price 0: every plan ties at a total of 0 and is reported.
-      {"all ties", {{"pok1", "0"}, {"prod1", "0"}, {"muk1", "0"}, {"pok2", "0"}, {"prod2", "0"}, {"muk2", "0"},
-                    {"pok3", "0"}, {"prod3", "0"}, {"muk3", "0"}}},
+      {"all ties",
+       {{"pok1", "0"},
+        {"prod1", "0"},
+        {"muk1", "0"},
+        {"pok2", "0"},
+        {"prod2", "0"},
+        {"muk2", "0"},
+        {"pok3", "0"},
+        {"prod3", "0"},
+        {"muk3", "0"}}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.label);

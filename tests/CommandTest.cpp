@@ -42,9 +42,19 @@ TEST(FieldTable, DefaultTextsTakeTheSeparator) {
     const char* text;
   };
   const TCase cases[] = {
-      {"pok1", ",", "0,5"}, {"pok1", ".", "0.5"}, {"prod2", "\xd9\xab", "1\xd9\xab" "2"},
-      {"prod1", ".", "1"}, {"slu4ij", ".", "30"}, {"shtuk3_6", ".", "50"}, {"dnej2_6", ",", "7"},
-      {"NCount2", ".", "0"}, {"total", ",", "0"}, {"nosuch", ",", ""}, {"", ",", ""},
+      {"pok1", ",", "0,5"},
+      {"pok1", ".", "0.5"},
+      {"prod2", "\xd9\xab",
+       "1\xd9\xab"
+       "2"},
+      {"prod1", ".", "1"},
+      {"slu4ij", ".", "30"},
+      {"shtuk3_6", ".", "50"},
+      {"dnej2_6", ",", "7"},
+      {"NCount2", ".", "0"},
+      {"total", ",", "0"},
+      {"nosuch", ",", ""},
+      {"", ",", ""},
   };
   for (const TCase& c : cases) {
     EXPECT_EQ(DefaultFieldText(c.name, c.separator), c.text) << c.name << " with " << c.separator;
@@ -117,21 +127,28 @@ INSTANTIATE_TEST_SUITE_P(
         // The defaults are written with the separator in force; a comma typed
         // under "." is still rejected.
         FailureCase{"CommaTypedUnderDot", {{"pok1", "0,5"}}, ".", "'0,5' is not a valid floating point value"},
-        FailureCase{"PercentageBeforePrices", {{"slu4ij", "abc"}, {"pok1", "x"}}, ",",
+        FailureCase{"PercentageBeforePrices",
+                    {{"slu4ij", "abc"}, {"pok1", "x"}},
+                    ",",
                     "'abc' is not a valid floating point value"},
-        FailureCase{"PricesInPaperOrder", {{"pok2", "w"}, {"muk1", "z"}}, ",",
-                    "'z' is not a valid floating point value"},
-        FailureCase{"PricesBeforeLevels", {{"shtuk1_1", "y"}, {"pok3", "x"}}, ",",
-                    "'x' is not a valid floating point value"},
-        FailureCase{"LevelsBeforeDays", {{"dnej1_1", "q"}, {"shtuk3_6", "1,5"}}, ",",
-                    "'1,5' is not a valid integer value"},
+        FailureCase{
+            "PricesInPaperOrder", {{"pok2", "w"}, {"muk1", "z"}}, ",", "'z' is not a valid floating point value"},
+        FailureCase{
+            "PricesBeforeLevels", {{"shtuk1_1", "y"}, {"pok3", "x"}}, ",", "'x' is not a valid floating point value"},
+        FailureCase{
+            "LevelsBeforeDays", {{"dnej1_1", "q"}, {"shtuk3_6", "1,5"}}, ",", "'1,5' is not a valid integer value"},
         FailureCase{"LevelWithTrailingSpace", {{"shtuk2_3", "20 "}}, ",", "'20 ' is not a valid integer value"},
-        FailureCase{"DaysInLevelOrder", {{"dnej2_1", "a"}, {"dnej1_6", "b"}}, ",",
-                    "'b' is not a valid integer value"},
+        FailureCase{"DaysInLevelOrder", {{"dnej2_1", "a"}, {"dnej1_6", "b"}}, ",", "'b' is not a valid integer value"},
         FailureCase{"PriceBeyondSingle", {{"prod2", "1E39"}}, ",", "Floating point overflow"},
-        FailureCase{"ZeroDayTotalOfPaper3", {{"dnej3_1", "5"}, {"dnej3_2", "-5"}, {"dnej3_3", "0"},
-                                             {"dnej3_4", "0"}, {"dnej3_5", "0"}, {"dnej3_6", "0"}},
-                    ",", "Floating point division by zero"}),
+        FailureCase{"ZeroDayTotalOfPaper3",
+                    {{"dnej3_1", "5"},
+                     {"dnej3_2", "-5"},
+                     {"dnej3_3", "0"},
+                     {"dnej3_4", "0"},
+                     {"dnej3_5", "0"},
+                     {"dnej3_6", "0"}},
+                    ",",
+                    "Floating point division by zero"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 // A percentage outside [0;100] shows its own message and changes nothing,

@@ -33,41 +33,40 @@ INSTANTIATE_TEST_SUITE_P(HeaderExamples, FirstCharacterOf,
                          RowName);
 
 // The first character of every length, at the ends of the well-formed ranges.
-INSTANTIATE_TEST_SUITE_P(
-    Accepted, FirstCharacterOf,
-    ::testing::Values(SettingRow{"Comma", ",", ","}, SettingRow{"OnlyTheFirst", ".,", "."},
-                      SettingRow{"Ascii", "\x7f", "\x7f"}, SettingRow{"LowestTwoByte", "\xc2\x80", "\xc2\x80"},
-                      SettingRow{"HighestTwoByte", "\xdf\xbf" "a", "\xdf\xbf"},
-                      SettingRow{"LowestThreeByte", "\xe0\xa0\x80", "\xe0\xa0\x80"},
-                      SettingRow{"BelowSurrogates", "\xed\x9f\xbf", "\xed\x9f\xbf"},
-                      SettingRow{"AboveSurrogates", "\xee\x80\x80", "\xee\x80\x80"},
-                      SettingRow{"ThinSpace", "\u202f", "\u202f"},
-                      SettingRow{"LowestFourByte", "\xf0\x90\x80\x80", "\xf0\x90\x80\x80"},
-                      SettingRow{"HighestCodePoint", "\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf"},
-                      SettingRow{"BadBytesAfterTheFirst", ",\xff", ","}),
-    RowName);
+INSTANTIATE_TEST_SUITE_P(Accepted, FirstCharacterOf,
+                         ::testing::Values(SettingRow{"Comma", ",", ","}, SettingRow{"OnlyTheFirst", ".,", "."},
+                                           SettingRow{"Ascii", "\x7f", "\x7f"},
+                                           SettingRow{"LowestTwoByte", "\xc2\x80", "\xc2\x80"},
+                                           SettingRow{"HighestTwoByte",
+                                                      "\xdf\xbf"
+                                                      "a",
+                                                      "\xdf\xbf"},
+                                           SettingRow{"LowestThreeByte", "\xe0\xa0\x80", "\xe0\xa0\x80"},
+                                           SettingRow{"BelowSurrogates", "\xed\x9f\xbf", "\xed\x9f\xbf"},
+                                           SettingRow{"AboveSurrogates", "\xee\x80\x80", "\xee\x80\x80"},
+                                           SettingRow{"ThinSpace", "\u202f", "\u202f"},
+                                           SettingRow{"LowestFourByte", "\xf0\x90\x80\x80", "\xf0\x90\x80\x80"},
+                                           SettingRow{"HighestCodePoint", "\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf"},
+                                           SettingRow{"BadBytesAfterTheFirst", ",\xff", ","}),
+                         RowName);
 
 INSTANTIATE_TEST_SUITE_P(
     Rejected, FirstCharacterOf,
-    ::testing::Values(SettingRow{"NulByte", std::string(1, '\0'), "."},
-                      SettingRow{"StrayContinuation", "\x80", "."},
-                      SettingRow{"LastContinuation", "\xbf,", "."},
-                      SettingRow{"OverlongLeadC0", "\xc0\xae", "."},
-                      SettingRow{"OverlongLeadC1", "\xc1\xbf", "."},
-                      SettingRow{"OverlongThreeByte", "\xe0\x9f\xbf", "."},
-                      SettingRow{"OverlongFourByte", "\xf0\x8f\xbf\xbf", "."},
-                      SettingRow{"LowSurrogate", "\xed\xa0\x80", "."},
-                      SettingRow{"HighSurrogate", "\xed\xbf\xbf", "."},
-                      SettingRow{"AboveLastCodePoint", "\xf4\x90\x80\x80", "."},
-                      SettingRow{"LeadF5", "\xf5\x80\x80\x80", "."},
-                      SettingRow{"LeadFF", "\xff", "."},
-                      SettingRow{"TruncatedTwoByte", "\xc3", "."},
-                      SettingRow{"TruncatedThreeByte", "\xe2\x80", "."},
-                      SettingRow{"TruncatedFourByte", "\xf0\x9f\x98", "."},
-                      SettingRow{"AsciiInsteadOfContinuation", "\xc3" "A", "."},
-                      SettingRow{"LeadInsteadOfContinuation", "\xe2\xc3\xa9", "."},
-                      SettingRow{"BadThirdByte", "\xe2\x80\x41", "."},
-                      SettingRow{"BadFourthByte", "\xf0\x9f\x98\xc0", "."}),
+    ::testing::Values(
+        SettingRow{"NulByte", std::string(1, '\0'), "."}, SettingRow{"StrayContinuation", "\x80", "."},
+        SettingRow{"LastContinuation", "\xbf,", "."}, SettingRow{"OverlongLeadC0", "\xc0\xae", "."},
+        SettingRow{"OverlongLeadC1", "\xc1\xbf", "."}, SettingRow{"OverlongThreeByte", "\xe0\x9f\xbf", "."},
+        SettingRow{"OverlongFourByte", "\xf0\x8f\xbf\xbf", "."}, SettingRow{"LowSurrogate", "\xed\xa0\x80", "."},
+        SettingRow{"HighSurrogate", "\xed\xbf\xbf", "."}, SettingRow{"AboveLastCodePoint", "\xf4\x90\x80\x80", "."},
+        SettingRow{"LeadF5", "\xf5\x80\x80\x80", "."}, SettingRow{"LeadFF", "\xff", "."},
+        SettingRow{"TruncatedTwoByte", "\xc3", "."}, SettingRow{"TruncatedThreeByte", "\xe2\x80", "."},
+        SettingRow{"TruncatedFourByte", "\xf0\x9f\x98", "."},
+        SettingRow{"AsciiInsteadOfContinuation",
+                   "\xc3"
+                   "A",
+                   "."},
+        SettingRow{"LeadInsteadOfContinuation", "\xe2\xc3\xa9", "."}, SettingRow{"BadThirdByte", "\xe2\x80\x41", "."},
+        SettingRow{"BadFourthByte", "\xf0\x9f\x98\xc0", "."}),
     RowName);
 
 // The environment's setting: LC_ALL names a locale built for the test.
@@ -83,9 +82,7 @@ TEST_F(EnvironmentSeparator, FollowsTheNumericLocale) {
     std::string separator;
   };
   const Case cases[] = {
-      {"comma", ",", ","},
-      {"arabic", "\u066b", "\u066b"},
-      {"surrogate", "\xed\xa0\x80", "."},  // not UTF-8: unreadable
+      {"comma", ",", ","}, {"arabic", "\u066b", "\u066b"}, {"surrogate", "\xed\xa0\x80", "."},  // not UTF-8: unreadable
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(locales_.Add(c.locale, c.decimalPoint)) << "localedef could not build " << c.locale;

@@ -86,14 +86,13 @@ std::uint64_t RunCase(std::size_t kind, std::uint64_t seed, int maxBound, TClass
     const bool latestOnly = walk.latestOnly;
     for (unsigned threads : {1u, 2u, 3u}) {
       const std::vector<TSearchEvent> fast = test_support::FastEvents(p, threads, *walk.tuning, 0, latestOnly);
-      const std::string difference = latestOnly ? test_support::LatestOnlyDifference(direct, fast)
-                                                : test_support::FirstDifference(direct, fast);
+      const std::string difference =
+          latestOnly ? test_support::LatestOnlyDifference(direct, fast) : test_support::FirstDifference(direct, fast);
       if (difference.empty()) continue;
       ++mismatches;
       std::printf("MISMATCH --replay=%s:%llu:%d (B = %d, %u threads, %s): %s\n",
                   std::string(kScenarioClasses[kind].second).c_str(), static_cast<unsigned long long>(seed), maxBound,
-                  static_cast<int>(p.searchBound), threads, walk.name,
-                  difference.c_str());
+                  static_cast<int>(p.searchBound), threads, walk.name, difference.c_str());
       std::fflush(stdout);
     }
   }
@@ -170,8 +169,10 @@ int Main(int argc, char** argv) {
   std::printf("| all | %llu | %llu | %llu | %llu |\n", static_cast<unsigned long long>(all.cases),
               static_cast<unsigned long long>(all.plans), static_cast<unsigned long long>(all.reports),
               static_cast<unsigned long long>(all.mismatches));
-  std::printf("\n%.0f s, seeds from %llu on; each case against 9 searches (every report, latest only, latest only with the hand-over; 1, 2 and 3 threads)\n", elapsed,
-              static_cast<unsigned long long>(firstSeed));
+  std::printf(
+      "\n%.0f s, seeds from %llu on; each case against 9 searches (every report, latest only, latest only with the "
+      "hand-over; 1, 2 and 3 threads)\n",
+      elapsed, static_cast<unsigned long long>(firstSeed));
   return mismatches == 0 ? 0 : 1;
 }
 

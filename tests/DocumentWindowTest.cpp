@@ -177,8 +177,8 @@ TEST_F(DocumentWindowTest, SaveWithoutDocumentAsksForAName) {
 TEST_F(DocumentWindowTest, BadFilesChangeNoField) {
   struct TBadFile {
     const char* name;
-    std::string bytes;  // written as the file unless it is a folder or missing
-    std::string reason; // after "<path>"
+    std::string bytes;   // written as the file unless it is a folder or missing
+    std::string reason;  // after "<path>"
   };
   const TBadFile cases[] = {
       {"unknown.gazety", "pok1=1\npok4=2\n", ", строка 2: неизвестное поле «pok4»"},
@@ -197,8 +197,10 @@ TEST_F(DocumentWindowTest, BadFilesChangeNoField) {
   for (const TBadFile& c : cases) {
     SCOPED_TRACE(c.name);
     const QString path = Path(c.name);
-    if (std::string(c.name) == "folder") QDir(dir.path()).mkdir("folder");
-    else if (!c.bytes.empty()) WriteAll(path, c.bytes);
+    if (std::string(c.name) == "folder")
+      QDir(dir.path()).mkdir("folder");
+    else if (!c.bytes.empty())
+      WriteAll(path, c.bytes);
     errors.clear();
     EXPECT_FALSE(form->Document->Open(path));
     ASSERT_EQ(errors.size(), 1u);
@@ -311,7 +313,8 @@ TEST_F(DocumentWindowTest, RecentScenariosFromTheContextMenu) {
   std::unique_ptr<QMenu> menu(form->Actions->ContextMenu(form->Edit("shtuk2_3")));
   for (const char* action : {"PlanDetailsAction", "OpenScenarioAction", "SaveScenarioAction", "SaveScenarioAsAction",
                              "NewScenarioAction", "CopyOrderAction", "PrintOrderAction"}) {
-    EXPECT_TRUE(menu->findChild<QAction*>(action) != nullptr || menu->actions().contains(form->Actions->findChild<QAction*>(action)))
+    EXPECT_TRUE(menu->findChild<QAction*>(action) != nullptr ||
+                menu->actions().contains(form->Actions->findChild<QAction*>(action)))
         << action;
   }
   auto* recent = menu->findChild<QMenu*>("RecentScenariosMenu");
@@ -404,9 +407,19 @@ TEST_F(DocumentWindowTest, OrderCopiedAndPrinted) {
   EXPECT_EQ(dialogs, 1);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 1) << "one page:\n" << text;
   const std::string year = QDate::currentDate().toString("yyyy").toStdString();
-  const std::vector<std::string> wanted = {"Заказ газет", year, "продавец: Иванова", "поставщик: Союзпечать",
-                                           "цена за шт.", "к оплате", "10,5", "итого к оплате", "40,5",
-                                           "Для продавца", "7,39", "37,39", "сдано непроданными"};
+  const std::vector<std::string> wanted = {"Заказ газет",
+                                           year,
+                                           "продавец: Иванова",
+                                           "поставщик: Союзпечать",
+                                           "цена за шт.",
+                                           "к оплате",
+                                           "10,5",
+                                           "итого к оплате",
+                                           "40,5",
+                                           "Для продавца",
+                                           "7,39",
+                                           "37,39",
+                                           "сдано непроданными"};
   for (const std::string& want : wanted) {
     EXPECT_NE(text.find(want), std::string::npos) << want << " in\n" << text;
   }

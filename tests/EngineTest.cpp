@@ -141,20 +141,17 @@ TEST_P(Allocation, SellsOfferOutOfLeftover) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, Allocation,
-    ::testing::Values(AllocationCase{"Rule1BothFit", 10, 2, 3, 5, 5},
-                      AllocationCase{"Rule1ExactFit", 5, 2, 3, 5, 0},
-                      AllocationCase{"Rule2BothOverflow", 3, 2, 4, 3, 0},
-                      AllocationCase{"Rule3OnlyBFits", 2, 0, 2, 2, 0},
-                      AllocationCase{"Rule4OnlyBTooBig", 1, 0, 2, 1, 0},
-                      AllocationCase{"Rule5OnlyAFits", 4, 1.5f, 0, 1.5f, 2.5f},
-                      AllocationCase{"Rule6OnlyATooBig", 1, 2, 0, 1, 0},
-                      AllocationCase{"Rule7NothingOffered", 4, 0, 0, 0, 4},
-                      AllocationCase{"Rule2NegativeLeftover", -1, 1, 1, -1, 0},
-                      // 1.68 is sold out of 1.8; that it exceeds the 0.12
-                      // left afterwards changes nothing.
-                      AllocationCase{"Rule1OfferAboveWhatRemains", 1.8f, 0.885f, 0.795f,
-                                     Single(static_cast<long double>(0.885f) + 0.795f),
-                                     Single(1.8f - static_cast<long double>(Single(static_cast<long double>(0.885f) + 0.795f)))}),
+    ::testing::Values(
+        AllocationCase{"Rule1BothFit", 10, 2, 3, 5, 5}, AllocationCase{"Rule1ExactFit", 5, 2, 3, 5, 0},
+        AllocationCase{"Rule2BothOverflow", 3, 2, 4, 3, 0}, AllocationCase{"Rule3OnlyBFits", 2, 0, 2, 2, 0},
+        AllocationCase{"Rule4OnlyBTooBig", 1, 0, 2, 1, 0}, AllocationCase{"Rule5OnlyAFits", 4, 1.5f, 0, 1.5f, 2.5f},
+        AllocationCase{"Rule6OnlyATooBig", 1, 2, 0, 1, 0}, AllocationCase{"Rule7NothingOffered", 4, 0, 0, 0, 4},
+        AllocationCase{"Rule2NegativeLeftover", -1, 1, 1, -1, 0},
+        // 1.68 is sold out of 1.8; that it exceeds the 0.12
+        // left afterwards changes nothing.
+        AllocationCase{"Rule1OfferAboveWhatRemains", 1.8f, 0.885f, 0.795f,
+                       Single(static_cast<long double>(0.885f) + 0.795f),
+                       Single(1.8f - static_cast<long double>(Single(static_cast<long double>(0.885f) + 0.795f)))}),
     [](const ::testing::TestParamInfo<AllocationCase>& info) { return info.param.name; });
 
 TEST(Outcome, EmptyPlanIsExactlyZero) {

@@ -26,7 +26,8 @@ TEST_P(ErrorText, Is) { EXPECT_EQ(GetParam().text(GetParam().input), GetParam().
 // The worked examples of ErrorText.h, exactly as written there.
 INSTANTIATE_TEST_SUITE_P(
     HeaderExamples, ErrorText,
-    ::testing::Values(TextRow{"MessageGetsFullStop", ErrorBoxText, "Floating point overflow", "Floating point overflow."},
+    ::testing::Values(TextRow{"MessageGetsFullStop", ErrorBoxText, "Floating point overflow",
+                              "Floating point overflow."},
                       TextRow{"MessageEndingInFullStop", ErrorBoxText, "Done.", "Done."},
                       TextRow{"EmptyMessage", ErrorBoxText, "", ""},
                       TextRow{"TitleFromPathCutAtFirstDot", ApplicationTitle, "/usr/bin/GAZETY.old.bin", "Gazety"},
@@ -37,13 +38,13 @@ INSTANTIATE_TEST_SUITE_P(
 // or below it.
 INSTANTIATE_TEST_SUITE_P(
     FullStop, ErrorText,
-    ::testing::Values(TextRow{"AfterQuote", ErrorBoxText, "'x' is not a valid integer value", "'x' is not a valid integer value."},
-                      TextRow{"AfterSlash", ErrorBoxText, "a/", "a/."},
-                      TextRow{"NotAfterMinus", ErrorBoxText, "a-", "a-"},
-                      TextRow{"NotAfterSpace", ErrorBoxText, "a ", "a "},
-                      TextRow{"AfterCyrillic", ErrorBoxText, "\u0442\u0435\u043a\u0441\u0442", "\u0442\u0435\u043a\u0441\u0442."},
-                      TextRow{"TitleFromBackslashPath", ApplicationTitle, "C:\\bin\\GAZETY.EXE", "Gazety"},
-                      TextRow{"TitleCyrillicUntouched", ApplicationTitle, "\u0413\u0410\u0417", "\u0413\u0410\u0417"}),
+    ::testing::Values(
+        TextRow{"AfterQuote", ErrorBoxText, "'x' is not a valid integer value", "'x' is not a valid integer value."},
+        TextRow{"AfterSlash", ErrorBoxText, "a/", "a/."}, TextRow{"NotAfterMinus", ErrorBoxText, "a-", "a-"},
+        TextRow{"NotAfterSpace", ErrorBoxText, "a ", "a "},
+        TextRow{"AfterCyrillic", ErrorBoxText, "\u0442\u0435\u043a\u0441\u0442", "\u0442\u0435\u043a\u0441\u0442."},
+        TextRow{"TitleFromBackslashPath", ApplicationTitle, "C:\\bin\\GAZETY.EXE", "Gazety"},
+        TextRow{"TitleCyrillicUntouched", ApplicationTitle, "\u0413\u0410\u0417", "\u0413\u0410\u0417"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

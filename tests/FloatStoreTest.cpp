@@ -46,15 +46,14 @@ INSTANTIATE_TEST_SUITE_P(HeaderExamples, StoreSingleOf,
 
 // Just below the rounding threshold of the largest single; denormals and
 // negative zero are kept, not raised.
-INSTANTIATE_TEST_SUITE_P(
-    RangeEdges, StoreSingleOf,
-    ::testing::Values(StoreRow{"JustBelowOverflowThreshold", 0xffffff7fffffffffp64L, FLT_MAX},
-                      StoreRow{"NegativeJustBelowThreshold", -0xffffff7fffffffffp64L, -FLT_MAX},
-                      StoreRow{"Denormal", 1e-40L, 1e-40f},
-                      StoreRow{"HalfSmallestDenormalTiesToZero", 0x1p-150L, 0.0f},
-                      StoreRow{"AboveHalfSmallestDenormal", 0x1.000001p-150L, FLT_TRUE_MIN},
-                      StoreRow{"NegativeUnderflowKeepsSign", -1e-50L, -0.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(RangeEdges, StoreSingleOf,
+                         ::testing::Values(StoreRow{"JustBelowOverflowThreshold", 0xffffff7fffffffffp64L, FLT_MAX},
+                                           StoreRow{"NegativeJustBelowThreshold", -0xffffff7fffffffffp64L, -FLT_MAX},
+                                           StoreRow{"Denormal", 1e-40L, 1e-40f},
+                                           StoreRow{"HalfSmallestDenormalTiesToZero", 0x1p-150L, 0.0f},
+                                           StoreRow{"AboveHalfSmallestDenormal", 0x1.000001p-150L, FLT_TRUE_MIN},
+                                           StoreRow{"NegativeUnderflowKeepsSign", -1e-50L, -0.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 template <class Failure>
 std::string MessageOf(const std::function<void()>& run) {
@@ -84,13 +83,16 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FloatStoreFailure,
     ::testing::Values(
         // The worked examples of FloatStore.h.
-        FailureRow{"HeaderOverflow", [] { return MessageOf<EOverflow>([] { StoreSingle(FromLongDouble(1e39L)); }); }, kOverflow},
+        FailureRow{"HeaderOverflow", [] { return MessageOf<EOverflow>([] { StoreSingle(FromLongDouble(1e39L)); }); },
+                   kOverflow},
         FailureRow{"HeaderZeroDivide", [] { return MessageOf<EZeroDivide>([] { DivideExtended(100, 0); }); },
                    kZeroDivide},
         // The threshold itself rounds to even, which is 2^128.
         FailureRow{"OverflowThresholdTie",
-                   [] { return MessageOf<EOverflow>([] { StoreSingle(FromLongDouble(0x1.ffffffp127L)); }); }, kOverflow},
-        FailureRow{"NegativeOverflow", [] { return MessageOf<EOverflow>([] { StoreSingle(FromLongDouble(-1e39L)); }); }, kOverflow},
+                   [] { return MessageOf<EOverflow>([] { StoreSingle(FromLongDouble(0x1.ffffffp127L)); }); },
+                   kOverflow},
+        FailureRow{"NegativeOverflow", [] { return MessageOf<EOverflow>([] { StoreSingle(FromLongDouble(-1e39L)); }); },
+                   kOverflow},
         FailureRow{"ZeroByZero", [] { return MessageOf<EZeroDivide>([] { DivideExtended(0, 0); }); }, kZeroDivide},
         FailureRow{"ByNegativeZero", [] { return MessageOf<EZeroDivide>([] { DivideExtended(1, -TExtended(0)); }); },
                    kZeroDivide}),

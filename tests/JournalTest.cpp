@@ -48,7 +48,8 @@ TEST(JournalDate, IsoTextsAndWeekdays) {
 
 TEST(JournalCsv, ReadsEitherSeparatorAndWritesItBack) {
   const std::string semicolons =
-      "\xEF\xBB\xBF" "date;bought1;returned1;bought2;returned2;bought3;returned3\r\n"
+      "\xEF\xBB\xBF"
+      "date;bought1;returned1;bought2;returned2;bought3;returned3\r\n"
       "2026-12-15; 20 ;\"3\";;;7;0\r\n"
       "\r\n"
       ";;;;;;\r\n"
@@ -81,11 +82,11 @@ class JournalBadRows : public ::testing::TestWithParam<TBadCase> {};
 
 TEST_P(JournalBadRows, NameTheLineAndTheReasonAndKeepNothing) {
   const std::string head = "date,bought1,returned1,bought2,returned2,bought3,returned3\n2026-12-01,5,1,5,1,5,1\n";
-  const TJournalParse parsed = ParseJournalText(GetParam().text.starts_with("date") || GetParam().text.empty() ||
-                                                        GetParam().text.starts_with("Date")
-                                                    ? GetParam().text
-                                                    : head + GetParam().text,
-                                                "j.csv");
+  const TJournalParse parsed = ParseJournalText(
+      GetParam().text.starts_with("date") || GetParam().text.empty() || GetParam().text.starts_with("Date")
+          ? GetParam().text
+          : head + GetParam().text,
+      "j.csv");
   EXPECT_EQ(parsed.error, GetParam().error);
   EXPECT_TRUE(parsed.journal.rows.empty());
 }
@@ -93,9 +94,11 @@ TEST_P(JournalBadRows, NameTheLineAndTheReasonAndKeepNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, JournalBadRows,
     ::testing::Values(
-        TBadCase{"empty_file", "", "j.csv: no header line (expected 'date,bought1,returned1,bought2,returned2,bought3,returned3')"},
+        TBadCase{"empty_file", "",
+                 "j.csv: no header line (expected 'date,bought1,returned1,bought2,returned2,bought3,returned3')"},
         TBadCase{"unknown_header", "Date,bought1,returned1,bought2,returned2,bought3,returned3\n",
-                 "j.csv:1: unknown header (expected 'date,bought1,returned1,bought2,returned2,bought3,returned3', ',' or ';')"},
+                 "j.csv:1: unknown header (expected 'date,bought1,returned1,bought2,returned2,bought3,returned3', ',' "
+                 "or ';')"},
         TBadCase{"bad_date", "2026-02-30,1,0,,,,\n", "j.csv:3: date '2026-02-30' is not a date YYYY-MM-DD"},
         TBadCase{"date_twice", "2026-12-02,1,0,,,,\n2026-12-01,1,0,,,,\n",
                  "j.csv:4: date 2026-12-01 twice (first on line 2)"},
@@ -113,9 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
 class JournalFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("gazety-journal-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ =
+        std::filesystem::temp_directory_path() / ("gazety-journal-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
   }
@@ -204,11 +207,11 @@ void ExpectMatchesModel(const std::vector<TDemandObservation>& observations) {
 TEST(DemandEstimate, SmallJournalsAgainstTheRedistributionModel) {
   using O = TDemandObservation;
   const std::vector<std::vector<O>> journals = {
-      {{5, false}, {5, true}},                                   // a sale and a sell-out at the same value
-      {{5, true}, {5, false}, {5, false}, {3, true}},            // ties both ways
-      {{4, true}, {6, true}, {6, true}},                         // every day sold out
-      {{7, false}},                                              // one day
-      {{7, true}},                                               // one day, sold out
+      {{5, false}, {5, true}},                                    // a sale and a sell-out at the same value
+      {{5, true}, {5, false}, {5, false}, {3, true}},             // ties both ways
+      {{4, true}, {6, true}, {6, true}},                          // every day sold out
+      {{7, false}},                                               // one day
+      {{7, true}},                                                // one day, sold out
       {{0, false}, {0, true}, {2, true}, {1, false}, {9, true}},  // completion above the last sale
       {{3, false}, {8, false}, {5, true}, {5, true}, {1, false}, {8, true}, {2, false}},
   };
@@ -255,7 +258,8 @@ TExtended BruteForceShift(const std::vector<TDemandPoint>& points, std::size_t f
     TExtended runBest = ExtendedFromParts(false, 1, 100);
     for (std::size_t l = from; l <= to; ++l) {
       TExtended c = 0;
-      for (std::size_t t = from; t <= to; ++t) c = c + points[t].mass * Abs(static_cast<TExtended>(points[t].value - points[l].value));
+      for (std::size_t t = from; t <= to; ++t)
+        c = c + points[t].mass * Abs(static_cast<TExtended>(points[t].value - points[l].value));
       runBest = std::min(runBest, c);
     }
     best = std::min(best, runBest + BruteForceShift(points, to + 1, runs - 1));
@@ -283,7 +287,8 @@ TEST(LevelReduction, ExactUpToSixValuesOtherwiseTheLeastShift) {
       total += raw[i];
     }
     for (std::size_t i = 0; i < n; ++i) {
-      points.push_back({value, static_cast<TExtended>(static_cast<std::int64_t>(raw[i])) / static_cast<TExtended>(static_cast<std::int64_t>(total))});
+      points.push_back({value, static_cast<TExtended>(static_cast<std::int64_t>(raw[i])) /
+                                   static_cast<TExtended>(static_cast<std::int64_t>(total))});
       value += 1 + static_cast<std::int32_t>(random() % 6);
     }
     const TLevelTable table = ReduceToLevels(points, 37);
@@ -297,7 +302,8 @@ TEST(LevelReduction, ExactUpToSixValuesOtherwiseTheLeastShift) {
     TExtended moved = 0;
     for (const TDemandPoint& p : points) {
       TExtended nearest = ExtendedFromParts(false, 1, 100);
-      for (int r = 0; r < kLevels; ++r) nearest = std::min(nearest, Abs(static_cast<TExtended>(p.value - table.shtuk[static_cast<std::size_t>(r)])));
+      for (int r = 0; r < kLevels; ++r)
+        nearest = std::min(nearest, Abs(static_cast<TExtended>(p.value - table.shtuk[static_cast<std::size_t>(r)])));
       moved = moved + p.mass * nearest;
     }
     EXPECT_LE(ToDouble(moved), ToDouble(table.shift) + 1e-12);
@@ -375,7 +381,8 @@ TEST(JournalReview, BlindSpotsAndTheirLearningOrder) {
   TSalesJournal journal;
   // Paper 1 sells out on 6 of 8 days at 20; paper 2 sells 9 or 10 of 12.
   for (int d = 0; d < 8; ++d) {
-    journal.rows.push_back(TJournalRow{20000 + d, {d < 6 ? TPaperDay{20, 0} : TPaperDay{20, 3}, TPaperDay{12, 2 + d % 2}, std::nullopt}});
+    journal.rows.push_back(
+        TJournalRow{20000 + d, {d < 6 ? TPaperDay{20, 0} : TPaperDay{20, 3}, TPaperDay{12, 2 + d % 2}, std::nullopt}});
   }
   const TJournalDemand demand = DemandFromJournal(journal, {});
   const TPreparedScenario table = PreparedFrom(demand);

@@ -121,14 +121,20 @@ TEST_F(JournalWindowTest, TodayWithThePlanThenTheEveningsReturnsDeleteAndUndo) {
   QTest::keyClick(journal, Qt::Key_Escape);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !journal->isVisible(); }, test_support::kWaitMs));
   int asked = 0;
-  journal->SetAskFunction([&] { ++asked; return static_cast<int>(QMessageBox::Cancel); });
+  journal->SetAskFunction([&] {
+    ++asked;
+    return static_cast<int>(QMessageBox::Cancel);
+  });
   EXPECT_FALSE(form->close());
   EXPECT_EQ(asked, 1);
   EXPECT_TRUE(form->isVisible());
   QTest::keyClick(form.get(), Qt::Key_J, Qt::ControlModifier);
   EXPECT_EQ(form->Actions->Journal(), journal);
   EXPECT_EQ(journal->Journal().rows.size(), 2u);
-  journal->SetAskFunction([&] { ++asked; return static_cast<int>(QMessageBox::Discard); });
+  journal->SetAskFunction([&] {
+    ++asked;
+    return static_cast<int>(QMessageBox::Discard);
+  });
   EXPECT_TRUE(form->close());
   EXPECT_EQ(asked, 2);
 }
@@ -143,7 +149,8 @@ TEST_F(JournalWindowTest, OpenFillWeekCopySaveAndABadFile) {
     text += date.toString(Qt::ISODate).toStdString() + (date.dayOfWeek() == 6 ? ";14;0" : ";12;2") + ";6;1;;\n";
   }
   const std::string path = Write("days.csv", text);
-  const std::string bad = Write("bad.csv", "date,bought1,returned1,bought2,returned2,bought3,returned3\n2026-12-01,5,6,,,,\n");
+  const std::string bad =
+      Write("bad.csv", "date,bought1,returned1,bought2,returned2,bought3,returned3\n2026-12-01,5,6,,,,\n");
 
   ASSERT_TRUE(journal->Open(QString::fromStdString(path)));
   EXPECT_EQ(journal->Days()->rowCount(), 28);
@@ -167,7 +174,8 @@ TEST_F(JournalWindowTest, OpenFillWeekCopySaveAndABadFile) {
   // sold out at 14, get more of the first paper than Mondays.
   for (int d = 0; d < 7; ++d) {
     ASSERT_TRUE(journal->Week()[static_cast<std::size_t>(d)].plan) << d;
-    EXPECT_EQ(journal->WeekTable()->item(d, 1)->text().toInt(), journal->Week()[static_cast<std::size_t>(d)].plan->x[0]);
+    EXPECT_EQ(journal->WeekTable()->item(d, 1)->text().toInt(),
+              journal->Week()[static_cast<std::size_t>(d)].plan->x[0]);
   }
   const int monday = journal->Week()[0].plan->x[0], saturday = journal->Week()[5].plan->x[0];
   EXPECT_GT(saturday, monday);
@@ -199,7 +207,9 @@ TEST_F(JournalWindowTest, OpenFillWeekCopySaveAndABadFile) {
   EXPECT_EQ(back.journal.rows.back().paper[0]->returned, 1);
 
   // Import replaces the days it holds and adds the rest.
-  const std::string more = Write("more.csv", "date,bought1,returned1,bought2,returned2,bought3,returned3\n2026-12-13,9,9,,,,\n2026-12-20,8,1,,,,\n");
+  const std::string more =
+      Write("more.csv",
+            "date,bought1,returned1,bought2,returned2,bought3,returned3\n2026-12-13,9,9,,,,\n2026-12-20,8,1,,,,\n");
   ASSERT_TRUE(journal->Import(QString::fromStdString(more)));
   EXPECT_EQ(journal->Days()->rowCount(), 29);
   EXPECT_EQ(Cell(journal, 1, 2), "9");

@@ -31,10 +31,27 @@ std::string Compat(double value, int precision) {
 }
 
 TEST(LibraryGaps, ScientificCharsIsTheHostsToChars) {
-  std::vector<double> values = {0.0, -0.0, 1.0, 0.5, 0.25, 2.5, 3.5, 9.5, 99.5, 0.125, 1e23, 5e-324,
-                                std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
-                                std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min(),
-                                std::numeric_limits<float>::min(), 37.3920021057129, -24.0, 0.1f, 7.39200067520142f};
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                1.0,
+                                0.5,
+                                0.25,
+                                2.5,
+                                3.5,
+                                9.5,
+                                99.5,
+                                0.125,
+                                1e23,
+                                5e-324,
+                                std::numeric_limits<double>::max(),
+                                std::numeric_limits<double>::min(),
+                                std::numeric_limits<float>::max(),
+                                std::numeric_limits<float>::denorm_min(),
+                                std::numeric_limits<float>::min(),
+                                37.3920021057129,
+                                -24.0,
+                                0.1f,
+                                7.39200067520142f};
   std::mt19937_64 rng(26);
   for (int i = 0; i < 20000; ++i) {
     // Singles of every exponent (what the number output widens), and doubles.

@@ -122,8 +122,8 @@ std::string LastDigitLowered(std::string text) {
   return text;
 }
 
-constexpr long double kDenormMin = 0x1p-16445L;  // the extended format's
-constexpr long double kAllOnes = 18446744073709551615.0L;  // 2^64 - 1
+constexpr long double kDenormMin = 0x1p-16445L;                  // the extended format's
+constexpr long double kAllOnes = 18446744073709551615.0L;        // 2^64 - 1
 constexpr long double kExtendedMax = 0xffffffffffffffffp16320L;  // LDBL_MAX of the x87
 
 // ---------------------------------------------------------------------------
@@ -141,8 +141,7 @@ TEST(NumberText, HeaderExamples) {
   EXPECT_THROW(DecimalFromText("E5", ","), EConvertError);
   TExtended ignored;
   const std::string huge = "1e5000";
-  EXPECT_EQ(ParseDecimal(huge.data(), huge.data() + huge.size(), ",", ignored).ec,
-            std::errc::result_out_of_range);
+  EXPECT_EQ(ParseDecimal(huge.data(), huge.data() + huge.size(), ",", ignored).ec, std::errc::result_out_of_range);
 
   EXPECT_EQ(IntegerFromText(" -12"), -12);
   EXPECT_EQ(IntegerFromText("$FFFFFFFF"), -1);
@@ -174,8 +173,7 @@ class RowText {
   RowText(const char* text) : text_(text) {}
   RowText(std::string text) : text_(std::move(text)) {}
   template <class Make>
-    requires std::is_convertible_v<Make, std::string (*)()>
-  RowText(Make make) : make_(make) {}
+  requires std::is_convertible_v<Make, std::string (*)()> RowText(Make make) : make_(make) {}
   std::string operator()() const { return make_ != nullptr ? make_() : text_; }
 
  private:
@@ -203,23 +201,19 @@ TEST_P(DecimalAccepted, ReadsTheNearestExtended) {
 INSTANTIATE_TEST_SUITE_P(
     Grammar, DecimalAccepted,
     ::testing::Values(
-        DecimalRow{"Plain", "0,5", ",", 0.5L},
-        DecimalRow{"SpacesAround", "   3   ", ",", 3.0L},
-        DecimalRow{"PlusSign", "+2,5", ",", 2.5L},
-        DecimalRow{"LeadingZeros", "007", ",", 7.0L},
-        DecimalRow{"NoFraction", "5,", ",", 5.0L},
-        DecimalRow{"NoWholePart", ",25", ",", 0.25L},
+        DecimalRow{"Plain", "0,5", ",", 0.5L}, DecimalRow{"SpacesAround", "   3   ", ",", 3.0L},
+        DecimalRow{"PlusSign", "+2,5", ",", 2.5L}, DecimalRow{"LeadingZeros", "007", ",", 7.0L},
+        DecimalRow{"NoFraction", "5,", ",", 5.0L}, DecimalRow{"NoWholePart", ",25", ",", 0.25L},
         DecimalRow{"MinusSeparatorIsNegativeZero", "-,", ",", -0.0L},
-        DecimalRow{"SeparatorWithExponent", ",E", ",", 0.0L},
-        DecimalRow{"ExponentSignWithoutDigits", "1e+", ",", 1.0L},
-        DecimalRow{"ExponentMinusWithoutDigits", "1E-", ",", 1.0L},
-        DecimalRow{"Exponent", "1,5e1", ",", 15.0L},
-        DecimalRow{"NegativeExponent", "-25E-2", ",", -0.25L},
-        DecimalRow{"DotSeparator", "2.5", ".", 2.5L},
+        DecimalRow{"SeparatorWithExponent", ",E", ",", 0.0L}, DecimalRow{"ExponentSignWithoutDigits", "1e+", ",", 1.0L},
+        DecimalRow{"ExponentMinusWithoutDigits", "1E-", ",", 1.0L}, DecimalRow{"Exponent", "1,5e1", ",", 15.0L},
+        DecimalRow{"NegativeExponent", "-25E-2", ",", -0.25L}, DecimalRow{"DotSeparator", "2.5", ".", 2.5L},
         DecimalRow{"ArabicSeparator", "3\u066b25", "\u066b", 3.25L},
-        DecimalRow{"TwoByteSeparator", "1\xd9\xab" "5", "\xd9\xab", 1.5L},
-        DecimalRow{"MinusZero", "-0", ",", -0.0L},
-        DecimalRow{"ZeroWithHugeExponent", "0e99999999999", ",", 0.0L},
+        DecimalRow{"TwoByteSeparator",
+                   "1\xd9\xab"
+                   "5",
+                   "\xd9\xab", 1.5L},
+        DecimalRow{"MinusZero", "-0", ",", -0.0L}, DecimalRow{"ZeroWithHugeExponent", "0e99999999999", ",", 0.0L},
         DecimalRow{"HugeNegativeExponentIsZero", "1e-99999999999999999999", ",", 0.0L},
         DecimalRow{"NegativeUnderflowKeepsSign", "-1e-5000", ",", -0.0L}),
     RowName<::testing::TestParamInfo<DecimalRow>>);
@@ -227,20 +221,17 @@ INSTANTIATE_TEST_SUITE_P(
 // Correct rounding, checked against values computed with exact fractions.
 INSTANTIATE_TEST_SUITE_P(
     Rounding, DecimalAccepted,
-    ::testing::Values(
-        DecimalRow{"OneTenth", "0,1", ",", 0xcccccccccccccccdp-67L},
-        DecimalRow{"ThreeTenths", "0,3", ",", 0x999999999999999ap-65L},
-        DecimalRow{"SevenPoint392", "7,392", ",", 0xec8b4395810624ddp-61L},
-        DecimalRow{"ThirtyDigits", "1,2345678901234567890123456789", ",",
-                   0x9e06521462cfdb8dp-63L},
-        DecimalRow{"ThirtyDigitWhole", "123456789012345678901234567890", ",",
-                   0xc77487fb61b9f077p33L},
-        DecimalRow{"NearTop", "1e4932", ",", 0xd72cb2a95c7ef6cdp16320L},
-        DecimalRow{"LargestExtended", "1,18973149535723176502e4932", ",", kExtendedMax},
-        DecimalRow{"Denormal", "1e-4940", ",", 0x663278e62p-16445L},
-        DecimalRow{"SmallestDenormal", "2e-4951", ",", kDenormMin},
-        DecimalRow{"JustAboveHalfSmallestDenormal", "1,8226e-4951", ",", kDenormMin},
-        DecimalRow{"JustBelowHalfSmallestDenormal", "1,8225e-4951", ",", 0.0L}),
+    ::testing::Values(DecimalRow{"OneTenth", "0,1", ",", 0xcccccccccccccccdp-67L},
+                      DecimalRow{"ThreeTenths", "0,3", ",", 0x999999999999999ap-65L},
+                      DecimalRow{"SevenPoint392", "7,392", ",", 0xec8b4395810624ddp-61L},
+                      DecimalRow{"ThirtyDigits", "1,2345678901234567890123456789", ",", 0x9e06521462cfdb8dp-63L},
+                      DecimalRow{"ThirtyDigitWhole", "123456789012345678901234567890", ",", 0xc77487fb61b9f077p33L},
+                      DecimalRow{"NearTop", "1e4932", ",", 0xd72cb2a95c7ef6cdp16320L},
+                      DecimalRow{"LargestExtended", "1,18973149535723176502e4932", ",", kExtendedMax},
+                      DecimalRow{"Denormal", "1e-4940", ",", 0x663278e62p-16445L},
+                      DecimalRow{"SmallestDenormal", "2e-4951", ",", kDenormMin},
+                      DecimalRow{"JustAboveHalfSmallestDenormal", "1,8226e-4951", ",", kDenormMin},
+                      DecimalRow{"JustBelowHalfSmallestDenormal", "1,8225e-4951", ",", 0.0L}),
     RowName<::testing::TestParamInfo<DecimalRow>>);
 
 // Midpoints between adjacent extended values written out in full (up to
@@ -260,16 +251,19 @@ INSTANTIATE_TEST_SUITE_P(
         // carries into the next binade.
         DecimalRow{"LongestTie", [] { return ExactDecimal(((unsigned __int128)1 << 65) - 1, -16446); }, ",",
                    std::ldexp(1.0L, -16381)},
-        DecimalRow{"LongestBelow", [] { return LastDigitLowered(ExactDecimal(((unsigned __int128)1 << 65) - 1, -16446)); }, ",",
+        DecimalRow{"LongestBelow",
+                   [] { return LastDigitLowered(ExactDecimal(((unsigned __int128)1 << 65) - 1, -16446)); }, ",",
                    std::ldexp(kAllOnes, -16445)},
         // A tie towards an even neighbour; a non-zero digit beyond the kept
         // digits (11515 + 10) must still tip it up.
         DecimalRow{"TieToEvenDown", [] { return ExactDecimal(((unsigned __int128)1 << 65) - 3, -16446); }, ",",
                    std::ldexp(kAllOnes - 1, -16445)},
-        DecimalRow{"FarStickyDigit", [] { return ExactDecimal(((unsigned __int128)1 << 65) - 3, -16446) + "0000000001"; }, ",",
+        DecimalRow{"FarStickyDigit",
+                   [] { return ExactDecimal(((unsigned __int128)1 << 65) - 3, -16446) + "0000000001"; }, ",",
                    std::ldexp(kAllOnes, -16445)},
         // Midway between LDBL_MAX and 2^16384: a unit below stays finite.
-        DecimalRow{"BelowOverflowThreshold", [] { return LastDigitLowered(ExactDecimal(((unsigned __int128)1 << 65) - 1, 16319)); }, ",",
+        DecimalRow{"BelowOverflowThreshold",
+                   [] { return LastDigitLowered(ExactDecimal(((unsigned __int128)1 << 65) - 1, 16319)); }, ",",
                    kExtendedMax}),
     RowName<::testing::TestParamInfo<DecimalRow>>);
 
@@ -281,8 +275,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DecimalRow{"LeadingSpaces", [] { return std::string(kMegabyte, ' ') + "5"; }, ",", 5.0L},
         DecimalRow{"FarBelowRange", [] { return "0," + std::string(kMegabyte, '0') + "1"; }, ",", 0.0L},
-        DecimalRow{"LongMantissaMatchingExponent", [] { return "1" + std::string(kMegabyte, '0') + "E-1048576"; }, ",", 1.0L},
-        DecimalRow{"LongFractionMatchingExponent", [] { return "0," + std::string(kMegabyte, '0') + "25E1048577"; }, ",", 2.5L},
+        DecimalRow{"LongMantissaMatchingExponent", [] { return "1" + std::string(kMegabyte, '0') + "E-1048576"; }, ",",
+                   1.0L},
+        DecimalRow{"LongFractionMatchingExponent", [] { return "0," + std::string(kMegabyte, '0') + "25E1048577"; },
+                   ",", 2.5L},
         DecimalRow{"NegativeExponentDigits", [] { return "1E-" + std::string(kMegabyte, '9'); }, ",", 0.0L},
         DecimalRow{"ZeroWithExponentDigits", [] { return "0E" + std::string(kMegabyte, '9'); }, ",", 0.0L},
         DecimalRow{"LeadingZeros", [] { return std::string(kMegabyte, '0') + "7"; }, ",", 7.0L}),
@@ -328,8 +324,10 @@ TEST_P(Rejected, NamesTheTextAsTyped) {
   const std::string text = r.text();
   const bool decimal = r.reader == Reader::Decimal;
   const std::string message = ConvertErrorOf([&] {
-    if (decimal) DecimalFromText(text, r.separator);
-    else IntegerFromText(text);
+    if (decimal)
+      DecimalFromText(text, r.separator);
+    else
+      IntegerFromText(text);
   });
   const std::string expected = "'" + text + "' is not a valid " + (decimal ? "floating point" : "integer") + " value";
   EXPECT_TRUE(message == expected) << "got " << Shown(message) << "\nwant " << Shown(expected);
@@ -337,37 +335,45 @@ TEST_P(Rejected, NamesTheTextAsTyped) {
 
 INSTANTIATE_TEST_SUITE_P(
     DecimalGrammar, Rejected,
-    ::testing::ValuesIn(Read(Reader::Decimal, {
-        RejectedRow{"Empty", ""}, RejectedRow{"Blanks", "   "}, RejectedRow{"SignAlone", "+"},
-        RejectedRow{"MinusAlone", " - "}, RejectedRow{"ExponentWithoutMantissa", "e5"},
-        RejectedRow{"CapitalExponentWithoutMantissa", "E5"}, RejectedRow{"SpaceInside", "1 000"},
-        RejectedRow{"DoubleSeparator", "1,,5"}, RejectedRow{"SecondSeparator", "1,5,"},
-        RejectedRow{"ThousandsSeparator", "1.000,5"}, RejectedRow{"OtherSeparator", "1,5", "."},
-        RejectedRow{"CommaDefaultUnderDot", "0,5", "."}, RejectedRow{"ForeignSeparator", "1\u066b5"},
-        RejectedRow{"TrailingLetter", "1e5x"}, RejectedRow{"SpaceAfterSign", "- 1"},
-        RejectedRow{"SpaceInExponent", "1e 5"}, RejectedRow{"TwoExponentSigns", "1e+-5"},
-        RejectedRow{"DoubleExponent", "1e5e5"}, RejectedRow{"Tab", "\t1"}, RejectedRow{"Hex", "0x10"},
-        RejectedRow{"Letters", "abc"}, RejectedRow{"Infinity", "INF"},
-        // Found by the input fuzzers: the message stopped at the NUL byte.
-        RejectedRow{"EmbeddedNul", std::string("1\0", 2)}, RejectedRow{"InvalidUtf8", "1\xff"},
-        // A separator of two bytes: only the whole character counts.
-        RejectedRow{"FirstByteOfSeparator", "1\xd9" "5", "\xd9\xab"},
-        RejectedRow{"SecondByteOfSeparator", "1\xab" "5", "\xd9\xab"}})),
+    ::testing::ValuesIn(Read(
+        Reader::Decimal, {RejectedRow{"Empty", ""}, RejectedRow{"Blanks", "   "}, RejectedRow{"SignAlone", "+"},
+                          RejectedRow{"MinusAlone", " - "}, RejectedRow{"ExponentWithoutMantissa", "e5"},
+                          RejectedRow{"CapitalExponentWithoutMantissa", "E5"}, RejectedRow{"SpaceInside", "1 000"},
+                          RejectedRow{"DoubleSeparator", "1,,5"}, RejectedRow{"SecondSeparator", "1,5,"},
+                          RejectedRow{"ThousandsSeparator", "1.000,5"}, RejectedRow{"OtherSeparator", "1,5", "."},
+                          RejectedRow{"CommaDefaultUnderDot", "0,5", "."}, RejectedRow{"ForeignSeparator", "1\u066b5"},
+                          RejectedRow{"TrailingLetter", "1e5x"}, RejectedRow{"SpaceAfterSign", "- 1"},
+                          RejectedRow{"SpaceInExponent", "1e 5"}, RejectedRow{"TwoExponentSigns", "1e+-5"},
+                          RejectedRow{"DoubleExponent", "1e5e5"}, RejectedRow{"Tab", "\t1"}, RejectedRow{"Hex", "0x10"},
+                          RejectedRow{"Letters", "abc"}, RejectedRow{"Infinity", "INF"},
+                          // Found by the input fuzzers: the message stopped at the NUL byte.
+                          RejectedRow{"EmbeddedNul", std::string("1\0", 2)}, RejectedRow{"InvalidUtf8", "1\xff"},
+                          // A separator of two bytes: only the whole character counts.
+                          RejectedRow{"FirstByteOfSeparator",
+                                      "1\xd9"
+                                      "5",
+                                      "\xd9\xab"},
+                          RejectedRow{"SecondByteOfSeparator",
+                                      "1\xab"
+                                      "5",
+                                      "\xd9\xab"}})),
     RowName<::testing::TestParamInfo<RejectedRow>>);
 
 INSTANTIATE_TEST_SUITE_P(
     DecimalRange, Rejected,
-    ::testing::ValuesIn(Read(Reader::Decimal, {
-        RejectedRow{"BeyondExtended", "1e4933"}, RejectedRow{"NegativeBeyondExtended", "-1e5000"},
-        RejectedRow{"JustAboveLargest", "1,18973149535723176508e4932"},
-        RejectedRow{"HugeExponentDigits", "1e99999999999999999999"},
-        RejectedRow{"OverflowThresholdTie", [] { return ExactDecimal(((unsigned __int128)1 << 65) - 1, 16319); }}})),
+    ::testing::ValuesIn(Read(Reader::Decimal,
+                             {RejectedRow{"BeyondExtended", "1e4933"}, RejectedRow{"NegativeBeyondExtended", "-1e5000"},
+                              RejectedRow{"JustAboveLargest", "1,18973149535723176508e4932"},
+                              RejectedRow{"HugeExponentDigits", "1e99999999999999999999"},
+                              RejectedRow{"OverflowThresholdTie",
+                                          [] { return ExactDecimal(((unsigned __int128)1 << 65) - 1, 16319); }}})),
     RowName<::testing::TestParamInfo<RejectedRow>>);
 
-INSTANTIATE_TEST_SUITE_P(
-    DecimalMegabyte, Rejected,
-    ::testing::ValuesIn(Read(Reader::Decimal, {RejectedRow{"ExponentDigits", [] { return "1E" + std::string(kMegabyte, '9'); }}})),
-    RowName<::testing::TestParamInfo<RejectedRow>>);
+INSTANTIATE_TEST_SUITE_P(DecimalMegabyte, Rejected,
+                         ::testing::ValuesIn(Read(Reader::Decimal,
+                                                  {RejectedRow{"ExponentDigits",
+                                                               [] { return "1E" + std::string(kMegabyte, '9'); }}})),
+                         RowName<::testing::TestParamInfo<RejectedRow>>);
 
 TEST(DecimalInput, ParseReportsWhereItStopped) {
   TExtended value = 7;
@@ -400,19 +406,20 @@ TEST_P(IntegerAccepted, Reads) {
   EXPECT_EQ(IntegerFromText(text), GetParam().value) << Shown(text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, IntegerAccepted,
-    ::testing::Values(
-        IntegerRow{"Zero", "0", 0}, IntegerRow{"LeadingSpaces", "   -12", -12},
-        IntegerRow{"PlusSign", "+7", 7}, IntegerRow{"MinusZero", "-0", 0},
-        IntegerRow{"ManyLeadingZeros", "000000000000000000012", 12},
-        IntegerRow{"Largest", "2147483647", INT32_MAX}, IntegerRow{"Smallest", "-2147483648", INT32_MIN},
-        IntegerRow{"DollarAllOnes", "$FFFFFFFF", -1}, IntegerRow{"DollarSignBit", "$80000000", INT32_MIN},
-        IntegerRow{"DollarLargest", "$7fffffff", INT32_MAX}, IntegerRow{"LowerX", "x1f", 31},
-        IntegerRow{"UpperX", "X1F", 31}, IntegerRow{"ZeroX", "0x10", 16}, IntegerRow{"ZeroUpperX", "0XaB", 171},
-        IntegerRow{"LeadingHexZerosDoNotCount", "$0000000000FFFFFFFE", -2},
-        IntegerRow{"SpacesBeforeHex", "  $10", 16}),
-    RowName<::testing::TestParamInfo<IntegerRow>>);
+INSTANTIATE_TEST_SUITE_P(Cases, IntegerAccepted,
+                         ::testing::Values(IntegerRow{"Zero", "0", 0}, IntegerRow{"LeadingSpaces", "   -12", -12},
+                                           IntegerRow{"PlusSign", "+7", 7}, IntegerRow{"MinusZero", "-0", 0},
+                                           IntegerRow{"ManyLeadingZeros", "000000000000000000012", 12},
+                                           IntegerRow{"Largest", "2147483647", INT32_MAX},
+                                           IntegerRow{"Smallest", "-2147483648", INT32_MIN},
+                                           IntegerRow{"DollarAllOnes", "$FFFFFFFF", -1},
+                                           IntegerRow{"DollarSignBit", "$80000000", INT32_MIN},
+                                           IntegerRow{"DollarLargest", "$7fffffff", INT32_MAX},
+                                           IntegerRow{"LowerX", "x1f", 31}, IntegerRow{"UpperX", "X1F", 31},
+                                           IntegerRow{"ZeroX", "0x10", 16}, IntegerRow{"ZeroUpperX", "0XaB", 171},
+                                           IntegerRow{"LeadingHexZerosDoNotCount", "$0000000000FFFFFFFE", -2},
+                                           IntegerRow{"SpacesBeforeHex", "  $10", 16}),
+                         RowName<::testing::TestParamInfo<IntegerRow>>);
 
 INSTANTIATE_TEST_SUITE_P(
     Megabyte, IntegerAccepted,
@@ -421,26 +428,41 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerRow{"LeadingHexZeros", [] { return "$" + std::string(kMegabyte, '0') + "FFFFFFFF"; }, -1}),
     RowName<::testing::TestParamInfo<IntegerRow>>);
 
-INSTANTIATE_TEST_SUITE_P(
-    IntegerCases, Rejected,
-    ::testing::ValuesIn(Read(Reader::Integer, {
-        RejectedRow{"Empty", ""}, RejectedRow{"Blank", " "}, RejectedRow{"SignAlone", "-"},
-        RejectedRow{"PrefixAlone", "0x"}, RejectedRow{"PrefixAloneInSpaces", " 0x "},
-        RejectedRow{"DollarAlone", "$"}, RejectedRow{"XAlone", "x"}, RejectedRow{"BadHexDigit", "0x3g"},
-        RejectedRow{"SignBeforeHex", "-$1"}, RejectedRow{"PlusBeforeHex", "+0x1"},
-        RejectedRow{"SignAfterPrefix", "$-1"}, RejectedRow{"SpaceAfterPrefix", "$ 1"},
-        RejectedRow{"TrailingSpace", "12 "}, RejectedRow{"CommaFraction", "1,5"},
-        RejectedRow{"DotFraction", "1.5"}, RejectedRow{"Exponent", "1e3"}, RejectedRow{"Tab", "\t1"},
-        RejectedRow{"SpaceAfterSign", "- 1"}, RejectedRow{"AboveLargest", "2147483648"},
-        RejectedRow{"BelowSmallest", "-2147483649"}, RejectedRow{"ManyDigits", "99999999999999999999"},
-        RejectedRow{"NineHexDigits", "$100000000"}, RejectedRow{"FullwidthDigit", "\uff11"},
-        RejectedRow{"EmbeddedNul", std::string("1\0", 2)}, RejectedRow{"NulInside", std::string("1\0" "2", 3)}})),
-    RowName<::testing::TestParamInfo<RejectedRow>>);
+INSTANTIATE_TEST_SUITE_P(IntegerCases, Rejected,
+                         ::testing::ValuesIn(Read(Reader::Integer, {RejectedRow{"Empty", ""},
+                                                                    RejectedRow{"Blank", " "},
+                                                                    RejectedRow{"SignAlone", "-"},
+                                                                    RejectedRow{"PrefixAlone", "0x"},
+                                                                    RejectedRow{"PrefixAloneInSpaces", " 0x "},
+                                                                    RejectedRow{"DollarAlone", "$"},
+                                                                    RejectedRow{"XAlone", "x"},
+                                                                    RejectedRow{"BadHexDigit", "0x3g"},
+                                                                    RejectedRow{"SignBeforeHex", "-$1"},
+                                                                    RejectedRow{"PlusBeforeHex", "+0x1"},
+                                                                    RejectedRow{"SignAfterPrefix", "$-1"},
+                                                                    RejectedRow{"SpaceAfterPrefix", "$ 1"},
+                                                                    RejectedRow{"TrailingSpace", "12 "},
+                                                                    RejectedRow{"CommaFraction", "1,5"},
+                                                                    RejectedRow{"DotFraction", "1.5"},
+                                                                    RejectedRow{"Exponent", "1e3"},
+                                                                    RejectedRow{"Tab", "\t1"},
+                                                                    RejectedRow{"SpaceAfterSign", "- 1"},
+                                                                    RejectedRow{"AboveLargest", "2147483648"},
+                                                                    RejectedRow{"BelowSmallest", "-2147483649"},
+                                                                    RejectedRow{"ManyDigits", "99999999999999999999"},
+                                                                    RejectedRow{"NineHexDigits", "$100000000"},
+                                                                    RejectedRow{"FullwidthDigit", "\uff11"},
+                                                                    RejectedRow{"EmbeddedNul", std::string("1\0", 2)},
+                                                                    RejectedRow{"NulInside", std::string("1\0"
+                                                                                                         "2",
+                                                                                                         3)}})),
+                         RowName<::testing::TestParamInfo<RejectedRow>>);
 
-INSTANTIATE_TEST_SUITE_P(
-    IntegerMegabyte, Rejected,
-    ::testing::ValuesIn(Read(Reader::Integer, {RejectedRow{"HexDigits", [] { return "$" + std::string(kMegabyte, 'F'); }}})),
-    RowName<::testing::TestParamInfo<RejectedRow>>);
+INSTANTIATE_TEST_SUITE_P(IntegerMegabyte, Rejected,
+                         ::testing::ValuesIn(Read(Reader::Integer,
+                                                  {RejectedRow{"HexDigits",
+                                                               [] { return "$" + std::string(kMegabyte, 'F'); }}})),
+                         RowName<::testing::TestParamInfo<RejectedRow>>);
 
 // The window and the CLI report a copy of the failure: it keeps the whole
 // message, a NUL byte included.
@@ -462,8 +484,7 @@ TEST(NumberText, ParsersDoNotAllocate) {
   gAllocations = 0;
   gCountAllocations = true;
   ParseDecimal(longText.data(), longText.data() + longText.size(), ",", d);
-  for (const char* t : {"0,5", " -1,25E2 ", "1e99999999999999", "x"})
-    ParseDecimal(t, t + std::strlen(t), ",", d);
+  for (const char* t : {"0,5", " -1,25E2 ", "1e99999999999999", "x"}) ParseDecimal(t, t + std::strlen(t), ",", d);
   for (const char* t : {" -12", "$FFFFFFFF", "2147483648", "0x"}) ParseInteger(t, t + std::strlen(t), i);
   gCountAllocations = false;
   EXPECT_EQ(gAllocations, 0);
@@ -481,42 +502,40 @@ void PrintTo(const OutputRow& r, std::ostream* os) { *os << r.name; }
 
 class DecimalOutput : public ::testing::TestWithParam<OutputRow> {};
 
-TEST_P(DecimalOutput, Writes) {
-  EXPECT_EQ(DecimalToText(FloatFromBits(GetParam().bits), ","), GetParam().text);
-}
+TEST_P(DecimalOutput, Writes) { EXPECT_EQ(DecimalToText(FloatFromBits(GetParam().bits), ","), GetParam().text); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DecimalOutput,
-    ::testing::Values(
-        OutputRow{"Zero", 0x00000000, "0"}, OutputRow{"NegativeZero", 0x80000000, "0"},
-        OutputRow{"Half", 0x3f000000, "0,5"}, OutputRow{"OneTenth", 0x3dcccccd, "0,100000001490116"},
-        OutputRow{"Negative", 0xc1480000, "-12,5"},
-        OutputRow{"DefaultProfit", 0x40ec8b45, "7,39200067520142"},
-        OutputRow{"DefaultTotal", 0x42159169, "37,3920021057129"},
-        OutputRow{"WholeWithZeros", 0x501502f9, "10000000000"},
-        OutputRow{"WholeRoundedSingle", 0x4ceb79a3, "123456792"},
-        // 1E15 switch: the single below 1E15 is a 15-digit whole number.
-        OutputRow{"LargestBelow1E15", 0x58635fa9, "999999986991104"},
-        OutputRow{"SmallestAbove1E15", 0x58635faa, "1,00000005409997E15"},
-        // 1E-4 switch: the single nearest 0.0001 lies just below it.
-        OutputRow{"LargestBelow1Em4", 0x38d1b717, "9,99999974737875E-5"},
-        OutputRow{"SmallestAbove1Em4", 0x38d1b718, "0,000100000004749745"},
-        OutputRow{"OneThousandth", 0x3a83126f, "0,00100000004749745"},
-        OutputRow{"TenToMinusFive", 0x3727c5ac, "9,99999974737875E-6"},
-        // 2.39388064870779499837...E26: 18 digits end in ...9500, the carry
-        // runs through the 9 and the trailing zero is dropped.
-        OutputRow{"CarryThroughNine", 0x6b460465, "2,3938806487078E26"},
-        // 1.30820505550153499958...E-27: rounded straight to 15 digits it
-        // would end in 3; the 18-digit step first makes the 16th digit a 5.
-        OutputRow{"TwoStepRounding", 0x12cf4b1a, "1,30820505550154E-27"},
-        OutputRow{"PowerOfTwoAbove1E15", 0x5d800000, "1,15292150460685E18"},
-        OutputRow{"Largest", 0x7f7fffff, "3,40282346638529E38"},
-        OutputRow{"NegativeLargest", 0xff7fffff, "-3,40282346638529E38"},
-        OutputRow{"SmallestNormal", 0x00800000, "1,17549435082229E-38"},
-        OutputRow{"LargestDenormal", 0x007fffff, "1,17549421069244E-38"},
-        OutputRow{"SmallestDenormal", 0x00000001, "1,40129846432482E-45"},
-        OutputRow{"NegativeDenormal", 0x80000001, "-1,40129846432482E-45"}),
-    RowName<::testing::TestParamInfo<OutputRow>>);
+INSTANTIATE_TEST_SUITE_P(Cases, DecimalOutput,
+                         ::testing::Values(OutputRow{"Zero", 0x00000000, "0"},
+                                           OutputRow{"NegativeZero", 0x80000000, "0"},
+                                           OutputRow{"Half", 0x3f000000, "0,5"},
+                                           OutputRow{"OneTenth", 0x3dcccccd, "0,100000001490116"},
+                                           OutputRow{"Negative", 0xc1480000, "-12,5"},
+                                           OutputRow{"DefaultProfit", 0x40ec8b45, "7,39200067520142"},
+                                           OutputRow{"DefaultTotal", 0x42159169, "37,3920021057129"},
+                                           OutputRow{"WholeWithZeros", 0x501502f9, "10000000000"},
+                                           OutputRow{"WholeRoundedSingle", 0x4ceb79a3, "123456792"},
+                                           // 1E15 switch: the single below 1E15 is a 15-digit whole number.
+                                           OutputRow{"LargestBelow1E15", 0x58635fa9, "999999986991104"},
+                                           OutputRow{"SmallestAbove1E15", 0x58635faa, "1,00000005409997E15"},
+                                           // 1E-4 switch: the single nearest 0.0001 lies just below it.
+                                           OutputRow{"LargestBelow1Em4", 0x38d1b717, "9,99999974737875E-5"},
+                                           OutputRow{"SmallestAbove1Em4", 0x38d1b718, "0,000100000004749745"},
+                                           OutputRow{"OneThousandth", 0x3a83126f, "0,00100000004749745"},
+                                           OutputRow{"TenToMinusFive", 0x3727c5ac, "9,99999974737875E-6"},
+                                           // 2.39388064870779499837...E26: 18 digits end in ...9500, the carry
+                                           // runs through the 9 and the trailing zero is dropped.
+                                           OutputRow{"CarryThroughNine", 0x6b460465, "2,3938806487078E26"},
+                                           // 1.30820505550153499958...E-27: rounded straight to 15 digits it
+                                           // would end in 3; the 18-digit step first makes the 16th digit a 5.
+                                           OutputRow{"TwoStepRounding", 0x12cf4b1a, "1,30820505550154E-27"},
+                                           OutputRow{"PowerOfTwoAbove1E15", 0x5d800000, "1,15292150460685E18"},
+                                           OutputRow{"Largest", 0x7f7fffff, "3,40282346638529E38"},
+                                           OutputRow{"NegativeLargest", 0xff7fffff, "-3,40282346638529E38"},
+                                           OutputRow{"SmallestNormal", 0x00800000, "1,17549435082229E-38"},
+                                           OutputRow{"LargestDenormal", 0x007fffff, "1,17549421069244E-38"},
+                                           OutputRow{"SmallestDenormal", 0x00000001, "1,40129846432482E-45"},
+                                           OutputRow{"NegativeDenormal", 0x80000001, "-1,40129846432482E-45"}),
+                         RowName<::testing::TestParamInfo<OutputRow>>);
 
 TEST(DecimalOutput, UsesTheGivenSeparator) {
   EXPECT_EQ(DecimalToText(-12.5f, "."), "-12.5");

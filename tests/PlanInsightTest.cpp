@@ -77,8 +77,8 @@ TEST(PlanInsight, StepsFollowTheAllocationTableAndGiveEvaluatePlansResult) {
 
 // Within a few single roundings of the magnitudes involved.
 void ExpectNear(long double expected, long double actual, long double scale, const std::string& what) {
-  EXPECT_LE(std::fabs(expected - actual), 1e-5L * scale + 1e-30L) << what << ": " << static_cast<double>(expected)
-                                                                   << " vs " << static_cast<double>(actual);
+  EXPECT_LE(std::fabs(expected - actual), 1e-5L * scale + 1e-30L)
+      << what << ": " << static_cast<double>(expected) << " vs " << static_cast<double>(actual);
 }
 
 TEST(PlanInsight, ExplanationIsEvaluatePlansAndAddsUp) {
@@ -118,15 +118,16 @@ TEST(PlanInsight, ExplanationIsEvaluatePlansAndAddsUp) {
         // Every own buyer either got a copy or found the paper sold out.
         ExpectNear(paper.demand, static_cast<long double>(paper.sold) + paper.shortage, copies, at + " demand");
         // Every copy bought was sold to its own buyers, to switchers, or handed back.
-        ExpectNear(x[k] * weights * 0.01L, static_cast<long double>(paper.sold) + paper.extra + paper.leftover,
-                   copies, at + " bought");
+        ExpectNear(x[k] * weights * 0.01L, static_cast<long double>(paper.sold) + paper.extra + paper.leftover, copies,
+                   at + " bought");
         ExpectNear(paper.leftoverBefore, static_cast<long double>(paper.extra) + paper.leftover, copies,
                    at + " allocation");
         ExpectNear(static_cast<long double>(p.share) * paper.shortage, paper.offered, copies, at + " offered");
         // The money parts make the profit.
         if (std::isfinite(paper.salesRevenue) && std::isfinite(paper.returnIncome) &&
             std::isfinite(paper.purchaseCost)) {
-          const long double parts = static_cast<long double>(paper.salesRevenue) + paper.returnIncome - paper.purchaseCost;
+          const long double parts =
+              static_cast<long double>(paper.salesRevenue) + paper.returnIncome - paper.purchaseCost;
           const long double scale = std::fabs(static_cast<long double>(paper.salesRevenue)) +
                                     std::fabs(static_cast<long double>(paper.returnIncome)) +
                                     std::fabs(static_cast<long double>(paper.purchaseCost));
@@ -238,8 +239,10 @@ TEST(PlanInsight, LongCurvesAreSampledKeepingTheChosenQuantity) {
 
 TEST(PlanInsight, NearOptimalRangesEqualABruteForceScan) {
   const auto scenarios = Scenarios(250, 25, 7);
-  const TTolerance tolerances[] = {{TTolerance::Kind::Percent, 1}, {TTolerance::Kind::Percent, 10},
-                                   {TTolerance::Kind::Amount, 0},  {TTolerance::Kind::Amount, kHalf}};
+  const TTolerance tolerances[] = {{TTolerance::Kind::Percent, 1},
+                                   {TTolerance::Kind::Percent, 10},
+                                   {TTolerance::Kind::Amount, 0},
+                                   {TTolerance::Kind::Amount, kHalf}};
   std::mt19937_64 rng(9);
   int wide = 0;
   for (std::size_t s = 0; s < scenarios.size(); ++s) {
@@ -300,8 +303,8 @@ TEST(PlanInsight, ToleranceAmounts) {
       {{TTolerance::Kind::Percent, 0}, 200.0f, 0.0L},
       {{TTolerance::Kind::Amount, ExtendedFromParts(false, 1, -2)}, -5.0f, 0.25L},
   };
-  for (const Case& c : cases) EXPECT_NEAR(static_cast<double>(ToleranceAmount(c.tolerance, c.total)),
-                                          static_cast<double>(c.amount), 1e-15);
+  for (const Case& c : cases)
+    EXPECT_NEAR(static_cast<double>(ToleranceAmount(c.tolerance, c.total)), static_cast<double>(c.amount), 1e-15);
 }
 
 }  // namespace

@@ -49,9 +49,7 @@ using test_support::kWaitMs;
 class PlanInsightWindowTest : public test_support::TFormFixture {
  public:
   // A tooltip with its lines joined: where lines are wrapped is the tooltip's own affair.
-  std::string Tip(std::string_view name) const {
-    return form->Edit(name)->toolTip().replace('\n', ' ').toStdString();
-  }
+  std::string Tip(std::string_view name) const { return form->Edit(name)->toolTip().replace('\n', ' ').toStdString(); }
   // The run has ended and its insight, computed off the window's thread, is shown.
   bool WaitIdle() {
     return QTest::qWaitFor([&] { return !form->Running() && !form->PlanInsight->Pending(); }, test_support::kWaitMs);
@@ -70,8 +68,8 @@ class PlanInsightWindowTest : public test_support::TFormFixture {
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), target->mapToGlobal(QPoint(2, 2)));
     QApplication::sendEvent(target, &event);
     QMenu* menu = nullptr;
-    (void)QTest::qWaitFor(
-        [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }, kWaitMs);
+    (void)QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; },
+                          kWaitMs);
     return menu;
   }
 };
@@ -127,7 +125,8 @@ TEST_F(PlanInsightWindowTest, TooltipsFollowRuns) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return Text("NCount3") != "20"; }, kWaitMs));
   QTest::keyClick(form.get(), Qt::Key_Escape);
   ASSERT_TRUE(WaitIdle());
-  EXPECT_NE(Tip("NCount3").find("закупка в день: " + Text("NCount3") + "\u00A0шт."), std::string::npos) << Tip("NCount3");
+  EXPECT_NE(Tip("NCount3").find("закупка в день: " + Text("NCount3") + "\u00A0шт."), std::string::npos)
+      << Tip("NCount3");
   const std::string stopped = " поиск остановлен: ";
   EXPECT_NE(Tip("NCount3").find(stopped), std::string::npos) << Tip("NCount3");
   const std::string stoppedTotal = Tip("total");
@@ -206,14 +205,16 @@ TEST_F(PlanInsightWindowTest, DetailsFromTheBackgroundAndFromTheShortcut) {
     std::function<void(PlanInsightWindowTest&)> open;
   };
   const Way ways[] = {
-      {"background", [](PlanInsightWindowTest& t) {
+      {"background",
+       [](PlanInsightWindowTest& t) {
          QMenu* menu = t.OpenContextMenu(t.form.get());
          ASSERT_NE(menu, nullptr);
          ASSERT_EQ(menu->actions().front(), menu->findChild<QAction*>("PlanDetailsAction"));
          menu->actions().front()->trigger();
          menu->close();
        }},
-      {"caption label", [](PlanInsightWindowTest& t) {
+      {"caption label",
+       [](PlanInsightWindowTest& t) {
          QMenu* menu = t.OpenContextMenu(t.form->Label("Label14"));
          ASSERT_NE(menu, nullptr);
          QAction* details = menu->findChild<QAction*>("PlanDetailsAction");
@@ -221,7 +222,8 @@ TEST_F(PlanInsightWindowTest, DetailsFromTheBackgroundAndFromTheShortcut) {
          details->trigger();
          menu->close();
        }},
-      {"Ctrl+I in a field", [](PlanInsightWindowTest& t) {
+      {"Ctrl+I in a field",
+       [](PlanInsightWindowTest& t) {
          t.form->Edit("pok2")->setFocus();
          QTest::keyClick(t.form->Edit("pok2"), Qt::Key_I, Qt::ControlModifier);
        }},
@@ -322,7 +324,7 @@ TEST_F(PlanInsightWindowTest, ChartShowsTheCurvesWhereTheDataPutsThem) {
   const auto lastTotal = [&](int k) { return insight->curve[k].points.back().total; };
   ASSERT_FALSE(RowsOf(image, area, xEnd, TProfitChart::CurveColor(2)).empty());
   EXPECT_EQ(lastTotal(0) > lastTotal(2), RowsOf(image, area, xEnd, TProfitChart::CurveColor(0)).front() <
-                                              RowsOf(image, area, xEnd, TProfitChart::CurveColor(2)).front());
+                                             RowsOf(image, area, xEnd, TProfitChart::CurveColor(2)).front());
 
   // Bands: each paper's in a lane of its own along the bottom, so where they
   // overlap (quantity 21 is in all three) each keeps its colour; quantity 5,
@@ -372,7 +374,8 @@ TEST_F(PlanInsightWindowTest, DetailsWindowFaults) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return DetailsShown(); }, kWaitMs));
     ASSERT_TRUE(QTest::qWaitForWindowActive(Details()));
     QTest::keyClick(Details(), key.key(), key.keyboardModifiers());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !DetailsShown(); }, kWaitMs)) << QKeySequence(key).toString().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !DetailsShown(); }, kWaitMs))
+        << QKeySequence(key).toString().toStdString();
     EXPECT_FALSE(form->Running()) << "Esc in the details window stops nothing";
   }
 }
@@ -393,7 +396,8 @@ TEST_F(PlanInsightWindowTest, DetailsShowTheDays) {
   const double total = form->PlanInsight->Insight()->explanation.result.total;
   const QPointF at = chart->PointAt(total, 0.5);
   bool marked = false;
-  for (int dx = -1; dx <= 1; ++dx) marked = marked || image.pixelColor(qRound(at.x()) + dx, qRound(at.y())) == TDayChart::TotalColor();
+  for (int dx = -1; dx <= 1; ++dx)
+    marked = marked || image.pixelColor(qRound(at.x()) + dx, qRound(at.y())) == TDayChart::TotalColor();
   EXPECT_TRUE(marked);
 }
 
@@ -413,8 +417,8 @@ TEST(InsightTexts, ReadableNumbersAndRanges) {
     int decimals;
     const char* text;
   } const rows[] = {
-      {37.3920021057129L, 2, "37,39"}, {10, 2, "10"},   {0.3L, 2, "0,3"},     {-0.004L, 2, "0"},
-      {-12.345L, 2, "-12,35"},         {23.6f, 1, "23,6"}, {0.05L, 1, "0,1"}, {79.99f, 0, "80"},
+      {37.3920021057129L, 2, "37,39"},   {10, 2, "10"},      {0.3L, 2, "0,3"},  {-0.004L, 2, "0"},
+      {-12.345L, 2, "-12,35"},           {23.6f, 1, "23,6"}, {0.05L, 1, "0,1"}, {79.99f, 0, "80"},
       {1e30f, 2, "1,00000001504747E30"},  // beyond 18 digits: the single's text
   };
   for (const Row& row : rows) EXPECT_EQ(Rounded(FromLongDouble(row.value), row.decimals, ","), row.text) << row.text;
@@ -461,13 +465,12 @@ TEST(ChartTicks, ExactDecimalTexts) {
     const char* separator;
     const char* text;
   } const rows[] = {
-      {25, -1, ",", "2,5"},  {-25, -1, ",", "-2,5"}, {5, -3, ",", "0,005"}, {1, -1, ",", "0,1"},
-      {20, -1, ",", "2"},    {0, -1, ",", "0"},      {3, 2, ",", "300"},    {0, 3, ",", "0"},
-      {-1, 0, ",", "-1"},    {1234, -2, ".", "12.34"}, {-5, -2, ".", "-0.05"}, {15, -1, "٫", "1٫5"},
+      {25, -1, ",", "2,5"}, {-25, -1, ",", "-2,5"},   {5, -3, ",", "0,005"},  {1, -1, ",", "0,1"},
+      {20, -1, ",", "2"},   {0, -1, ",", "0"},        {3, 2, ",", "300"},     {0, 3, ",", "0"},
+      {-1, 0, ",", "-1"},   {1234, -2, ".", "12.34"}, {-5, -2, ".", "-0.05"}, {15, -1, "٫", "1٫5"},
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(TickText(row.mantissa, row.exponent, row.separator), row.text)
-        << row.mantissa << "e" << row.exponent;
+    EXPECT_EQ(TickText(row.mantissa, row.exponent, row.separator), row.text) << row.mantissa << "e" << row.exponent;
   }
 }
 

@@ -26,7 +26,8 @@ bool IsDecimalField(std::string_view name) {
 }
 
 std::string RejectionOf(std::string_view name, const std::string& text) {
-  return "'" + text + (IsDecimalField(name) ? "' is not a valid floating point value" : "' is not a valid integer value");
+  return "'" + text +
+         (IsDecimalField(name) ? "' is not a valid floating point value" : "' is not a valid integer value");
 }
 
 // Runs the command and gives the conversion message it ended with ("" when it
@@ -43,10 +44,10 @@ std::string ConversionMessage(TMemoryFieldSet& fields, const std::string& sep) {
 TEST(HostileInput, MegabyteTextInAnyFieldIsRejectedNamingIt) {
   const std::size_t kMegabyte = 1 << 20;
   const std::string texts[] = {
-      std::string(kMegabyte, '9'),                // beyond every range
-      std::string(kMegabyte - 1, '1') + "x",      // a stray character at the very end
-      "1" + std::string(kMegabyte, ' ') + "1",    // blanks inside
-      std::string(kMegabyte, ','),                // separators only
+      std::string(kMegabyte, '9'),              // beyond every range
+      std::string(kMegabyte - 1, '1') + "x",    // a stray character at the very end
+      "1" + std::string(kMegabyte, ' ') + "1",  // blanks inside
+      std::string(kMegabyte, ','),              // separators only
   };
   for (const std::string& text : texts) {
     for (std::string_view name : kInputFieldNames) {
@@ -63,15 +64,18 @@ TEST(HostileInput, MegabyteTextInAnyFieldIsRejectedNamingIt) {
 TEST(HostileInput, NotTextAtAllGivesTheConversionMessage) {
   using namespace std::string_literals;
   const std::string texts[] = {
-      "1\0"s "2",         // NUL inside
-      "\0"s,              // NUL alone
-      "0,5\xff",          // a byte that is never UTF-8
-      "\xc3",             // a cut-off two-byte sequence
-      "\xed\xa0\x80",     // an encoded surrogate
-      "\xef\xbb\xbf" "1", // byte order mark
-      "1\xc2\xa0",        // no-break space
-      "\xd9\xab" "5",     // another script's decimal separator
-      "\xef\xbc\x91",     // full-width digit one
+      "1\0"s
+      "2",             // NUL inside
+      "\0"s,           // NUL alone
+      "0,5\xff",       // a byte that is never UTF-8
+      "\xc3",          // a cut-off two-byte sequence
+      "\xed\xa0\x80",  // an encoded surrogate
+      "\xef\xbb\xbf"
+      "1",          // byte order mark
+      "1\xc2\xa0",  // no-break space
+      "\xd9\xab"
+      "5",             // another script's decimal separator
+      "\xef\xbc\x91",  // full-width digit one
   };
   for (std::string_view name : {"slu4ij", "muk2", "shtuk2_3", "dnej3_6"}) {
     for (const std::string& text : texts) {

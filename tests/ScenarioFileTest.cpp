@@ -41,20 +41,24 @@ TEST_P(ScenarioRoundTrip, EveryFieldReadsBackUnchanged) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ScenarioRoundTrip,
-    ::testing::Values(TTextCase{"empty", ""}, TTextCase{"spaces_around", "  0,5 "},
-                      TTextCase{"only_spaces", "   "}, TTextCase{"tab", "\t1"},
-                      TTextCase{"hash_first", "#1"}, TTextCase{"equals_signs", "=a=b="},
-                      TTextCase{"inner_cr", "1\r2"}, TTextCase{"cyrillic", "ноль"},
-                      TTextCase{"byte_order_mark_text", "\xEF\xBB\xBF" "1"},
-                      TTextCase{"four_byte_utf8", "\xF0\x9F\x93\xB0"}),
-    [](const ::testing::TestParamInfo<TTextCase>& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Texts, ScenarioRoundTrip,
+                         ::testing::Values(TTextCase{"empty", ""}, TTextCase{"spaces_around", "  0,5 "},
+                                           TTextCase{"only_spaces", "   "}, TTextCase{"tab", "\t1"},
+                                           TTextCase{"hash_first", "#1"}, TTextCase{"equals_signs", "=a=b="},
+                                           TTextCase{"inner_cr", "1\r2"}, TTextCase{"cyrillic", "ноль"},
+                                           TTextCase{"byte_order_mark_text",
+                                                     "\xEF\xBB\xBF"
+                                                     "1"},
+                                           TTextCase{"four_byte_utf8", "\xF0\x9F\x93\xB0"}),
+                         [](const ::testing::TestParamInfo<TTextCase>& info) { return std::string(info.param.label); });
 
 TEST(ScenarioText, TextsThatCannotStandOnOneLine) {
   EXPECT_EQ(UnwritableTextReason("1\n2"), "it holds a line break");
   EXPECT_EQ(UnwritableTextReason("1\r"), "it ends with a carriage return");
-  EXPECT_EQ(UnwritableTextReason(std::string("1\0" "2", 3)), "it holds a NUL byte");
+  EXPECT_EQ(UnwritableTextReason(std::string("1\0"
+                                             "2",
+                                             3)),
+            "it holds a NUL byte");
   EXPECT_EQ(UnwritableTextReason("\xC3"), "it is not valid UTF-8");
 }
 

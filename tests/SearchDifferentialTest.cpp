@@ -33,10 +33,10 @@ namespace gazety {
 namespace {
 
 using Event = test_support::TSearchEvent;
-using test_support::TRecordingObserver;
-using test_support::TSearchCall;
 using test_support::EventOf;
 using test_support::EventsOf;
+using test_support::TRecordingObserver;
+using test_support::TSearchCall;
 
 std::vector<Event> DirectTrace(const TPreparedScenario& p, std::size_t failAtReport = 0) {
   return test_support::DirectEvents(p, failAtReport);
@@ -78,9 +78,12 @@ std::vector<Variant> Variants() {
   noPrune.prune = false;
   TSearchTuning noTables;
   noTables.tables = false;
-  return {{1, full, "1 thread"},           {2, full, "2 threads"},
-          {3, full, "3 threads"},          {7, full, "7 threads"},
-          {1, noPrune, "1 thread, no pruning"}, {3, noPrune, "3 threads, no pruning"},
+  return {{1, full, "1 thread"},
+          {2, full, "2 threads"},
+          {3, full, "3 threads"},
+          {7, full, "7 threads"},
+          {1, noPrune, "1 thread, no pruning"},
+          {3, noPrune, "3 threads, no pruning"},
           {2, noTables, "2 threads, no tables"}};
 }
 
@@ -90,7 +93,7 @@ void ExpectSameAsDirect(const TPreparedScenario& p, const std::string& label, st
     EXPECT_TRUE(SameTrace(direct, FastTrace(p, v.threads, v.tuning, failAtReport))) << label << ", " << v.name;
   }
   if (failAtReport != 0) return;  // which report fails depends on which are delivered
-  TSearchTuning givesUp;  // the best-first search hands over to the visiting-order walk
+  TSearchTuning givesUp;          // the best-first search hands over to the visiting-order walk
   givesUp.bestFirstBudgetMinPlans = 0;
   for (unsigned threads : {1u, 2u, 3u}) {
     EXPECT_TRUE(LatestOnlyTrace(direct, FastTrace(p, threads, TSearchTuning{}, 0, true)))
@@ -189,12 +192,14 @@ void ExpectRegionsHold(const TPreparedScenario& p, const TPlanTables& t, const s
               for (std::int64_t x1 = i1 << l1; x1 < std::min(side, (i1 + 1) << l1); ++x1) {
                 for (std::int64_t x2 = i2 << l2; x2 < std::min(side, (i2 + 1) << l2); ++x2) {
                   for (std::int64_t x3 = i3 << l3; x3 < std::min(side, (i3 + 1) << l3); ++x3) {
-                    const std::optional<TPlanResult>& plan = plans[static_cast<std::size_t>((x1 * side + x2) * side + x3)];
+                    const std::optional<TPlanResult>& plan =
+                        plans[static_cast<std::size_t>((x1 * side + x2) * side + x3)];
                     const bool held = plan.has_value() && plan->total <= bound && plan->profit[0] <= paperBound[0] &&
                                       plan->profit[1] <= paperBound[1] && plan->profit[2] <= paperBound[2];
-                    ASSERT_TRUE(held) << label << " plan " << x1 << "," << x2 << "," << x3 << " levels "
-                                      << l1 << l2 << l3 << ": "
-                                      << (plan ? "above the region's bound" : "raises in a region said not to overflow");
+                    ASSERT_TRUE(held) << label << " plan " << x1 << "," << x2 << "," << x3 << " levels " << l1 << l2
+                                      << l3 << ": "
+                                      << (plan ? "above the region's bound"
+                                               : "raises in a region said not to overflow");
                   }
                 }
               }

@@ -40,8 +40,10 @@ std::vector<Call> CallsOf(const TRecordingObserver& rec) {
   std::vector<Call> calls;
   calls.reserve(rec.calls.size());
   for (const TSearchCall& c : rec.calls) {
-    if (c.kind == TSearchCall::TKind::Progress) calls.push_back({c.x1, -1});
-    else calls.push_back({c.result.x[0], c.result.x[1]});
+    if (c.kind == TSearchCall::TKind::Progress)
+      calls.push_back({c.x1, -1});
+    else
+      calls.push_back({c.result.x[0], c.result.x[1]});
   }
   return calls;
 }
@@ -50,7 +52,8 @@ using Totals = std::function<float(std::int32_t unit, std::int32_t i)>;
 
 // A unit of `perUnit` plans that keeps, as the plan search does, every plan
 // whose total is not below the sink's best; flushes and refreshes every 64.
-TUnitFunction FakeUnit(std::int32_t perUnit, Totals totals, std::function<void(std::int32_t, std::int32_t)> before = {}) {
+TUnitFunction FakeUnit(std::int32_t perUnit, Totals totals,
+                       std::function<void(std::int32_t, std::int32_t)> before = {}) {
   return [=](std::int64_t unit, TKeptPlans& kept) {
     const auto u = static_cast<std::int32_t>(unit);
     for (std::int32_t i = 0; i < perUnit; ++i) {
@@ -112,8 +115,10 @@ TEST_P(PipelineReplay, GivesTheSingleLoopsReports) {
     const std::vector<Call> calls = CallsOf(rec);
     // Latest-only may also deliver a report early in a unit; on a quiet
     // machine each unit here takes well under kLatestReportInterval.
-    if (!latestOnly) EXPECT_EQ(calls, expected);
-    else EXPECT_EQ(calls.back(), expected.back());
+    if (!latestOnly)
+      EXPECT_EQ(calls, expected);
+    else
+      EXPECT_EQ(calls.back(), expected.back());
   }
 }
 

@@ -71,7 +71,8 @@ std::string Show(TSoft s) {
 // two NaN operands of equal significand by stack order, which C++ does not fix.
 ::testing::AssertionResult Same(long double hardware, TSoft soft, bool looseNan = false) {
   const TSoft h = SoftOf(hardware);
-  if (h.SignExponent() == soft.SignExponent() && h.Significand() == soft.Significand()) return ::testing::AssertionSuccess();
+  if (h.SignExponent() == soft.SignExponent() && h.Significand() == soft.Significand())
+    return ::testing::AssertionSuccess();
   if (looseNan && std::isnan(hardware) && IsNan(soft)) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "x87 " << Show(hardware) << ", portable " << Show(soft);
 }
@@ -82,16 +83,53 @@ long double Bits(std::uint16_t signExponent, std::uint64_t significand) {
 
 std::vector<long double> EdgeOperands() {
   const long double top = std::numeric_limits<long double>::max();
-  const long double base[] = {
-      0.0L, std::numeric_limits<long double>::denorm_min(), 3 * std::numeric_limits<long double>::denorm_min(),
-      Bits(0, 0x7fffffffffffffff),  // largest denormal
-      LDBL_MIN, LDBL_MIN * (1 + 0x1p-63L), top, top * (1 - 0x1p-63L) , 0x1p16383L,
-      std::numeric_limits<long double>::infinity(), std::numeric_limits<long double>::quiet_NaN(),
-      FLT_MAX, 0x1.ffffffp127L, 0x1.fffffep127L + 0x1p103L, FLT_MIN, FLT_TRUE_MIN, 0x1p-150L, 0x1.8p-150L,
-      0x1p-149L * 1.5L, DBL_MAX, DBL_TRUE_MIN, 0x1p-1075L,
-      1.0L, 1.0L + 0x1p-63L, 0x1p-65L + 0x1p-128L, 1.0L + 0x1p-64L * 3, 0x1p-64L, 0x1p-65L, 0.5L, 0.1L, 0.01L, 1.0L / 3, 2.0L / 3, 3.0L,
-      18446744073709551615.0L, 9223372036854775808.0L, 16777217.0L, 16777216.0L, 1e10L, 1e-10L, 100.0L,
-      0x1.000001p0L, 0x1.0000008p0L, 0x1.fffffffffffffffep0L, 0x1p-16382L, 0x1p-16383L, 0x1.8p-16445L};
+  const long double base[] = {0.0L,
+                              std::numeric_limits<long double>::denorm_min(),
+                              3 * std::numeric_limits<long double>::denorm_min(),
+                              Bits(0, 0x7fffffffffffffff),  // largest denormal
+                              LDBL_MIN,
+                              LDBL_MIN * (1 + 0x1p-63L),
+                              top,
+                              top * (1 - 0x1p-63L),
+                              0x1p16383L,
+                              std::numeric_limits<long double>::infinity(),
+                              std::numeric_limits<long double>::quiet_NaN(),
+                              FLT_MAX,
+                              0x1.ffffffp127L,
+                              0x1.fffffep127L + 0x1p103L,
+                              FLT_MIN,
+                              FLT_TRUE_MIN,
+                              0x1p-150L,
+                              0x1.8p-150L,
+                              0x1p-149L * 1.5L,
+                              DBL_MAX,
+                              DBL_TRUE_MIN,
+                              0x1p-1075L,
+                              1.0L,
+                              1.0L + 0x1p-63L,
+                              0x1p-65L + 0x1p-128L,
+                              1.0L + 0x1p-64L * 3,
+                              0x1p-64L,
+                              0x1p-65L,
+                              0.5L,
+                              0.1L,
+                              0.01L,
+                              1.0L / 3,
+                              2.0L / 3,
+                              3.0L,
+                              18446744073709551615.0L,
+                              9223372036854775808.0L,
+                              16777217.0L,
+                              16777216.0L,
+                              1e10L,
+                              1e-10L,
+                              100.0L,
+                              0x1.000001p0L,
+                              0x1.0000008p0L,
+                              0x1.fffffffffffffffep0L,
+                              0x1p-16382L,
+                              0x1p-16383L,
+                              0x1.8p-16445L};
   std::vector<long double> out;
   for (long double x : base) {
     out.push_back(x);
@@ -112,14 +150,18 @@ class TOperands {
     switch (random_() % 5) {
       case 0: significand = (std::uint64_t{1} << 63) | (std::uint64_t{1} << (random_() % 63)); break;
       case 1: significand = ~std::uint64_t{0} << (random_() % 64); break;
-      case 2: significand |= std::uint64_t{1} << 63; significand &= ~std::uint64_t{0} << (random_() % 64); break;
+      case 2:
+        significand |= std::uint64_t{1} << 63;
+        significand &= ~std::uint64_t{0} << (random_() % 64);
+        break;
       default: significand |= std::uint64_t{1} << 63; break;
     }
     int field = 0;
     const int otherField = SoftOf(other).SignExponent() & 0x7fff;
     switch (random_() % 6) {
       case 0: field = 1 + int(random_() % 0x7ffe); break;
-      case 1: case 2: field = otherField + int(random_() % 140) - 70; break;
+      case 1:
+      case 2: field = otherField + int(random_() % 140) - 70; break;
       case 3: field = int(random_() % 80); break;
       case 4: field = 0x7ffe - int(random_() % 80); break;
       default: field = 0x3fff + int(random_() % 200) - 100; break;
@@ -141,10 +183,12 @@ class TOperands {
   for (int op = 0; op < 4; ++op) {
     const long double h = op == 0 ? a + b : op == 1 ? a - b : op == 2 ? a * b : a / b;
     const TSoft s = op == 0 ? x + y : op == 1 ? x - y : op == 2 ? x * y : x / y;
-    if (auto r = Same(h, s, bothNan); !r) return r << " for " << Show(a) << " " << "+-*/"[op] << " " << Show(b);
+    if (auto r = Same(h, s, bothNan); !r)
+      return r << " for " << Show(a) << " "
+               << "+-*/"[op] << " " << Show(b);
   }
   const bool relations[][2] = {{a == b, x == y}, {a != b, x != y}, {a < b, x < y},
-                               {a <= b, x <= y}, {a > b, x > y},  {a >= b, x >= y}};
+                               {a <= b, x <= y}, {a > b, x > y},   {a >= b, x >= y}};
   for (const auto& r : relations)
     if (r[0] != r[1]) return ::testing::AssertionFailure() << "comparison of " << Show(a) << " and " << Show(b);
   return ::testing::AssertionSuccess();
@@ -193,10 +237,14 @@ TEST(SoftExtended, RandomOperandsMatchTheX87) {
 // at the top of the range too, where rounding up the largest significand
 // carries into infinity (the common case's rounding hands over there).
 TEST(SoftExtended, HalfwayCasesAtEveryGapAndDenormalDepth) {
-  const std::uint64_t patterns[] = {std::uint64_t{1} << 63,          (std::uint64_t{1} << 63) + 1,
-                                    (std::uint64_t{3} << 62),        (std::uint64_t{3} << 62) + 1,
-                                    ~std::uint64_t{0},               (std::uint64_t{1} << 63) | (std::uint64_t{1} << 32),
-                                    (std::uint64_t{1} << 63) | 3,    0xc000000000000001};
+  const std::uint64_t patterns[] = {std::uint64_t{1} << 63,
+                                    (std::uint64_t{1} << 63) + 1,
+                                    (std::uint64_t{3} << 62),
+                                    (std::uint64_t{3} << 62) + 1,
+                                    ~std::uint64_t{0},
+                                    (std::uint64_t{1} << 63) | (std::uint64_t{1} << 32),
+                                    (std::uint64_t{1} << 63) | 3,
+                                    0xc000000000000001};
   for (int base : {0x3fff, 1, 60, 0x7ffe})
     for (std::uint64_t sx : patterns)
       for (std::uint64_t sy : patterns)

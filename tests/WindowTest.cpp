@@ -115,16 +115,13 @@ TEST_F(WindowTest, StartUpState) {
 TEST_F(WindowTest, TabWalksTheListedOrder) {
   // The progress bar is in the list but takes no focus; Tab then wraps.
   const char* const order[] = {
-      "pok1", "prod1", "muk1",
-      "shtuk1_1", "dnej1_1", "shtuk1_2", "dnej1_2", "shtuk1_3", "dnej1_3",
-      "shtuk1_4", "dnej1_4", "shtuk1_5", "dnej1_5", "shtuk1_6", "dnej1_6",
-      "Button2", "NCount1",
-      "pok2", "prod2", "muk2", "pok3", "prod3", "muk3",
-      "shtuk2_1", "shtuk2_2", "shtuk2_3", "shtuk2_4", "shtuk2_5", "shtuk2_6",
-      "dnej2_1", "dnej2_2", "dnej2_3", "dnej2_4", "dnej2_5", "dnej2_6",
-      "dnej3_1", "dnej3_2", "dnej3_3", "dnej3_4", "dnej3_5", "dnej3_6",
-      "shtuk3_1", "shtuk3_2", "shtuk3_3", "shtuk3_4", "shtuk3_5", "shtuk3_6",
-      "MPD1", "NCount2", "NCount3", "MPD2", "MPD3", "slu4ij", "total", "pok1",
+      "pok1",     "prod1",    "muk1",     "shtuk1_1", "dnej1_1",  "shtuk1_2", "dnej1_2",  "shtuk1_3",
+      "dnej1_3",  "shtuk1_4", "dnej1_4",  "shtuk1_5", "dnej1_5",  "shtuk1_6", "dnej1_6",  "Button2",
+      "NCount1",  "pok2",     "prod2",    "muk2",     "pok3",     "prod3",    "muk3",     "shtuk2_1",
+      "shtuk2_2", "shtuk2_3", "shtuk2_4", "shtuk2_5", "shtuk2_6", "dnej2_1",  "dnej2_2",  "dnej2_3",
+      "dnej2_4",  "dnej2_5",  "dnej2_6",  "dnej3_1",  "dnej3_2",  "dnej3_3",  "dnej3_4",  "dnej3_5",
+      "dnej3_6",  "shtuk3_1", "shtuk3_2", "shtuk3_3", "shtuk3_4", "shtuk3_5", "shtuk3_6", "MPD1",
+      "NCount2",  "NCount3",  "MPD2",     "MPD3",     "slu4ij",   "total",    "pok1",
   };
   form->Edit("pok1")->setFocus();
   ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, kWaitMs));
@@ -303,12 +300,14 @@ class LongRunTest : public WindowTest {
   // leaving the focus where it is.
   void StartLongRun(bool byMouse = true) {
     for (const char* name : {"shtuk1_6", "shtuk2_6", "shtuk3_6"}) SetText(name, IntegerToText(kLongBound).c_str());
-    if (byMouse) Click();
-    else form->Button2->click();
+    if (byMouse)
+      Click();
+    else
+      form->Button2->click();
     ASSERT_TRUE(form->Running());
     // The bar takes the new range and the results climb while it runs.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->ProgressBar1->Max() == kLongBound && Text("NCount3") != "0"; },
-                                kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return form->ProgressBar1->Max() == kLongBound && Text("NCount3") != "0"; }, kWaitMs));
     EXPECT_TRUE(form->Running());
     EXPECT_FALSE(form->Button2->isEnabled());
     EXPECT_FALSE(form->Edit("pok1")->isEnabled());

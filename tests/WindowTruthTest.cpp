@@ -70,7 +70,8 @@ class WindowTruthTest : public ::testing::Test {
   // A run long enough to stop, stopped with Esc once it has found a plan.
   void CalculateAndStop() {
     const std::string longBound = IntegerToText(kTableBoundLimit + 1);
-    for (const char* name : {"shtuk1_6", "shtuk2_6", "shtuk3_6"}) form->Edit(name)->setText(QString::fromStdString(longBound));
+    for (const char* name : {"shtuk1_6", "shtuk2_6", "shtuk3_6"})
+      form->Edit(name)->setText(QString::fromStdString(longBound));
     QTest::mouseClick(form->Button2, Qt::LeftButton);
     ASSERT_TRUE(form->Running());
     ASSERT_TRUE(QTest::qWaitFor([&] { return Text("NCount3") != "0"; }, kWaitMs));
@@ -168,7 +169,9 @@ TEST_F(WindowTruthTest, StoppedPlanIsMarkedEverywhere) {
 // Item 3: no order of zeros or of fields typed over: copying and printing are
 // offered only for the plan the fields show.
 TEST_F(WindowTruthTest, OrderOnlyForThePlanShown) {
-  const auto offered = [&] { return form->Actions->CopyOrderAction->isEnabled() && form->Actions->PrintOrderAction->isEnabled(); };
+  const auto offered = [&] {
+    return form->Actions->CopyOrderAction->isEnabled() && form->Actions->PrintOrderAction->isEnabled();
+  };
   EXPECT_FALSE(offered()) << "before any run";
   EXPECT_EQ(Copied(), "nothing copied");
   Calculate();
@@ -201,8 +204,8 @@ TEST_F(WindowTruthTest, DetailsWithinTheScreen) {
   QTest::qWait(0);
   EXPECT_TRUE(available.contains(details->frameGeometry()))
       << "after a run: " << details->frameGeometry().x() << "," << details->frameGeometry().y() << " "
-      << details->frameGeometry().width() << "x" << details->frameGeometry().height() << " in "
-      << available.width() << "x" << available.height();
+      << details->frameGeometry().width() << "x" << details->frameGeometry().height() << " in " << available.width()
+      << "x" << available.height();
 }
 
 // Item 5: a file written under "." opens in a "," window as the same numbers;
@@ -210,8 +213,7 @@ TEST_F(WindowTruthTest, DetailsWithinTheScreen) {
 TEST_F(WindowTruthTest, ScenarioFileMeansTheSameNumbersUnderEitherSeparator) {
   ASSERT_EQ(form->DecimalSeparator(), ",");
   const std::string body = "muk1=0.2\nslu4ij=12.5\npok2=0.45\nshtuk1_6=70\n";
-  std::ofstream(dir.filePath("point.gazety").toStdString())
-      << "# gazety scenario; decimal separator \".\"\n" << body;
+  std::ofstream(dir.filePath("point.gazety").toStdString()) << "# gazety scenario; decimal separator \".\"\n" << body;
   ASSERT_TRUE(form->Document->Open(dir.filePath("point.gazety")));
   EXPECT_EQ(Text("muk1"), "0,2");
   EXPECT_EQ(Text("slu4ij"), "12,5");

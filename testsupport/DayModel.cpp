@@ -140,11 +140,12 @@ std::string CompareDayByDay(const TDayByDay& v, const TDayModel& m) {
   if (std::fabs(v.mean - m.mean) > 1e-6L * scale + 1e-30L) {
     return "mean " + Text(v.mean) + ", the model " + Text(m.mean);
   }
-  if (!Close(ToLongDouble(v.losingChance), m.losing, 0)) return "losing chance " + Text(ToLongDouble(v.losingChance)) + ", the model " + Text(m.losing);
+  if (!Close(ToLongDouble(v.losingChance), m.losing, 0))
+    return "losing chance " + Text(ToLongDouble(v.losingChance)) + ", the model " + Text(m.losing);
   for (int k = 0; k < kPapers; ++k) {
     if (!Close(ToLongDouble(v.sellOutChance[k]), m.sellOut[k], 0)) {
-      return "paper " + std::to_string(k + 1) + " sell-out chance " + Text(ToLongDouble(v.sellOutChance[k])) + ", the model " +
-             Text(m.sellOut[k]);
+      return "paper " + std::to_string(k + 1) + " sell-out chance " + Text(ToLongDouble(v.sellOutChance[k])) +
+             ", the model " + Text(m.sellOut[k]);
     }
     long double backScale = 0.0L;
     for (const TDayModel::TDay& d : m.days) backScale += std::fabs(d.leftover[k] / 100.0L) * d.mass / m.total;
@@ -166,7 +167,8 @@ std::string CompareDayByDay(const TDayByDay& v, const TDayModel& m) {
     bool ok = q.got == m.profits[at];
     ok = ok || (atEdge(at) && at + 1 < m.profits.size() && q.got == m.profits[at + 1]);
     ok = ok || (at > 0 && atEdge(at - 1) && q.got == m.profits[at - 1]);
-    if (!ok) return std::to_string(q.tenths * 10) + "th percentile " + Text(q.got) + ", the model " + Text(m.profits[at]);
+    if (!ok)
+      return std::to_string(q.tenths * 10) + "th percentile " + Text(q.got) + ", the model " + Text(m.profits[at]);
   }
   return "";
 }

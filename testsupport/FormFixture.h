@@ -43,7 +43,9 @@ class TFormFixture : public ::testing::Test {
   std::string Text(std::string_view name) const { return form->Edit(name)->text().toStdString(); }
   void SetText(std::string_view name, const char* text) { form->Edit(name)->setText(QString::fromUtf8(text)); }
   void Click() { QTest::mouseClick(form->Button2, Qt::LeftButton); }
-  bool WaitIdle() { return QTest::qWaitFor([&] { return !form->Running(); }, kWaitMs); }
+  bool WaitIdle() {
+    return QTest::qWaitFor([&] { return !form->Running(); }, kWaitMs);
+  }
 
   std::vector<std::string> ResultTexts() const {
     std::vector<std::string> texts;

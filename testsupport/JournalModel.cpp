@@ -23,7 +23,8 @@ std::map<std::int32_t, TFraction> RedistributeToTheRight(const std::vector<TMode
   std::vector<TModelDay> line = days;
   // Position of a day on the line, doubled: a sell-out of v at 2v - 1.
   const auto position = [](const TModelDay& d) { return 2 * static_cast<std::int64_t>(d.sold) - (d.soldOut ? 1 : 0); };
-  std::stable_sort(line.begin(), line.end(), [&](const TModelDay& a, const TModelDay& b) { return position(a) < position(b); });
+  std::stable_sort(line.begin(), line.end(),
+                   [&](const TModelDay& a, const TModelDay& b) { return position(a) < position(b); });
   const std::int64_t n = static_cast<std::int64_t>(line.size());
   std::vector<TFraction> mass(line.size(), TFraction{1, n});
   for (std::size_t i = 0; i < line.size(); ++i) {

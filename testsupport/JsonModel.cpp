@@ -51,9 +51,18 @@ class TJsonReader {
     if (!More()) return Bad("no value");
     TJson v;
     switch (Peek()) {
-      case 'n': if (!Literal("null")) return Bad("bad literal"); return v;
-      case 't': if (!Literal("true")) return Bad("bad literal"); v.kind = TJson::Kind::Bool; v.boolean = true; return v;
-      case 'f': if (!Literal("false")) return Bad("bad literal"); v.kind = TJson::Kind::Bool; return v;
+      case 'n':
+        if (!Literal("null")) return Bad("bad literal");
+        return v;
+      case 't':
+        if (!Literal("true")) return Bad("bad literal");
+        v.kind = TJson::Kind::Bool;
+        v.boolean = true;
+        return v;
+      case 'f':
+        if (!Literal("false")) return Bad("bad literal");
+        v.kind = TJson::Kind::Bool;
+        return v;
       case '"': {
         v.kind = TJson::Kind::String;
         if (!String(v.text)) return std::nullopt;
@@ -63,14 +72,20 @@ class TJsonReader {
         v.kind = TJson::Kind::Array;
         ++at_;
         SkipSpace();
-        if (More() && Peek() == ']') { ++at_; return v; }
+        if (More() && Peek() == ']') {
+          ++at_;
+          return v;
+        }
         for (;;) {
           auto item = Value(depth + 1);
           if (!item) return std::nullopt;
           v.items.push_back(std::move(*item));
           SkipSpace();
           if (!More()) return Bad("unterminated array");
-          if (Peek() == ']') { ++at_; return v; }
+          if (Peek() == ']') {
+            ++at_;
+            return v;
+          }
           if (Peek() != ',') return Bad("expected , or ] in an array");
           ++at_;
         }
@@ -79,7 +94,10 @@ class TJsonReader {
         v.kind = TJson::Kind::Object;
         ++at_;
         SkipSpace();
-        if (More() && Peek() == '}') { ++at_; return v; }
+        if (More() && Peek() == '}') {
+          ++at_;
+          return v;
+        }
         for (;;) {
           SkipSpace();
           std::string key;
@@ -95,7 +113,10 @@ class TJsonReader {
           v.items.push_back(std::move(*item));
           SkipSpace();
           if (!More()) return Bad("unterminated object");
-          if (Peek() == '}') { ++at_; return v; }
+          if (Peek() == '}') {
+            ++at_;
+            return v;
+          }
           if (Peek() != ',') return Bad("expected , or } in an object");
           ++at_;
         }
@@ -142,10 +163,14 @@ class TJsonReader {
     for (int k = 0; k < 4; ++k) {
       const char c = text_[at_++];
       value <<= 4;
-      if (c >= '0' && c <= '9') value |= static_cast<char32_t>(c - '0');
-      else if (c >= 'a' && c <= 'f') value |= static_cast<char32_t>(c - 'a' + 10);
-      else if (c >= 'A' && c <= 'F') value |= static_cast<char32_t>(c - 'A' + 10);
-      else return false;
+      if (c >= '0' && c <= '9')
+        value |= static_cast<char32_t>(c - '0');
+      else if (c >= 'a' && c <= 'f')
+        value |= static_cast<char32_t>(c - 'a' + 10);
+      else if (c >= 'A' && c <= 'F')
+        value |= static_cast<char32_t>(c - 'A' + 10);
+      else
+        return false;
     }
     return true;
   }

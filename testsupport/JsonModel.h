@@ -17,7 +17,7 @@ namespace gazety::model {
 struct TJson {
   enum class Kind { Null, Bool, Number, String, Array, Object } kind = Kind::Null;
   bool boolean = false;
-  std::string text;  // a String's value (UTF-8) or a Number's digits as written
+  std::string text;               // a String's value (UTF-8) or a Number's digits as written
   std::vector<TJson> items;       // an Array's items, or an Object's values
   std::vector<std::string> keys;  // an Object's keys, in document order
 

@@ -76,7 +76,8 @@ class TBig {
     const std::size_t n = std::max(limbs_.size(), other.limbs_.size());
     limbs_.resize(n, 0);
     for (std::size_t i = 0; i < n; ++i) {
-      const std::uint64_t t = static_cast<std::uint64_t>(limbs_[i]) + (i < other.limbs_.size() ? other.limbs_[i] : 0) + carry;
+      const std::uint64_t t =
+          static_cast<std::uint64_t>(limbs_[i]) + (i < other.limbs_.size() ? other.limbs_[i] : 0) + carry;
       limbs_[i] = static_cast<std::uint32_t>(t);
       carry = t >> 32;
     }
@@ -325,7 +326,7 @@ TDecimalVerdict DecimalVerdict(const TDecimalText& text) {
   if (lead >= 4933) return TDecimalVerdict::Overflow;
   if (lead <= 4931) return TDecimalVerdict::Value;
   return CompareExact(text.digits, text.exponent, OverflowThreshold()) >= 0 ? TDecimalVerdict::Overflow
-                                                                             : TDecimalVerdict::Value;
+                                                                            : TDecimalVerdict::Value;
 }
 
 std::string CheckDecimalValue(const TDecimalText& text, long double value) {

@@ -89,8 +89,7 @@ inline TScenario RandomScenarioOf(TScenarioClass kind, std::mt19937_64& rng, int
   for (TPaperInput& paper : s.paper) {
     if (wholeWeights && kind != TScenarioClass::Mixed) paper.dnej = {3, 17, 37, 29, 12, 2};
     switch (kind) {
-      case TScenarioClass::Mixed:
-        break;
+      case TScenarioClass::Mixed: break;
       case TScenarioClass::Flat:
         if (chance(80)) paper.pok = paper.prod = paper.muk = ordinary();
         break;

@@ -64,8 +64,8 @@ bool TScratchLocales::Add(const std::string& name, std::string_view decimalPoint
   }
   // -c: the other categories are left undefined on purpose; localedef warns
   // and writes the locale anyway.
-  const std::string command = "localedef -c -i '" + base + ".source' -f '" + base + ".charmap' '" + base +
-                              "' >/dev/null 2>&1";
+  const std::string command =
+      "localedef -c -i '" + base + ".source' -f '" + base + ".charmap' '" + base + "' >/dev/null 2>&1";
   [[maybe_unused]] const int status = std::system(command.c_str());
   return std::filesystem::exists(base + "/LC_NUMERIC");
 }

@@ -15,10 +15,14 @@ std::optional<TCodePoint> DecodeUtf8(std::string_view text, std::size_t at) {
   std::size_t length = 0;
   char32_t value = 0;
   if (lead < 0x80) return TCodePoint{lead, 1};
-  if ((lead & 0xE0) == 0xC0) length = 2, value = lead & 0x1F;
-  else if ((lead & 0xF0) == 0xE0) length = 3, value = lead & 0x0F;
-  else if ((lead & 0xF8) == 0xF0) length = 4, value = lead & 0x07;
-  else return std::nullopt;  // a continuation byte or 0xF8..0xFF
+  if ((lead & 0xE0) == 0xC0)
+    length = 2, value = lead & 0x1F;
+  else if ((lead & 0xF0) == 0xE0)
+    length = 3, value = lead & 0x0F;
+  else if ((lead & 0xF8) == 0xF0)
+    length = 4, value = lead & 0x07;
+  else
+    return std::nullopt;  // a continuation byte or 0xF8..0xFF
   if (at + length > text.size()) return std::nullopt;
   for (std::size_t k = 1; k < length; ++k) {
     const unsigned b = Byte(text, at + k);

@@ -46,9 +46,7 @@ EM_JS(void, ReportToPage, (const char* json), {
   if (Module.onReport) Module.onReport(UTF8ToString(json));
 });
 
-void Report(const Json& report) {
-  ReportToPage(report.dump(-1, ' ', false, Json::error_handler_t::replace).c_str());
-}
+void Report(const Json& report) { ReportToPage(report.dump(-1, ' ', false, Json::error_handler_t::replace).c_str()); }
 
 // The memory field set that also tells the page every change while the
 // search runs.
@@ -113,7 +111,8 @@ Json InsightWords(const TPlanInsight& insight, const std::string& sep) {
   if (d.unavailable == TDaysUnavailable::None) {
     Json perPaper = Json::array();
     for (int k = 0; k < kPapers; ++k) {
-      perPaper.push_back({{"sellOut", ChanceText(d.sellOutChance[k])}, {"handedBack", CopiesText(d.handedBack[k], sep)}});
+      perPaper.push_back(
+          {{"sellOut", ChanceText(d.sellOutChance[k])}, {"handedBack", CopiesText(d.handedBack[k], sep)}});
     }
     days = {{"p10", MoneyText(d.p10, sep)},
             {"median", MoneyText(d.median, sep)},
@@ -184,10 +183,10 @@ Json Run(const Json& request) {
   }
   TJsonRun run;
   run.separator = sep;
-  run.outcome = failure                                         ? "error"
+  run.outcome = failure                                     ? "error"
                 : outcome == TCommandOutcome::ShareRejected ? "percentage_message"
                 : outcome == TCommandOutcome::Stopped       ? "stopped"
-                                                             : "completed";
+                                                            : "completed";
   run.progressMax = fields.ProgressMax();
   run.progressPosition = fields.ProgressPosition();
   run.record = &record;

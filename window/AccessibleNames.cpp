@@ -95,8 +95,10 @@ class TCaptionLayout {
     const TControlDescription* right = nullptr;
     for (const TControlDescription& c : controls_) {
       if (!IsLabel(c) || !IsBeside(c, target)) continue;
-      if (Right(c) <= target.left) left.push_back(&c);
-      else if (right == nullptr || c.left < right->left) right = &c;
+      if (Right(c) <= target.left)
+        left.push_back(&c);
+      else if (right == nullptr || c.left < right->left)
+        right = &c;
     }
     std::sort(left.begin(), left.end(), [](auto* a, auto* b) { return a->top < b->top; });
     if (left.empty()) return left;

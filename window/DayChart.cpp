@@ -50,7 +50,8 @@ QRectF TDayChart::PlotArea() const {
 
 QPointF TDayChart::PointAt(double profit, double chance) const {
   const QRectF area = PlotArea();
-  return QPointF(area.left() + (profit - xMin_) / (xMax_ - xMin_) * area.width(), area.bottom() - chance * area.height());
+  return QPointF(area.left() + (profit - xMin_) / (xMax_ - xMin_) * area.width(),
+                 area.bottom() - chance * area.height());
 }
 
 void TDayChart::paintEvent(QPaintEvent*) {

@@ -30,13 +30,11 @@ std::string ApplicationTitleText() {
   return ApplicationTitle(arguments.first().toStdString());
 }
 
-void ShowErrorBox(QWidget* owner, const std::string& message) {
-  ShowErrorBox(owner, message, ApplicationTitleText());
-}
+void ShowErrorBox(QWidget* owner, const std::string& message) { ShowErrorBox(owner, message, ApplicationTitleText()); }
 
 void ShowErrorBox(QWidget* owner, const std::string& message, const std::string& caption) {
-  QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption),
-                  QString::fromStdString(ErrorBoxText(message)), QMessageBox::Ok, owner);
+  QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption), QString::fromStdString(ErrorBoxText(message)),
+                  QMessageBox::Ok, owner);
   box.setTextFormat(Qt::PlainText);
   box.exec();
 }

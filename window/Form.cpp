@@ -59,8 +59,7 @@ QWidget* MakeControl(const TControlDescription& control, QWidget* parent) {
       edit->setFrame(false);
       return edit;
     }
-    case TControlKind::Button:
-      return new QPushButton(text, parent);
+    case TControlKind::Button: return new QPushButton(text, parent);
     case TControlKind::ProgressBar: {
       auto* bar = new TProgressBar(parent);
       bar->SetMax(control.maximum);
@@ -112,7 +111,7 @@ TForm::TForm(const TFormDescription& description, QWidget* parent) : QWidget(par
 
 QWidget* TForm::Control(std::string_view name) const {
   auto* widget = findChild<QWidget*>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
-                                    Qt::FindDirectChildrenOnly);
+                                     Qt::FindDirectChildrenOnly);
   if (widget == nullptr) throw std::out_of_range("no control named " + std::string(name));
   return widget;
 }

@@ -27,8 +27,8 @@ void TJournalChart::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   painter.fillRect(rect(), palette().base());
   if (days_.empty()) {
-    painter.drawText(rect(), Qt::AlignCenter, QString::fromUtf8(journal_words::kNoDays.data(),
-                                                                 static_cast<int>(journal_words::kNoDays.size())));
+    painter.drawText(rect(), Qt::AlignCenter,
+                     QString::fromUtf8(journal_words::kNoDays.data(), static_cast<int>(journal_words::kNoDays.size())));
     return;
   }
   float low = 0.0f, high = 0.0f;
@@ -43,9 +43,12 @@ void TJournalChart::paintEvent(QPaintEvent*) {
   const int left = std::max(metrics.horizontalAdvance(highText), metrics.horizontalAdvance(lowText)) + 10;
   const int top = metrics.height() + 4, bottom = height() - metrics.height() - 8, right = width() - 10;
   const auto x = [&](std::size_t i) {
-    return days_.size() == 1 ? (left + right) / 2.0 : left + (right - left) * static_cast<double>(i) / static_cast<double>(days_.size() - 1);
+    return days_.size() == 1 ? (left + right) / 2.0
+                             : left + (right - left) * static_cast<double>(i) / static_cast<double>(days_.size() - 1);
   };
-  const auto y = [&](float v) { return bottom - (bottom - top) * static_cast<double>(v - low) / static_cast<double>(high - low); };
+  const auto y = [&](float v) {
+    return bottom - (bottom - top) * static_cast<double>(v - low) / static_cast<double>(high - low);
+  };
 
   painter.setPen(palette().color(QPalette::Text));
   painter.drawLine(left, top, left, bottom);
@@ -72,8 +75,10 @@ void TJournalChart::paintEvent(QPaintEvent*) {
   QPainterPath path;
   for (std::size_t i = 0; i < days_.size(); ++i) {
     const QPointF p(x(i), y(days_[i].actual));
-    if (i == 0) path.moveTo(p);
-    else path.lineTo(p);
+    if (i == 0)
+      path.moveTo(p);
+    else
+      path.lineTo(p);
   }
   painter.setPen(QPen(QColor(30, 90, 200), 1.5));
   painter.drawPath(path);
@@ -83,10 +88,15 @@ void TJournalChart::paintEvent(QPaintEvent*) {
   }
   // Legend.
   painter.setPen(QColor(30, 90, 200));
-  painter.drawText(QPoint(left + 6, top - 4), QString::fromUtf8(journal_words::kActual.data(), static_cast<int>(journal_words::kActual.size())));
+  painter.drawText(QPoint(left + 6, top - 4),
+                   QString::fromUtf8(journal_words::kActual.data(), static_cast<int>(journal_words::kActual.size())));
   painter.setPen(QColor(220, 120, 20));
-  painter.drawText(QPoint(left + 16 + metrics.horizontalAdvance(QString::fromUtf8(journal_words::kActual.data(), static_cast<int>(journal_words::kActual.size()))), top - 4),
-                   QString::fromUtf8(journal_words::kExpected.data(), static_cast<int>(journal_words::kExpected.size())));
+  painter.drawText(
+      QPoint(left + 16 +
+                 metrics.horizontalAdvance(
+                     QString::fromUtf8(journal_words::kActual.data(), static_cast<int>(journal_words::kActual.size()))),
+             top - 4),
+      QString::fromUtf8(journal_words::kExpected.data(), static_cast<int>(journal_words::kExpected.size())));
 }
 
 }  // namespace gazety

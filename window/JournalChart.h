@@ -13,7 +13,7 @@
 namespace gazety {
 
 struct TChartDay {
-  std::string date;      // ISO
+  std::string date;  // ISO
   float actual = 0.0f;
   bool expectedKnown = false;
   float expected = 0.0f;

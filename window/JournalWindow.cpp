@@ -62,7 +62,8 @@ std::optional<std::int32_t> CountOf(const QString& text) {
 
 TJournalWindow::TJournalWindow(TForm1& form)
     : QWidget(&form, Qt::Window),
-      TodayAction(AddAction("JournalTodayAction", w::kToday, {QKeySequence(Qt::CTRL | Qt::Key_T), QKeySequence(Qt::Key_Insert)})),
+      TodayAction(AddAction("JournalTodayAction", w::kToday,
+                            {QKeySequence(Qt::CTRL | Qt::Key_T), QKeySequence(Qt::Key_Insert)})),
       DeleteAction(AddAction("JournalDeleteAction", w::kDelete, {QKeySequence(Qt::Key_Delete)})),
       UndoAction(AddAction("JournalUndoAction", w::kUndo, {QKeySequence(Qt::CTRL | Qt::Key_Z)})),
       OpenAction(AddAction("JournalOpenAction", w::kOpen, {QKeySequence(Qt::CTRL | Qt::Key_O)})),
@@ -71,7 +72,8 @@ TJournalWindow::TJournalWindow(TForm1& form)
       ImportAction(AddAction("JournalImportAction", w::kImport, {})),
       ExportAction(AddAction("JournalExportAction", w::kExport, {})),
       FillAction(AddAction("JournalFillAction", w::kFill, {QKeySequence(Qt::CTRL | Qt::Key_D)})),
-      CopyWeekAction(AddAction("JournalCopyWeekAction", w::kCopyWeek, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)})),
+      CopyWeekAction(
+          AddAction("JournalCopyWeekAction", w::kCopyWeek, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)})),
       PrintWeekAction(AddAction("JournalPrintWeekAction", w::kPrintWeek, {})),
       form_(form),
       days_(new QTableWidget(0, kColumns, this)),
@@ -234,7 +236,8 @@ QAction* TJournalWindow::AddAction(const char* objectName, std::string_view text
 TJournalFilter TJournalWindow::Filter() const { return {weekday_->currentIndex(), weeks_->value()}; }
 
 void TJournalWindow::Commit(TSalesJournal changed) {
-  std::sort(changed.rows.begin(), changed.rows.end(), [](const TJournalRow& a, const TJournalRow& b) { return a.date < b.date; });
+  std::sort(changed.rows.begin(), changed.rows.end(),
+            [](const TJournalRow& a, const TJournalRow& b) { return a.date < b.date; });
   undo_.push_back(journal_);
   journal_ = std::move(changed);
   modified_ = true;
@@ -253,15 +256,18 @@ void TJournalWindow::ShowDays() {
     days_->setItem(r, 0, new QTableWidgetItem(QString::fromStdString(IsoFromDay(row.date))));
     for (int k = 0; k < kPapers; ++k) {
       const auto& paper = row.paper[static_cast<std::size_t>(k)];
-      days_->setItem(r, 1 + 2 * k, new QTableWidgetItem(paper ? QString::fromStdString(IntegerToText(paper->bought)) : QString()));
-      days_->setItem(r, 2 + 2 * k, new QTableWidgetItem(paper ? QString::fromStdString(IntegerToText(paper->returned)) : QString()));
+      days_->setItem(r, 1 + 2 * k,
+                     new QTableWidgetItem(paper ? QString::fromStdString(IntegerToText(paper->bought)) : QString()));
+      days_->setItem(r, 2 + 2 * k,
+                     new QTableWidgetItem(paper ? QString::fromStdString(IntegerToText(paper->returned)) : QString()));
     }
   }
   showing_ = false;
   days_->resizeColumnsToContents();
   days_->setMinimumWidth(days_->horizontalHeader()->length() + days_->verticalScrollBar()->sizeHint().width() +
                          2 * days_->frameWidth());
-  setWindowTitle((path_.isEmpty() ? QString() : QFileInfo(path_).fileName() + (modified_ ? "* — " : " — ")) + Q(w::kTitle));
+  setWindowTitle((path_.isEmpty() ? QString() : QFileInfo(path_).fileName() + (modified_ ? "* — " : " — ")) +
+                 Q(w::kTitle));
 }
 
 void TJournalWindow::CellEdited(int r, int column) {
@@ -275,8 +281,8 @@ void TJournalWindow::CellEdited(int r, int column) {
     const std::optional<TJournalDay> date = DayFromIso(text.toStdString());
     if (!date) {
       problem = w::BadDateText(text.toStdString());
-    } else if (*date != row.date &&
-               std::any_of(journal_.rows.begin(), journal_.rows.end(), [&](const TJournalRow& other) { return other.date == *date; })) {
+    } else if (*date != row.date && std::any_of(journal_.rows.begin(), journal_.rows.end(),
+                                                [&](const TJournalRow& other) { return other.date == *date; })) {
       problem = w::DateTwiceText(text.toStdString());
     } else {
       row.date = *date;
@@ -287,14 +293,18 @@ void TJournalWindow::CellEdited(int r, int column) {
     auto& paper = row.paper[static_cast<std::size_t>(k)];
     const std::string name = PaperName(form_.PlanInsight->PaperNames(), k);
     if (text.isEmpty()) {
-      if (bought) paper.reset();  // not stocked that day
-      else if (paper) paper->returned = 0;
+      if (bought)
+        paper.reset();  // not stocked that day
+      else if (paper)
+        paper->returned = 0;
     } else if (const std::optional<std::int32_t> count = CountOf(text)) {
       TPaperDay day = paper.value_or(TPaperDay{});
       (bought ? day.bought : day.returned) = *count;
       if (!paper && !bought) day.bought = *count;  // handed back on a day not yet stocked: bought at least that
-      if (day.returned > day.bought) problem = w::MoreReturnedText(name);
-      else paper = day;
+      if (day.returned > day.bought)
+        problem = w::MoreReturnedText(name);
+      else
+        paper = day;
     } else {
       problem = w::BadCountText(name + ", " + std::string(bought ? w::kBought : w::kReturned), text.toStdString());
     }
@@ -315,7 +325,8 @@ void TJournalWindow::CellEdited(int r, int column) {
 void TJournalWindow::Today() {
   const QDate today = today_();
   const TJournalDay date = DayFromCivil(today.year(), today.month(), today.day());
-  const auto existing = std::find_if(journal_.rows.begin(), journal_.rows.end(), [&](const TJournalRow& r) { return r.date == date; });
+  const auto existing =
+      std::find_if(journal_.rows.begin(), journal_.rows.end(), [&](const TJournalRow& r) { return r.date == date; });
   if (existing == journal_.rows.end()) {
     TJournalRow row{date, {}};
     for (int k = 0; k < kPapers; ++k) {
@@ -334,8 +345,10 @@ void TJournalWindow::Today() {
 
 void TJournalWindow::DeleteDays() {
   std::set<TJournalDay> gone;
-  for (const QTableWidgetItem* item : days_->selectedItems()) gone.insert(*DayFromIso(days_->item(item->row(), 0)->text().toStdString()));
-  if (gone.empty() && days_->currentRow() >= 0) gone.insert(*DayFromIso(days_->item(days_->currentRow(), 0)->text().toStdString()));
+  for (const QTableWidgetItem* item : days_->selectedItems())
+    gone.insert(*DayFromIso(days_->item(item->row(), 0)->text().toStdString()));
+  if (gone.empty() && days_->currentRow() >= 0)
+    gone.insert(*DayFromIso(days_->item(days_->currentRow(), 0)->text().toStdString()));
   if (gone.empty()) return;
   const int keep = days_->currentRow();
   TSalesJournal changed = journal_;
@@ -464,9 +477,15 @@ void TJournalWindow::Recompute() {
     weekTable_->setItem(d, 0, new QTableWidgetItem(Q(w::kWeekdays[static_cast<std::size_t>(d)])));
     for (int k = 0; k < kPapers; ++k) {
       const bool fallback = day.demand.paper[static_cast<std::size_t>(k)].fallback;
-      weekTable_->setItem(d, 1 + k, new QTableWidgetItem(day.plan ? QString::fromStdString(IntegerToText(day.plan->x[static_cast<std::size_t>(k)])) + (fallback ? "*" : "") : QString("—")));
+      weekTable_->setItem(d, 1 + k,
+                          new QTableWidgetItem(day.plan ? QString::fromStdString(
+                                                              IntegerToText(day.plan->x[static_cast<std::size_t>(k)])) +
+                                                              (fallback ? "*" : "")
+                                                        : QString("—")));
     }
-    weekTable_->setItem(d, 1 + kPapers, new QTableWidgetItem(day.plan ? QString::fromStdString(MoneyText(day.plan->total, separator)) : QString("—")));
+    weekTable_->setItem(
+        d, 1 + kPapers,
+        new QTableWidgetItem(day.plan ? QString::fromStdString(MoneyText(day.plan->total, separator)) : QString("—")));
   }
   weekTable_->resizeColumnsToContents();
   weekTable_->resizeRowsToContents();
@@ -488,7 +507,8 @@ void TJournalWindow::Recompute() {
 
   std::vector<TChartDay> chart;
   if (record.scenario) {
-    for (const TDayProfit& day : DaysAgainstPlan(FilterRows(journal_, {0, filter.weeks}), record.scenario->price).days) {
+    for (const TDayProfit& day :
+         DaysAgainstPlan(FilterRows(journal_, {0, filter.weeks}), record.scenario->price).days) {
       const TWeekdayPlan& plan = week_[static_cast<std::size_t>(WeekdayOf(day.date) - 1)];
       chart.push_back({IsoFromDay(day.date), day.profit, plan.plan.has_value(), plan.plan ? plan.plan->total : 0.0f});
     }

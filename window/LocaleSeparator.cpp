@@ -9,8 +9,6 @@
 
 namespace gazety {
 
-std::string LocaleDecimalSeparator() {
-  return FirstCharacter(QLocale().decimalPoint().toStdString());
-}
+std::string LocaleDecimalSeparator() { return FirstCharacter(QLocale().decimalPoint().toStdString()); }
 
 }  // namespace gazety

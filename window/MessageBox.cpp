@@ -8,8 +8,8 @@
 namespace gazety {
 
 void ShowMessageBox(QWidget* owner, const std::string& text, const std::string& caption) {
-  QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption), QString::fromStdString(text),
-                  QMessageBox::Ok, owner);
+  QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::Ok,
+                  owner);
   box.setTextFormat(Qt::PlainText);
   box.exec();
 }

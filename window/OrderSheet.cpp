@@ -77,7 +77,9 @@ TOrderSettings LoadOrderSettings() {
 
 void SaveOrderSettings(const TOrderSettings& order) {
   QSettings settings = OrderSettingsStore();
-  const auto set = [&](const char* key, const std::string& value) { settings.setValue(key, QString::fromStdString(value)); };
+  const auto set = [&](const char* key, const std::string& value) {
+    settings.setValue(key, QString::fromStdString(value));
+  };
   set("order/sellerName", order.seller.name);
   set("order/sellerKiosk", order.seller.kiosk);
   set("order/sellerPhone", order.seller.phone);
@@ -125,7 +127,8 @@ void PaintOrderPage(QPaintDevice& device, const TOrder& order) {
   }
   painter.drawLine(QPointF(kMargin, y), QPointF(right, y));
   SetFont(painter, 15, true);
-  y = Row(painter, y, orderColumns, right, {Q(kOrderTotalLabel), QString(), QString(), Q(KopecksText(TotalKopecksToPay(f), sep))});
+  y = Row(painter, y, orderColumns, right,
+          {Q(kOrderTotalLabel), QString(), QString(), Q(KopecksText(TotalKopecksToPay(f), sep))});
   if (f.reach.stopped) {
     y += 8;
     painter.setPen(QColor(160, 0, 0));

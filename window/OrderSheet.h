@@ -45,7 +45,7 @@ struct TOrder {
   QDateTime when;
   TOrderFigures figures;
   bool profitSection = true;
-  std::vector<std::string> paperNames;         // from the captions
+  std::vector<std::string> paperNames;          // from the captions
   std::shared_ptr<const TPlanInsight> insight;  // the plan's own; null: no table, no chart
   std::string separator = ",";
 };

@@ -40,7 +40,8 @@ TPlanDetailsWindow::TPlanDetailsWindow(QWidget* parent)
   note_->setObjectName("PlanStateNote");
   note_->setTextFormat(Qt::PlainText);
   note_->setWordWrap(true);
-  note_->setStyleSheet(QStringLiteral("QLabel { background: #fff3c4; color: #5a3a00; padding: 6px; font-weight: bold; }"));
+  note_->setStyleSheet(
+      QStringLiteral("QLabel { background: #fff3c4; color: #5a3a00; padding: 6px; font-weight: bold; }"));
   note_->hide();
   for (QLabel* label : {summary_, days_}) {
     label->setTextFormat(Qt::PlainText);
@@ -65,7 +66,8 @@ TPlanDetailsWindow::TPlanDetailsWindow(QWidget* parent)
   outer->addWidget(note_);
   outer->addWidget(scroll_, 1);
   Arrange(true);
-  QAction* close = AddAction(QString::fromUtf8("Закрыть"), {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
+  QAction* close =
+      AddAction(QString::fromUtf8("Закрыть"), {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
   close->setObjectName("CloseDetailsAction");
   connect(close, &QAction::triggered, this, &QWidget::close);
   SetInsight(nullptr, {}, ",");
@@ -95,8 +97,8 @@ void TPlanDetailsWindow::SetInsight(std::shared_ptr<const TPlanInsight> insight,
     return;
   }
   const TPlanExplanation& plan = insight->explanation;
-  std::string summary = "План: " + IntegerToText(plan.result.x[0]) + ", " + IntegerToText(plan.result.x[1]) +
-                        ", " + IntegerToText(plan.result.x[2]) + " шт.; итого за день " +
+  std::string summary = "План: " + IntegerToText(plan.result.x[0]) + ", " + IntegerToText(plan.result.x[1]) + ", " +
+                        IntegerToText(plan.result.x[2]) + " шт.; итого за день " +
                         MoneyText(plan.result.total, separator) + ".";
   if (insight->reach.stopped) ((summary += '\n') += StoppedInsightText(insight->reach)) += '.';
   summary += "\nПочти так же выгодно — " + ToleranceInsightText(*insight, separator) + ":";
@@ -140,7 +142,8 @@ void TPlanDetailsWindow::FitTable() {
   int labels = 0;
   for (int i = 0; i < table_->rowCount(); ++i) {
     const QTableWidgetItem* header = table_->verticalHeaderItem(i);
-    if (header != nullptr) labels = std::max(labels, table_->verticalHeader()->fontMetrics().horizontalAdvance(header->text()));
+    if (header != nullptr)
+      labels = std::max(labels, table_->verticalHeader()->fontMetrics().horizontalAdvance(header->text()));
   }
   int width = std::max(labels + 10, table_->verticalHeader()->sizeHint().width()) + 2 * table_->frameWidth() + 2;
   for (int k = 0; k < kPapers; ++k) width += table_->columnWidth(k);
@@ -260,10 +263,14 @@ void TPlanDetailsWindow::PlaceBeside(const QWidget& main, const QWidget& keepVis
   const QRect& side = regions[0].width() >= regions[1].width() ? regions[0] : regions[1];
   const QRect& byTotal = regions[3].width() >= regions[4].width() ? regions[3] : regions[4];
   constexpr int kUsableWidth = 360, kUsableHeight = 300;
-  if (side.width() >= kUsableWidth + decoration.width()) place(side, natural, false);
-  else if (regions[2].height() >= kUsableHeight + decoration.height()) place(regions[2], natural, false);
-  else if (byTotal.width() >= kUsableWidth + decoration.width()) place(byTotal, natural, false);
-  else place(available, natural, false);
+  if (side.width() >= kUsableWidth + decoration.width())
+    place(side, natural, false);
+  else if (regions[2].height() >= kUsableHeight + decoration.height())
+    place(regions[2], natural, false);
+  else if (byTotal.width() >= kUsableWidth + decoration.width())
+    place(byTotal, natural, false);
+  else
+    place(available, natural, false);
 }
 
 }  // namespace gazety

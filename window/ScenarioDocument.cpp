@@ -133,7 +133,8 @@ bool TScenarioDocument::SaveTo(const QString& path) {
     TScenarioProblem problem;
     problem.reason = UnwritableText(Utf8(form_.Edit(name)->text()));
     if (problem.reason != TScenarioReason::None) {
-      Error(where + "текст поля " + std::string(name) + " не записать (" + ReasonText(problem, TLanguage::Russian) + ")");
+      Error(where + "текст поля " + std::string(name) + " не записать (" + ReasonText(problem, TLanguage::Russian) +
+            ")");
       return false;
     }
   }
@@ -199,8 +200,10 @@ void TScenarioDocument::OpenAsked() {
 }
 
 void TScenarioDocument::Save() {
-  if (HasDocument()) SaveTo(path_);
-  else SaveAs();
+  if (HasDocument())
+    SaveTo(path_);
+  else
+    SaveAs();
 }
 
 void TScenarioDocument::SaveAs() {
@@ -267,8 +270,7 @@ bool TScenarioDocument::eventFilter(QObject* watched, QEvent* event) {
       if (MayDiscard()) Open(path);
       return true;
     }
-    default:
-      break;
+    default: break;
   }
   return QObject::eventFilter(watched, event);
 }

@@ -62,10 +62,10 @@ class TScenarioDocument : public QObject {
 
   // The user's commands. Each asks about unsaved changes first where it
   // would drop them, and does nothing while a calculation runs.
-  void OpenAsked();    // file dialog
-  void Save();         // to the document's file, or as a new one
-  void SaveAs();       // file dialog
-  void New();          // the start-up texts, no document
+  void OpenAsked();  // file dialog
+  void Save();       // to the document's file, or as a new one
+  void SaveAs();     // file dialog
+  void New();        // the start-up texts, no document
   void OpenRecent(const QString& path);
 
   // Opens `path` without asking (start-up, tests); false after an error box.

@@ -83,13 +83,12 @@ struct TPaperBlock {
 };
 
 constexpr TPaperBlock kPaperBlocks[kPapers] = {
-    {1, 8, "gazeta_1", kPaperNames[0].data(), 84,
-     "Label1", "Label5", "Label2", "Label7", "Label6", "Label3", "Label4", "Label11", "Label28"},
-    {2, 184, "gazeta_2", kPaperNames[1].data(), 65,
-     "Label8", "Label16", "Label18", "Label22", "Label21", "Label19", "Label20", "Label9", "Label12"},
-    {3, 360, "gazeta_3", kPaperNames[2].data(), 94,
-     "Label15", "Label17", "Label25", "Label24", "Label23", "Label26", "Label27", "Label10", "Label13",
-     kPaper3Offsets},
+    {1, 8, "gazeta_1", kPaperNames[0].data(), 84, "Label1", "Label5", "Label2", "Label7", "Label6", "Label3", "Label4",
+     "Label11", "Label28"},
+    {2, 184, "gazeta_2", kPaperNames[1].data(), 65, "Label8", "Label16", "Label18", "Label22", "Label21", "Label19",
+     "Label20", "Label9", "Label12"},
+    {3, 360, "gazeta_3", kPaperNames[2].data(), 94, "Label15", "Label17", "Label25", "Label24", "Label23", "Label26",
+     "Label27", "Label10", "Label13", kPaper3Offsets},
 };
 
 constexpr int kControlsPerBlock = 15 + 2 * kLevels;
@@ -190,9 +189,12 @@ constexpr auto kTabOrder = [] {
 constexpr TFormDescription kForm1 = {
     "Form1",
     "                                           г а з е т ы ",
-    193, 127,
-    514, 327,
-    "MS Sans Serif", 11,
+    193,
+    127,
+    514,
+    327,
+    "MS Sans Serif",
+    11,
     kControls,
     kTabOrder,
 };
@@ -213,9 +215,8 @@ TForm1::TForm1(QWidget* parent)
       Document(new TScenarioDocument(*this)),
       Actions(new TWindowActions(*this)),
       separator_(LocaleDecimalSeparator()),
-      showMessage_([this](const std::string& text, const std::string& caption) {
-        ShowMessageBox(this, text, caption);
-      }),
+      showMessage_(
+          [this](const std::string& text, const std::string& caption) { ShowMessageBox(this, text, caption); }),
       showError_([](const std::string& message) { ShowErrorBox(nullptr, message); }) {
   for (std::string_view name : kEditFieldNames) {
     SetFieldText(Edit(name), QString::fromStdString(DefaultFieldText(name, separator_)));

@@ -88,7 +88,6 @@ class TForm1 : public TForm {
  public slots:
   void Button2Click();
 
-
  protected:
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;

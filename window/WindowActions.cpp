@@ -41,8 +41,8 @@ TWindowActions::TWindowActions(TForm1& form)
     : QObject(&form),
       OpenAction(AddAction("OpenScenarioAction", "Открыть сценарий…", QKeySequence(Qt::CTRL | Qt::Key_O))),
       SaveAction(AddAction("SaveScenarioAction", "Сохранить сценарий", QKeySequence(Qt::CTRL | Qt::Key_S))),
-      SaveAsAction(AddAction("SaveScenarioAsAction", "Сохранить сценарий как…",
-                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S))),
+      SaveAsAction(
+          AddAction("SaveScenarioAsAction", "Сохранить сценарий как…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S))),
       NewAction(AddAction("NewScenarioAction", "Новый сценарий", QKeySequence(Qt::CTRL | Qt::Key_N))),
       CopyOrderAction(AddAction("CopyOrderAction", "Копировать заказ", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C))),
       PrintOrderAction(AddAction("PrintOrderAction", "Печать заказа…", QKeySequence(Qt::CTRL | Qt::Key_P))),
@@ -54,7 +54,8 @@ TWindowActions::TWindowActions(TForm1& form)
         return dialog.exec() == QDialog::Accepted;
       }) {
   setObjectName("WindowActions");
-  for (QAction* action : {OpenAction, SaveAction, SaveAsAction, NewAction, CopyOrderAction, PrintOrderAction, JournalAction}) {
+  for (QAction* action :
+       {OpenAction, SaveAction, SaveAsAction, NewAction, CopyOrderAction, PrintOrderAction, JournalAction}) {
     form_.addAction(action);
   }
   // The details window prints too.
@@ -121,9 +122,9 @@ TOrder TWindowActions::CurrentOrder() const {
   // printed: not while the last run's insight is still being computed, and
   // not when it is an earlier run's.
   const std::shared_ptr<const TPlanInsight>& insight = form_.PlanInsight->Insight();
-  const bool same = insight != nullptr && !form_.PlanInsight->Pending() &&
-                    insight->explanation.result.x == shown->plan.x && insight->explanation.result.total == shown->plan.total &&
-                    insight->reach.stopped == shown->reach.stopped;
+  const bool same =
+      insight != nullptr && !form_.PlanInsight->Pending() && insight->explanation.result.x == shown->plan.x &&
+      insight->explanation.result.total == shown->plan.total && insight->reach.stopped == shown->reach.stopped;
   if (same) order.insight = insight;
   return order;
 }
@@ -151,8 +152,10 @@ void TWindowActions::PrintOrder() {
 TJournalWindow* TWindowActions::Journal() const { return journal_; }
 
 void TWindowActions::OpenJournal() {
-  if (journal_ == nullptr) journal_ = new TJournalWindow(form_);
-  else journal_->Recompute();  // the main window's fields may have changed
+  if (journal_ == nullptr)
+    journal_ = new TJournalWindow(form_);
+  else
+    journal_->Recompute();  // the main window's fields may have changed
   journal_->show();
   journal_->raise();
   journal_->activateWindow();

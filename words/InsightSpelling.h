@@ -22,10 +22,10 @@ namespace gazety {
 std::string FactText(const TExplanationFact& fact, const TPaperExplanation& paper, std::string_view separator);
 
 struct TRangeSpelling {
-  std::string_view lowOpen;   // before the low end when the run goes on below it
-  std::string_view through;   // between the ends
-  std::string_view highOpen;  // after the high end when the run goes on above it
-  std::string_view unit;      // after everything
+  std::string_view lowOpen;       // before the low end when the run goes on below it
+  std::string_view through;       // between the ends
+  std::string_view highOpen;      // after the high end when the run goes on above it
+  std::string_view unit;          // after everything
   bool oneQuantityAlone = false;  // a closed range of one quantity reads as that quantity
 };
 

@@ -15,9 +15,7 @@ std::string BadCountText(std::string_view column, std::string_view text) {
   return std::string(column) + ": «" + std::string(text) + "» — не целое число от 0 до 999999999";
 }
 
-std::string MoreReturnedText(std::string_view paper) {
-  return std::string(paper) + ": сдано больше, чем куплено";
-}
+std::string MoreReturnedText(std::string_view paper) { return std::string(paper) + ": сдано больше, чем куплено"; }
 
 std::string DateTwiceText(std::string_view date) { return "день " + std::string(date) + " уже есть в журнале"; }
 

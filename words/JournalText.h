@@ -43,8 +43,8 @@ inline constexpr std::string_view kByDays = "по дням";
 inline constexpr std::string_view kUnsaved = "Журнал изменён. Сохранить?";
 inline constexpr std::string_view kNoDays = "В журнале нет дней.";
 
-inline constexpr std::array<std::string_view, 7> kWeekdays = {"понедельник", "вторник", "среда", "четверг",
-                                                               "пятница", "суббота", "воскресенье"};
+inline constexpr std::array<std::string_view, 7> kWeekdays = {"понедельник", "вторник", "среда",      "четверг",
+                                                              "пятница",     "суббота", "воскресенье"};
 
 // The bad value of a cell: "дата: 2026-02-30 — не дата ГГГГ-ММ-ДД".
 std::string BadDateText(std::string_view text);

@@ -35,7 +35,7 @@ struct TOrderFigures {
   std::array<float, kPapers> price{};   // purchase price per copy
   std::array<float, kPapers> profit{};  // expected daily profit
   float total = 0.0f;
-  TSearchReach reach;                   // stopped: the best plan found so far
+  TSearchReach reach;  // stopped: the best plan found so far
   TPartyLines seller, supplier;
 };
 

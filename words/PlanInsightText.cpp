@@ -39,7 +39,8 @@ std::string Rounded(TExtended value, int decimals, std::string_view sep) {
     scaled = scaled * 10;
     unit *= 10;
   }
-  if (!(scaled < TExtended(kRoundedLimit) && scaled > TExtended(-kRoundedLimit))) return DecimalToText(static_cast<float>(value), sep);
+  if (!(scaled < TExtended(kRoundedLimit) && scaled > TExtended(-kRoundedLimit)))
+    return DecimalToText(static_cast<float>(value), sep);
   std::int64_t whole = TruncateToInt64(scaled);  // toward zero
   const TExtended rest = scaled - TExtended(whole);
   if (rest >= kHalf) ++whole;
@@ -102,11 +103,12 @@ std::vector<TInsightLine> PaperInsightLines(const TPaperExplanation& p, std::str
 
 std::string StoppedInsightText(const TSearchReach& reach) {
   if (!reach.stopped) return "";
-  const std::string tried = reach.x1 > 0 ? "перебраны планы с закупкой «" + PaperName(0) + "» от 0 до " +
-                                               IntegerToText(reach.x1 - 1)
-                                         : "ни одна закупка «" + PaperName(0) + "» не перебрана целиком";
+  const std::string tried =
+      reach.x1 > 0 ? "перебраны планы с закупкой «" + PaperName(0) + "» от 0 до " + IntegerToText(reach.x1 - 1)
+                   : "ни одна закупка «" + PaperName(0) + "» не перебрана целиком";
   return "поиск остановлен: " + tried + " из 0–" + IntegerToText(reach.bound) + " (" +
-         IntegerToText(SearchedPercent(reach)) + "\u00A0% планов); это лучший из найденных планов, не обязательно лучший";
+         IntegerToText(SearchedPercent(reach)) +
+         "\u00A0% планов); это лучший из найденных планов, не обязательно лучший";
 }
 
 std::string PaperTooltip(const TPlanInsight& insight, int paper, std::string_view sep) {
@@ -213,9 +215,11 @@ std::string SaferPlanText(const TPlanInsight& insight, std::string_view sep) {
       const TExtended less = static_cast<TExtended>(plan.total) - safer.plan.total;
       text = "осторожнее: " + IntegerToText(safer.plan.x[0]) + ", " + IntegerToText(safer.plan.x[1]) + ", " +
              IntegerToText(safer.plan.x[2]) + " — в среднем на " + MoneyText(less < 0 ? -less : less, sep) +
-             (less < 0 ? " больше" : " меньше") + ", убыточных дней " + ChancesThatDiffer(safer.losingChance, insight.days.losingChance, sep);
+             (less < 0 ? " больше" : " меньше") + ", убыточных дней " +
+             ChancesThatDiffer(safer.losingChance, insight.days.losingChance, sep);
       if (safer.losingChance == insight.days.losingChance) {
-        text += ", плохой день (10\u00A0%) " + MoneyText(safer.p10, sep) + " вместо " + MoneyText(insight.days.p10, sep);
+        text +=
+            ", плохой день (10\u00A0%) " + MoneyText(safer.p10, sep) + " вместо " + MoneyText(insight.days.p10, sep);
       }
       break;
     }
@@ -239,7 +243,7 @@ std::string DetailsDaysText(const TPlanInsight& insight, std::string_view sep) {
             ", хороший (90\u00A0%) " + MoneyText(d.p90, sep) + ", лучший " + MoneyText(d.best, sep);
     for (int k = 0; k < kPapers; ++k) {
       (days += '\n') += PaperName(k) + ": распродано всё в " + ChanceText(d.sellOutChance[k]) +
-                         " дней, сдаётся в среднем " + CopiesText(d.handedBack[k], sep) + "\u00A0шт.";
+                        " дней, сдаётся в среднем " + CopiesText(d.handedBack[k], sep) + "\u00A0шт.";
     }
     (days += '\n') += kMeanDiffersText;
   }

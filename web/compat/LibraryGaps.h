@@ -12,8 +12,8 @@
 namespace std {
 
 template <class To, class From>
-  requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> && is_trivially_copyable_v<From>)
-constexpr To bit_cast(const From& from) noexcept {
+requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> && is_trivially_copyable_v<From>) constexpr To
+    bit_cast(const From& from) noexcept {
   return __builtin_bit_cast(To, from);
 }
 
@@ -82,7 +82,8 @@ inline std::to_chars_result ScientificChars(char* first, char* last, double valu
     std::uint32_t v = limb[i];
     for (int j = 8; j >= 0; --j, v /= 10) group[j] = static_cast<char>('0' + v % 10);
     int from = 0;
-    if (i == used - 1) while (from < 8 && group[from] == '0') ++from;
+    if (i == used - 1)
+      while (from < 8 && group[from] == '0') ++from;
     for (int j = from; j < 9; ++j) digits[count++] = group[j];
   }
   if (count == 0) digits[count++] = '0';
