@@ -2,11 +2,9 @@
 // SPDX-FileCopyrightText: 2026 gazety developers
 // gazety-cli: the headless front end. It starts from the window's state at
 // start-up, applies NAME=TEXT assignments to the input fields, runs the
-// Calculate command once and prints the resulting state.
-//
-//   gazety-cli [--separator=C] [--trace] [--threads=N] [--scenario=FILE]...
-//              [--print-fields] [--explain] [--json] [--tolerance=X] [NAME=TEXT]...
-//              [--journal=FILE [--weekday=1..7] [--weeks=N] [--week]]
+// Calculate command once and prints the resulting state. Its synopsis and
+// exit codes are kUsage below (`gazety-cli --help`), the one source the
+// README and the man page are held against (tests/cli_synopsis.py).
 //
 // Scenario files and NAME=TEXT arguments apply in command-line order, so a
 // later one overrides an earlier one; both follow one NAME=TEXT rule

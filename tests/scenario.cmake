@@ -10,3 +10,7 @@ gtest_discover_tests(gazety_scenario_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABEL
 add_test(NAME cli_scenario
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/cli_scenario.sh $<TARGET_FILE:gazety-cli>)
 set_tests_properties(cli_scenario PROPERTIES LABELS cli)
+# The README's and the man page's synopsis and exit codes against --help.
+add_test(NAME cli_synopsis
+  COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/cli_synopsis.py $<TARGET_FILE:gazety-cli> ${PROJECT_SOURCE_DIR})
+set_tests_properties(cli_synopsis PROPERTIES LABELS cli)
