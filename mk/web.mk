@@ -37,7 +37,7 @@ web: web-deps $(WEB_BUILD)/cmake/build.ninja
 
 test-web: web
 	$(MAKE) --no-print-directory build
-	bash scripts/compare-cli.sh --random=$(WEB_RANDOM_CASES) $(BUILD)/gazety-cli "node $(WEB_BUILD)/gazety-cli.js"
+	bash scripts/compare-cli.sh --random=$(WEB_RANDOM_CASES) --one-thread-flood $(BUILD)/gazety-cli "node $(WEB_BUILD)/gazety-cli.js"
 	$(WEB_PYTHON) web/tests/page_test.py $(WEB_BUILD)
 
 web-serve: web

@@ -11,17 +11,21 @@
 # and shtuk1_6=300 (one thread), plain and --trace. --random=N: N more
 # random scenarios (seeded, the same every time; some with a bad number or
 # a percentage out of range), each plain, --trace, --explain and --json.
+# --one-thread-flood: the tie flood with one thread only (for a candidate
+# built without threads, where --threads changes nothing on its side and the
+# flood's --trace is the longest case by far).
 set -u
-short=0 random=0
+short=0 random=0 oneThreadFlood=0
 while [ $# -gt 2 ]; do
   case $1 in
     --short) short=1 ;;
     --random=*) random=${1#--random=} ;;
+    --one-thread-flood) oneThreadFlood=1 ;;
     *) break ;;
   esac
   shift
 done
-[ $# -eq 2 ] || { echo "usage: $0 [--short] [--random=N] REFERENCE_CLI CANDIDATE_CLI" >&2; exit 2; }
+[ $# -eq 2 ] || { echo "usage: $0 [--short] [--random=N] [--one-thread-flood] REFERENCE_CLI CANDIDATE_CLI" >&2; exit 2; }
 reference=$1 candidate=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -45,6 +49,7 @@ for t in 1 2; do
   [ $short -eq 1 ] && [ $t -eq 2 ] && break
   for m in $modes; do run "s300_t${t}_$m" --threads=$t $(flag $m) shtuk1_6=300; done
   [ $short -eq 1 ] && continue
+  [ $oneThreadFlood -eq 1 ] && [ $t -eq 2 ] && continue
   for m in $modes; do run "zero130_t${t}_$m" --threads=$t $(flag $m) $zero; done
 done
 
