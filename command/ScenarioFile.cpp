@@ -12,6 +12,7 @@
 #include <map>
 
 #include "command/FieldTable.h"
+#include "numeric/TextLines.h"
 #include "numeric/DecimalSeparator.h"
 #include "numeric/Utf8.h"
 
@@ -117,10 +118,7 @@ TScenarioParse ParseScenarioText(std::string_view bytes, std::string_view fileNa
   int lineNumber = 0;
   while (!bytes.empty()) {
     ++lineNumber;
-    const auto end = bytes.find('\n');
-    std::string_view line = bytes.substr(0, end);
-    bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
-    if (end != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::string_view line = TakeLine(bytes);
 
     problem.line = lineNumber;
     if (line.find('\0') != std::string_view::npos)

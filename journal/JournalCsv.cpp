@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "numeric/NumberText.h"
+#include "numeric/TextLines.h"
 #include "numeric/Utf8.h"
 
 namespace gazety {
@@ -81,10 +82,7 @@ TJournalParse ParseJournalText(std::string_view bytes, std::string_view fileName
   int lineNumber = 0;
   while (!bytes.empty()) {
     ++lineNumber;
-    const auto end = bytes.find('\n');
-    std::string_view line = bytes.substr(0, end);
-    bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
-    if (end != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::string_view line = TakeLine(bytes);
     if (line.find('\0') != std::string_view::npos) return fail(lineNumber, "NUL byte");
     if (!IsValidUtf8(line)) return fail(lineNumber, "invalid UTF-8");
 

@@ -120,18 +120,25 @@ TEST(SearchDifferential, RandomScenarios) {
   }
 }
 
+// A prepared scenario of a landscape class from a seed; false where a paper
+// has no days (no search).
+bool ClassScenario(test_support::TScenarioClass kind, std::uint64_t seed, int maxBound, TPreparedScenario& p) {
+  std::mt19937_64 rng(seed);
+  try {
+    p = PrepareDemand(test_support::RandomScenarioOf(kind, rng, maxBound));
+  } catch (const EZeroDivide&) {
+    return false;
+  }
+  return true;
+}
+
 // The same on every landscape class at small bounds, a few dozen seeds each.
 TEST(SearchDifferential, EveryLandscapeClass) {
   for (const auto& [kind, name] : test_support::kScenarioClasses) {
     int tried = 0;
     for (std::uint64_t seed = 1; tried < 40 && seed < 500; ++seed) {
-      std::mt19937_64 rng(seed * 6151);
       TPreparedScenario p;
-      try {
-        p = PrepareDemand(test_support::RandomScenarioOf(kind, rng, seed % 8 == 0 ? 30 : 14));
-      } catch (const EZeroDivide&) {
-        continue;
-      }
+      if (!ClassScenario(kind, seed * 6151, seed % 8 == 0 ? 30 : 14, p)) continue;
       ++tried;
       ExpectSameAsDirect(p, std::string(name) + " seed " + std::to_string(seed));
       if (HasFailure()) return;
@@ -259,13 +266,8 @@ TEST(SearchBounds, RegionsHoldEveryPlanInEveryClass) {
     if (kind == test_support::TScenarioClass::Mixed) continue;
     int checked = 0;
     for (std::uint64_t seed = 1; checked < 25 && seed < 500; ++seed) {
-      std::mt19937_64 rng(seed * 104729);
       TPreparedScenario p;
-      try {
-        p = PrepareDemand(test_support::RandomScenarioOf(kind, rng, seed % 4 == 0 ? 24 : 14));
-      } catch (const EZeroDivide&) {
-        continue;
-      }
+      if (!ClassScenario(kind, seed * 104729, seed % 4 == 0 ? 24 : 14, p)) continue;
       TPlanTables t;
       ASSERT_EQ(BuildPlanTables(p, nullptr, t), TSearchEnd::Completed);
       if (!t.prune) continue;
