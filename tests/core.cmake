@@ -14,3 +14,7 @@ gtest_discover_tests(gazety_core_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS un
 add_test(NAME cli_end_to_end
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/cli_end_to_end.sh $<TARGET_FILE:gazety-cli>)
 set_tests_properties(cli_end_to_end PROPERTIES LABELS cli)
+
+# No include runs from a lower floor of the code up to a higher one.
+add_test(NAME include_floors COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/include_floors.py ${PROJECT_SOURCE_DIR})
+set_tests_properties(include_floors PROPERTIES LABELS unit)
