@@ -27,7 +27,7 @@ from selenium.webdriver.support.ui import WebDriverWait
 
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build-web')
 RESULTS = ['NCount1', 'NCount2', 'NCount3', 'MPD1', 'MPD2', 'MPD3', 'total']
-# Every largest demand far above the region trees' limit: a search of hours.
+# Every largest demand 100000: a search of many seconds in the page.
 LONG_RUN = {'shtuk1_6': '100000', 'shtuk2_6': '100000', 'shtuk3_6': '100000'}
 DESKTOP = (1000, 900)
 DESKTOP_SHOT = (1000, 640)
