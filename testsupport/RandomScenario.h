@@ -8,6 +8,7 @@
 // boundary, tie floods, demand at two extremes), each drawn on top of one.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -115,7 +116,7 @@ inline TScenario RandomScenarioOf(TScenarioClass kind, std::mt19937_64& rng, int
         if (chance(50)) paper.muk = paper.prod * 0.5f;
         break;
       case TScenarioClass::Extremes: {
-        const int top = pick(1, maxBound);
+        const int top = pick(std::min(1, maxBound), maxBound);  // pick(1, 0) would be undefined
         for (int i = 0; i < 6; ++i) paper.shtuk[i] = i < 3 ? pick(0, 1) : top - pick(0, 1);
         paper.pok = paper.prod = paper.muk = chance(70) ? ordinary() : 0.5f;
         break;
