@@ -7,7 +7,7 @@
 # a second after the first ends the program at once.
 set -u
 cli="$1"
-work=$(mktemp -d)
+work=$(mktemp -d -p "$PWD" cli_interrupt.XXXXXX)
 trap 'exec 3>&- 4<&-; rm -rf "$work"' EXIT
 source "$(dirname "$0")/cli_script_helpers.sh"
 

@@ -20,4 +20,6 @@ set_tests_properties(cli_hostile_input PROPERTIES LABELS "cli;robustness" TIMEOU
 
 add_test(NAME cli_interrupt
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/cli_interrupt.sh $<TARGET_FILE:gazety-cli>)
-set_tests_properties(cli_interrupt PROPERTIES LABELS "cli;robustness" TIMEOUT 180)
+# It signals processes and times their ends: alone, so no other test can
+# slow it down or touch its files; its scratch folder in the build tree.
+set_tests_properties(cli_interrupt PROPERTIES LABELS "cli;robustness" TIMEOUT 180 RUN_SERIAL TRUE)
