@@ -234,9 +234,10 @@ EMSCRIPTEN_KEEPALIVE const char* gazety_run(const char* requestText) {
 
 EMSCRIPTEN_KEEPALIVE const char* gazety_parse_scenario(const char* requestText) {
   const Json request = Json::parse(requestText);
-  const TScenarioParse parse =
-      ParseScenarioText(request.at("text").get<std::string>(), request.at("file").get<std::string>());
+  TScenarioParse parse = ParseScenarioText(request.at("text").get<std::string>(), request.at("file").get<std::string>());
   if (!parse.Ok()) return Reply({{"error", parse.error}});
+  // A file written under another separator means the same numbers here.
+  if (request.contains("separator")) ReadUnderSeparator(parse, request.at("separator").get<std::string>());
   Json assignments = Json::array();
   for (const TScenarioAssignment& a : parse.assignments) assignments.push_back({a.name, a.text});
   return Reply({{"assignments", assignments}});
@@ -252,7 +253,7 @@ EMSCRIPTEN_KEEPALIVE const char* gazety_write_scenario(const char* requestText) 
     const std::string reason = UnwritableTextReason(fields.Text(name));
     if (!reason.empty()) return Reply({{"error", std::string(name) + ": " + reason}});
   }
-  return Reply({{"text", WriteScenarioText(fields)}});
+  return Reply({{"text", WriteScenarioText(fields, request.at("separator").get<std::string>())}});
 }
 
 }  // extern "C"

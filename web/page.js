@@ -409,7 +409,7 @@ async function openScenario(file) {
   }
   const bytes = new Uint8Array(await file.arrayBuffer());
   const text = new TextDecoder('utf-8', { fatal: false }).decode(bytes);
-  const reply = await call('parse', { text, file: file.name });
+  const reply = await call('parse', { text, file: file.name, separator });
   if (reply.error) {
     showMessage(applicationTitle(), reply.error);
     return;
