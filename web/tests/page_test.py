@@ -253,7 +253,8 @@ class PageTest(unittest.TestCase):
         printed = subprocess.run(['node', os.path.join(BUILD, 'gazety-cli.js'), '--separator=,', '--print-fields',
                                   'shtuk2_6=77', 'pok3=1,25'], capture_output=True, text=True).stdout
         self.assertEqual(text, printed)
-        self.assertTrue(text.startswith('# gazety scenario\n'))
+        # The first line names the separator the texts were written with.
+        self.assertTrue(text.startswith('# gazety scenario; decimal separator ","\n'), text[:60])
 
         # The typed texts come back on the next visit.
         self.open_page(keep_storage=True)
