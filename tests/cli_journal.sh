@@ -11,11 +11,6 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 
-field() {  # name args...
-  local name="$1"; shift
-  "$cli" --separator=, "$@" --print-fields | sed -n "s/^$name=//p"
-}
-
 # Two weeks from Monday 2026-12-07. Paper 1 sells 10 with 2 back on
 # weekdays and sells out at 14 on Saturdays and Sundays; paper 2 sells 5
 # of 6 on Mondays only; paper 3 is never stocked.

@@ -12,12 +12,6 @@ work=$(mktemp -d)
 trap 'chmod -R u+rwx "$work"; rm -rf "$work"' EXIT
 cd "$work" || exit 1
 
-# The text of one field as --print-fields shows it after the given arguments.
-field() {  # name args...
-  local name="$1"; shift
-  "$cli" --separator=, "$@" --print-fields | sed -n "s/^$name=//p"
-}
-
 # --- good files: case | file bytes (printf format) | field | expected text
 # A file name of its own per case; arguments after the file apply later.
 while IFS='|' read -r name bytes fieldname expected; do

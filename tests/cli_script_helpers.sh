@@ -62,3 +62,10 @@ wait_for() {
   done
   wait "$pid"
 }
+
+# The text of one field as --print-fields shows it after the given arguments
+# (the calling script sets $cli).
+field() {  # name args...
+  local name="$1"; shift
+  "$cli" --separator=, "$@" --print-fields | sed -n "s/^$name=//p"
+}
