@@ -24,6 +24,7 @@
 #include "words/WindowText.h"
 #include "window/AccessibleNames.h"
 #include "window/ErrorBox.h"
+#include "window/PaperTitles.h"
 #include "window/JournalWindow.h"
 #include "window/LocaleSeparator.h"
 #include "window/MessageBox.h"
@@ -227,6 +228,7 @@ TForm1::TForm1(QWidget* parent)
     connect(Edit(name), &QLineEdit::textChanged, this, &TForm1::ShowPlanState);
   }
   connect(this, &TForm1::PlanStateChanged, PlanInsight, [this] { PlanInsight->SetPlanState(PlanState()); });
+  connect(this, &TForm1::PaperTitlesChanged, PlanInsight, &TPlanInsightView::PaperTitlesChanged);
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(escape, &QShortcut::activated, this, [this] {
     if (run_) run_->Stop();
@@ -235,6 +237,16 @@ TForm1::TForm1(QWidget* parent)
 
 // The worker must not outlive the window.
 TForm1::~TForm1() { run_.reset(); }
+
+std::vector<std::string> TForm1::PaperTitles() const { return PaperTitlesOn(*this); }
+
+void TForm1::SetPaperTitles(const std::vector<std::string>& names) {
+  const std::vector<std::string> before = PaperTitles();
+  for (int k = 0; k < kPapers && k < static_cast<int>(names.size()); ++k) {
+    if (names[k] != before[k]) ShowPaperTitle(*this, k, names[k]);
+  }
+  if (PaperTitles() != before) emit PaperTitlesChanged();
+}
 
 void TForm1::Button2Click() {
   if (run_) return;

@@ -32,6 +32,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QPointer>
 
@@ -67,6 +68,11 @@ class TForm1 : public TForm {
   const std::string& DecimalSeparator() const { return separator_; }
   bool Running() const { return run_ != nullptr; }
 
+  // The papers' names, paper 1 first (window/PaperTitles.h); renaming
+  // emits PaperTitlesChanged when a name changes.
+  std::vector<std::string> PaperTitles() const;
+  void SetPaperTitles(const std::vector<std::string>& names);
+
   TPlanState PlanState() const;
   // The plan of the last run that left one; empty before (or after a failed run).
   const std::optional<TShownPlan>& ShownPlan() const { return shownPlan_; }
@@ -74,6 +80,8 @@ class TForm1 : public TForm {
  signals:
   // PlanState() may have changed (a field's text, a run began or ended).
   void PlanStateChanged();
+  // A paper was renamed.
+  void PaperTitlesChanged();
 
  public:
   QPushButton* const Button2;

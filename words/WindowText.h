@@ -35,4 +35,12 @@ extern const char* const kDetailsOldPlanText;
 // Before any run that left a plan.
 extern const char* const kDetailsNoPlanText;
 
+// Renaming the papers: the menu entry, the dialog's caption and each
+// field's label ("Газета 1"), and its note.
+inline constexpr std::string_view kPaperNamesMenuEntry = "Названия газет…";
+inline constexpr std::string_view kPaperNamesCaption = "Названия газет";
+inline constexpr std::string_view kPaperNameLabel = "Газета";
+inline constexpr std::string_view kPaperNamesNote =
+    "Названия сохраняются в сценарии и стоят в подсказках, заказе и журнале.";
+
 }  // namespace gazety
