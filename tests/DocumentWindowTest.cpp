@@ -411,6 +411,10 @@ TEST_F(DocumentWindowTest, RenamedPapersAreKeptInTheDocumentAndNamedEverywhere) 
   EXPECT_LE(first->geometry().right(), form->Label("gazeta_2")->x());
   EXPECT_EQ(first->toolTip().toStdString(), longName);
   EXPECT_EQ(form->PaperTitles()[0], longName) << "the whole name, not the caption's";
+  form->SetPaperTitles({"известия", "правда", longName});
+  QLabel* third = form->Label("gazeta_3");
+  EXPECT_TRUE(third->text().endsWith(QString::fromUtf8("…")));
+  EXPECT_LE(third->geometry().right(), form->width() - 8) << "the last caption ends within the window";
   EXPECT_TRUE(errors.empty());
 }
 

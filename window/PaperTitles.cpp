@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 gazety developers
 #include "window/PaperTitles.h"
 
+#include <algorithm>
+
 #include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QFormLayout>
@@ -25,6 +27,7 @@ namespace {
 constexpr const char* kWholeName = "gazetyPaperName";
 // Room for a caption: its paper's column, less the gap before the next.
 constexpr int kColumnWidth = 168;
+constexpr int kEdgeGap = 8;
 
 QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
 
@@ -52,16 +55,19 @@ void ShowPaperTitle(TForm& form, int paper, const std::string& name) {
     label->setToolTip(QString());
     return;
   }
+  // The last column ends at the window's edge.
+  const int room = std::min(kColumnWidth, label->parentWidget()->width() - label->x() - kEdgeGap);
   const QFontMetrics metrics(label->font());
-  const QString shown = metrics.elidedText(text, Qt::ElideRight, kColumnWidth);
+  const QString shown = metrics.elidedText(text, Qt::ElideRight, room - 2);
   label->setText(shown);
-  label->resize(std::min(kColumnWidth, metrics.horizontalAdvance(shown) + 2), label->height());
+  label->resize(std::min(room, metrics.horizontalAdvance(shown) + 2), label->height());
   label->setToolTip(shown == text ? QString() : text);
 }
 
 TPaperNamesDialog::TPaperNamesDialog(const std::vector<std::string>& names, QWidget* parent) : QDialog(parent) {
   setObjectName("PaperNamesDialog");
   setWindowTitle(Q(kPaperNamesCaption));
+  setMinimumWidth(340);
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout;
   for (int k = 0; k < kPapers; ++k) {
