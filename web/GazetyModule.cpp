@@ -37,6 +37,8 @@
 #include "words/InsightSpelling.h"
 #include "words/PaperNames.h"
 #include "words/PlanInsightText.h"
+#include "words/WindowText.h"
+#include "numeric/NumberText.h"
 
 namespace {
 
@@ -221,6 +223,7 @@ EMSCRIPTEN_KEEPALIVE const char* gazety_fields(const char* requestText) {
   for (std::string_view name : kPaperNames) papers.push_back(name);
   return Reply({{"fields", fields},
                 {"papers", papers},
+                {"paperFields", kPaperTitleFields},
                 {"heading", kScenarioHeading},
                 {"shareMessage", {{"text", InvalidShareMessage}, {"caption", InvalidShareCaption}}}});
 }
@@ -231,6 +234,15 @@ EMSCRIPTEN_KEEPALIVE const char* gazety_run(const char* requestText) {
   } catch (const std::exception& e) {
     return Reply({{"internal", e.what()}});
   }
+}
+
+// Why a text cannot name paper `paper` (1 to 3), in Russian; "" when it can.
+EMSCRIPTEN_KEEPALIVE const char* gazety_paper_name(const char* requestText) {
+  const Json request = Json::parse(requestText);
+  TScenarioProblem problem;
+  problem.reason = PaperTitleProblem(request.at("name").get<std::string>());
+  problem.name = std::string(kPaperNameLabel) + " " + IntegerToText(request.at("paper").get<std::int32_t>());
+  return Reply({{"problem", problem.reason == TScenarioReason::None ? "" : ReasonText(problem, TLanguage::Russian)}});
 }
 
 EMSCRIPTEN_KEEPALIVE const char* gazety_parse_scenario(const char* requestText) {
