@@ -186,12 +186,13 @@ void TScenarioDocument::SetDocument(const QString& path) {
 // a taskbar shows them.
 void TScenarioDocument::UpdateCaption() {
   const bool stopped = form_.PlanState() == TPlanState::Stopped;
-  if (!HasDocument() && !stopped) {
+  const std::string& note = form_.LongSearchNote();
+  if (!HasDocument() && !stopped && note.empty()) {
     form_.setWindowTitle(baseCaption_);
     return;
   }
   const std::string name = HasDocument() ? Utf8(QFileInfo(path_).fileName()) : std::string();
-  form_.setWindowTitle(QString::fromStdString(WindowCaptionText(name, Modified(), stopped)));
+  form_.setWindowTitle(QString::fromStdString(WindowCaptionText(name, Modified(), stopped, note)));
 }
 
 bool TScenarioDocument::MayDiscard() {

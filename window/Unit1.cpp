@@ -2,11 +2,13 @@
 // SPDX-FileCopyrightText: 2026 gazety developers
 #include "window/Unit1.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstddef>
 #include <exception>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 #include <QApplication>
@@ -23,6 +25,7 @@
 #include "words/PaperNames.h"
 #include "words/WindowText.h"
 #include "window/AccessibleNames.h"
+#include "engine/LongSearch.h"
 #include "window/ErrorBox.h"
 #include "window/PaperTitles.h"
 #include "window/JournalWindow.h"
@@ -274,6 +277,7 @@ void TForm1::DeliverReport() {
     ApplyReport(report);
     if (!report.finished) return;
     run_.reset();
+    longSearchNote_.clear();
     KeepPlan(report);
     SetRunning(false);
     PlanInsight->RunEnded(report, separator_);
@@ -288,6 +292,11 @@ void TForm1::ApplyReport(const TRunReport& report) {
   for (const auto& [name, text] : report.texts) SetFieldText(Edit(name), QString::fromStdString(text));
   // A run sets the maximum once, before any position.
   if (report.progressMax) ProgressBar1->SetMax(*report.progressMax);
+  // A search that goes plan by plan says so at once, with about how long.
+  if (report.progressMax && PlanByPlan(*report.progressMax)) {
+    longSearchNote_ = LongSearchText(*report.progressMax, std::max(1u, std::thread::hardware_concurrency()));
+    emit PlanStateChanged();
+  }
   if (report.progressPosition) ProgressBar1->SetPosition(*report.progressPosition);
 }
 

@@ -74,6 +74,8 @@ class TForm1 : public TForm {
   void SetPaperTitles(const std::vector<std::string>& names);
 
   TPlanState PlanState() const;
+  // While the run goes plan by plan: what the caption says of it; else empty.
+  const std::string& LongSearchNote() const { return longSearchNote_; }
   // The plan of the last run that left one; empty before (or after a failed run).
   const std::optional<TShownPlan>& ShownPlan() const { return shownPlan_; }
 
@@ -111,6 +113,7 @@ class TForm1 : public TForm {
 
   std::string separator_;
   std::optional<TShownPlan> shownPlan_;
+  std::string longSearchNote_;
   TPlanState shownState_ = TPlanState::None;
   std::unique_ptr<TCalculationRun> run_;
   QPointer<QWidget> focusBeforeRun_;  // where the focus was when the running state began; given back once
