@@ -95,11 +95,15 @@ void ExpectSameAsDirect(const TPreparedScenario& p, const std::string& label, st
   if (failAtReport != 0) return;  // which report fails depends on which are delivered
   TSearchTuning givesUp;          // the best-first search hands over to the visiting-order walk
   givesUp.bestFirstBudgetMinPlans = 0;
+  TSearchTuning walkOnly;  // no best-first search: each unit's last best plan
+  walkOnly.bestFirst = false;
   for (unsigned threads : {1u, 2u, 3u}) {
     EXPECT_TRUE(LatestOnlyTrace(direct, FastTrace(p, threads, TSearchTuning{}, 0, true)))
         << label << ", latest only, " << threads << " threads";
     EXPECT_TRUE(LatestOnlyTrace(direct, FastTrace(p, threads, givesUp, 0, true)))
         << label << ", latest only, best-first gives up, " << threads << " threads";
+    EXPECT_TRUE(LatestOnlyTrace(direct, FastTrace(p, threads, walkOnly, 0, true)))
+        << label << ", latest only, each unit's last best, " << threads << " threads";
   }
 }
 
