@@ -64,10 +64,8 @@ class TOrderedWalk {
   TSearchEnd Visit(const TRegion& box, const TRegionBounds* enclosing = nullptr) {
     if (StopCheckDue(++visits_, kRegionsPerStopCheck) && sink_.Interrupted()) return TSearchEnd::Stopped;
     const TRegionTrees& trees = *ctx_.trees;
-    // Outermost quantity first, so that the halves come in visiting order.
-    int k = 0;
-    while (k < kPapers - 1 && box.node[k].level == 0) ++k;
-    const bool row = k == kPapers - 1 && box.node[k].level <= kOrderedChunkLevel;
+    bool row = false;
+    const int k = SplitPaper(box, row);
     TRegionBounds bounds;
     if (ctx_.prune && Bounded(box, k, row, enclosing != nullptr) &&
         (enclosing != nullptr || !RegionMayOverflow(ctx_.scenario, trees, box))) {
@@ -80,6 +78,16 @@ class TOrderedWalk {
     const bool both = Halves(trees.paper[k], box.node[k], lower.node[k], upper.node[k]);
     if (Visit(lower, enclosing) == TSearchEnd::Stopped) return TSearchEnd::Stopped;
     return both ? Visit(upper, enclosing) : TSearchEnd::Completed;
+  }
+
+  // The paper whose node a region is split on: the outermost quantity not
+  // yet down to one, so that the halves come in visiting order; `row` when
+  // that is paper 3's and small enough to be evaluated as a chunk.
+  static int SplitPaper(const TRegion& box, bool& row) {
+    int k = 0;
+    while (k < kPapers - 1 && box.node[k].level == 0) ++k;
+    row = k == kPapers - 1 && box.node[k].level <= kOrderedChunkLevel;
+    return k;
   }
 
   // Which regions are worth a bound: the halves of a half rarely fare
@@ -188,9 +196,8 @@ class TOrderedWalk {
   TSearchEnd VisitLast(const TRegion& box, const TRegionBounds* enclosing) {
     if (StopCheckDue(++visits_, kRegionsPerStopCheck) && sink_.Interrupted()) return TSearchEnd::Stopped;
     const TRegionTrees& trees = *ctx_.trees;
-    int k = 0;
-    while (k < kPapers - 1 && box.node[k].level == 0) ++k;
-    const bool row = k == kPapers - 1 && box.node[k].level <= kOrderedChunkLevel;
+    bool row = false;
+    const int k = SplitPaper(box, row);
     TRegionBounds bounds;
     if (Bounded(box, k, row, enclosing != nullptr)) {
       bounds = RegionPaperBounds(ctx_.scenario, trees, box);
