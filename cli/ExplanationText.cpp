@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <vector>
 
+#include "cli/EnglishLabels.h"
 #include "words/PaperNames.h"
 #include "words/InsightSpelling.h"
 #include "numeric/NumberText.h"
@@ -145,9 +147,9 @@ std::string StoppedText(const TSearchReach& reach) {
 std::string ExplanationText(const TPlanInsight& insight, std::string_view sep) {
   const TPlanExplanation& e = insight.explanation;
   std::vector<TRow> rows = {{"", PaperHeader()}};
-  for (const TExplanationFact& fact : kPaperFacts) {
-    TRow row{std::string(fact.english), {}};
-    for (int k = 0; k < kPapers; ++k) row.cells.push_back(FactText(fact, e.paper[k], sep));
+  for (std::size_t i = 0; i < std::size(kPaperFacts); ++i) {
+    TRow row{std::string(kPaperFactEnglish[i].text), {}};
+    for (int k = 0; k < kPapers; ++k) row.cells.push_back(FactText(kPaperFacts[i], e.paper[k], sep));
     rows.push_back(std::move(row));
   }
 

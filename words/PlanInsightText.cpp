@@ -5,7 +5,9 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 
+#include "words/InsightLabels.h"
 #include "words/PaperNames.h"
 #include "words/InsightSpelling.h"
 #include "numeric/NumberText.h"
@@ -93,10 +95,12 @@ void AddLine(std::string& text, const std::string& line) {
 
 std::vector<TInsightLine> PaperInsightLines(const TPaperExplanation& p, std::string_view sep) {
   std::vector<TInsightLine> lines;
-  for (const TExplanationFact& fact : kPaperFacts) {
+  for (std::size_t i = 0; i < std::size(kPaperFacts); ++i) {
+    const TExplanationFact& fact = kPaperFacts[i];
     // The allocation rule's number means nothing to a seller (the CLI's --explain names it).
     if (fact.kind == TFactKind::Index) continue;
-    lines.push_back({std::string(fact.russian), ReadableFact(fact, p, sep), std::string(UnitOf(fact.kind))});
+    lines.push_back(
+        {std::string(kPaperFactRussian[i].text), ReadableFact(fact, p, sep), std::string(UnitOf(fact.kind))});
   }
   return lines;
 }
