@@ -29,4 +29,17 @@ inline constexpr TFactLabel kPaperFactEnglish[] = {
 static_assert(LabelsFollow(kPaperFactEnglish, kPaperFacts),
               "a paper's fact without its English label, or out of order");
 
+inline constexpr TFactLabel kDayFigureEnglish[] = {
+    {"mean", "mean day profit"},
+    {"losing_chance", "chance of a losing day, %"},
+    {"worst", "worst day"},
+    {"p10", "10th percentile"},
+    {"median", "median"},
+    {"p90", "90th percentile"},
+    {"best", "best day"},
+    {"sell_out_chance", "sell-out chance, %"},
+    {"handed_back", "handed back unsold"},
+};
+static_assert(LabelsFollow(kDayFigureEnglish, kDayFigures), "a day figure without its English label, or out of order");
+
 }  // namespace gazety

@@ -58,11 +58,6 @@ std::string Table(const std::vector<TRow>& rows) {
 
 std::vector<std::string> PaperHeader() { return {kPaperNames.begin(), kPaperNames.end()}; }
 
-// A chance with all its digits, in percent.
-std::string Percent(TExtended chance, std::string_view sep) {
-  return DecimalToText(static_cast<float>(chance * 100), sep);
-}
-
 std::string PlanText(const TPlanResult& plan) {
   return IntegerToText(plan.x[0]) + " " + IntegerToText(plan.x[1]) + " " + IntegerToText(plan.x[2]);
 }
@@ -88,21 +83,15 @@ std::string DaysText(const TDayByDay& days, float total, std::string_view sep) {
   }
   text += " (each day one demand level per paper, drawn with its share of the days; " +
           IntegerToText(static_cast<std::int32_t>(days.days.size())) + " kinds of day):\n";
-  std::vector<TRow> rows = {
-      {"mean day profit", {DecimalToText(days.mean, sep)}},
-      {"chance of a losing day, %", {Percent(days.losingChance, sep)}},
-      {"worst day", {DecimalToText(days.worst, sep)}},
-      {"10th percentile", {DecimalToText(days.p10, sep)}},
-      {"median", {DecimalToText(days.median, sep)}},
-      {"90th percentile", {DecimalToText(days.p90, sep)}},
-      {"best day", {DecimalToText(days.best, sep)}},
-      {"", PaperHeader()},
-      {"sell-out chance, %", {}},
-      {"handed back unsold", {}},
-  };
-  for (int k = 0; k < kPapers; ++k) {
-    rows[8].cells.push_back(Percent(days.sellOutChance[k], sep));
-    rows[9].cells.push_back(DecimalToText(days.handedBack[k], sep));
+  // The figures of the whole day, then those of each paper under the papers' names.
+  std::vector<TRow> rows;
+  for (std::size_t i = 0; i < std::size(kDayFigures); ++i) {
+    const TDayFigure& figure = kDayFigures[i];
+    const bool perPaper = IsPerPaper(figure.kind);
+    if (perPaper && (i == 0 || !IsPerPaper(kDayFigures[i - 1].kind))) rows.push_back({"", PaperHeader()});
+    TRow row{std::string(kDayFigureEnglish[i].text), {}};
+    for (int k = 0; k < (perPaper ? kPapers : 1); ++k) row.cells.push_back(DayFigureText(days, figure, k, sep));
+    rows.push_back(std::move(row));
   }
   text += Table(rows);
   text += "The mean day profit differs from the expected total " + DecimalToText(total, sep) +
@@ -131,9 +120,9 @@ std::string SaferText(const TPlanInsight& insight, std::string_view sep) {
     return text + "the plan itself: no plan searched loses less often or has a better 10th percentile\n";
   }
   return text + PlanText(safer.plan) + ", total " + DecimalToText(safer.plan.total, sep) + ", losing days " +
-         Percent(safer.losingChance, sep) + "% instead of " + Percent(insight.days.losingChance, sep) +
-         "%, 10th percentile " + DecimalToText(safer.p10, sep) + " instead of " + DecimalToText(insight.days.p10, sep) +
-         "\n";
+         PercentText(safer.losingChance, sep) + "% instead of " + PercentText(insight.days.losingChance, sep) + "%, " +
+         std::string(LabelOf(kDayFigureEnglish, "p10").text) + " " + DecimalToText(safer.p10, sep) + " instead of " +
+         DecimalToText(insight.days.p10, sep) + "\n";
 }
 
 }  // namespace

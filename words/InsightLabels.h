@@ -31,4 +31,18 @@ inline constexpr TFactLabel kPaperFactRussian[] = {
 static_assert(LabelsFollow(kPaperFactRussian, kPaperFacts),
               "a paper's fact without its Russian label, or out of order");
 
+// Each reads "label value" in a sentence, followed by `after`.
+inline constexpr TFactLabel kDayFigureRussian[] = {
+    {"mean", "в среднем"},
+    {"losing_chance", "убыточных дней"},
+    {"worst", "худший день"},
+    {"p10", "плохой день (10\u00A0%)"},
+    {"median", "обычный (медиана)"},
+    {"p90", "хороший (90\u00A0%)"},
+    {"best", "лучший"},
+    {"sell_out_chance", "распродано всё в", " дней"},
+    {"handed_back", "сдаётся в среднем", "\u00A0шт."},
+};
+static_assert(LabelsFollow(kDayFigureRussian, kDayFigures), "a day figure without its Russian label, or out of order");
+
 }  // namespace gazety
