@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 gazety developers
 #include "window/PlanDetailsWindow.h"
 
+#include <vector>
+
 #include <QAction>
 #include <QFrame>
 #include <QGridLayout>
@@ -70,7 +72,7 @@ TPlanDetailsWindow::TPlanDetailsWindow(QWidget* parent)
       AddAction(QString::fromUtf8("Закрыть"), {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
   close->setObjectName("CloseDetailsAction");
   connect(close, &QAction::triggered, this, &QWidget::close);
-  SetInsight(nullptr, {}, ",");
+  SetInsight(nullptr, ",");
 }
 
 QAction* TPlanDetailsWindow::AddAction(const QString& text, const QList<QKeySequence>& shortcuts) {
@@ -81,8 +83,7 @@ QAction* TPlanDetailsWindow::AddAction(const QString& text, const QList<QKeySequ
   return action;
 }
 
-void TPlanDetailsWindow::SetInsight(std::shared_ptr<const TPlanInsight> insight, const std::vector<std::string>&,
-                                    const std::string& separator) {
+void TPlanDetailsWindow::SetInsight(std::shared_ptr<const TPlanInsight> insight, const std::string& separator) {
   table_->clear();
   dayChart_->SetInsight(insight, separator);
   hasInsight_ = insight != nullptr;

@@ -18,7 +18,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include <QKeySequence>
 #include <QWidget>
@@ -44,9 +43,9 @@ class TPlanDetailsWindow : public QWidget {
  public:
   explicit TPlanDetailsWindow(QWidget* parent = nullptr);
 
-  // Null: no run has finished yet.
-  void SetInsight(std::shared_ptr<const TPlanInsight> insight, const std::vector<std::string>& paperNames,
-                  const std::string& separator);
+  // Null: no run has finished yet. The papers are named as the window's
+  // captions name them (words/PaperNames.h).
+  void SetInsight(std::shared_ptr<const TPlanInsight> insight, const std::string& separator);
 
   // How the main window's fields stand to this plan: a note above the rest
   // unless they are the plan's own.

@@ -68,7 +68,7 @@ void TPlanInsightView::Ready(unsigned generation, std::shared_ptr<const TPlanIns
   insight_ = std::move(insight);
   SetTooltips();
   if (details_) {
-    details_->SetInsight(insight_, PaperNames(), separator_);
+    details_->SetInsight(insight_, separator_);
     details_->SetPlanState(state_);
     if (details_->isVisible()) details_->KeepClearOf(form_, *form_.Edit(FieldName(TFieldKind::Total)));
   }
@@ -84,7 +84,7 @@ void TPlanInsightView::SetPlanState(TPlanState state) {
 void TPlanInsightView::OpenDetails() {
   if (!details_) {
     details_ = new TPlanDetailsWindow(&form_);
-    details_->SetInsight(insight_, PaperNames(), separator_);
+    details_->SetInsight(insight_, separator_);
     details_->SetPlanState(state_);
     details_->PlaceBeside(form_, *form_.Edit(FieldName(TFieldKind::Total)));
     emit DetailsCreated(details_);

@@ -19,7 +19,9 @@
 #include "window/ErrorBox.h"
 #include "window/MessageBox.h"
 #include "window/ProgressBar.h"
-#include "window/Unit1.h"
+#include "window/Form.h"
+#include "window/MainWindow.h"
+#include "window/PlanInsightView.h"
 #include "words/WindowText.h"
 
 namespace gazety {
@@ -46,10 +48,11 @@ QString DraggedFile(const QMimeData* data) {
 
 }  // namespace
 
-TScenarioDocument::TScenarioDocument(TForm1& form)
-    : QObject(&form),
-      form_(form),
-      baseCaption_(form.windowTitle()),
+TScenarioDocument::TScenarioDocument(TMainWindow& window)
+    : QObject(&window.Form()),
+      window_(window),
+      form_(window.Form()),
+      baseCaption_(form_.windowTitle()),
       ask_([this](const QString& fileName) {
         QMessageBox box(QMessageBox::Question, QString::fromUtf8(kProgramName.data(), kProgramName.size()),
                         QString::fromUtf8("Сохранить изменения в сценарии «%1»?").arg(fileName),
@@ -77,7 +80,7 @@ TScenarioDocument::TScenarioDocument(TForm1& form)
   for (std::string_view name : kInputFieldNames) {
     connect(form_.Edit(name), &QLineEdit::textChanged, this, &TScenarioDocument::UpdateCaption);
   }
-  connect(&form_, &TForm1::PlanStateChanged, this, &TScenarioDocument::UpdateCaption);
+  window_.WatchPlanState(this, [this] { UpdateCaption(); });
   // Files dropped on the window, also over an edit field (which would take
   // a file's address as text).
   form_.setAcceptDrops(true);
@@ -96,12 +99,13 @@ bool TScenarioDocument::Modified() const { return HasDocument() && InputTexts() 
 void TScenarioDocument::ResetFields() {
   for (std::string_view name : kEditFieldNames) {
     QLineEdit* edit = form_.Edit(name);
-    edit->setText(QString::fromStdString(DefaultFieldText(name, form_.DecimalSeparator())));
+    edit->setText(QString::fromStdString(DefaultFieldText(name, window_.DecimalSeparator())));
     edit->setCursorPosition(0);
   }
-  form_.ProgressBar1->SetMax(50);
-  form_.ProgressBar1->SetPosition(0);
-  form_.PlanInsight->RunStarted();  // no tooltips of a plan these fields did not give
+  TProgressBar* bar = form_.ProgressBar("ProgressBar1");
+  bar->SetMax(50);
+  bar->SetPosition(0);
+  window_.InsightView().RunStarted();  // no tooltips of a plan these fields did not give
 }
 
 bool TScenarioDocument::Open(const QString& path) {
@@ -111,7 +115,7 @@ bool TScenarioDocument::Open(const QString& path) {
     return false;
   }
   // Numbers written with another decimal separator read as the same numbers here.
-  ReadUnderSeparator(parsed, form_.DecimalSeparator());
+  ReadUnderSeparator(parsed, window_.DecimalSeparator());
   ResetFields();
   for (const TScenarioAssignment& assignment : parsed.assignments) {
     QLineEdit* edit = form_.Edit(assignment.name);
@@ -138,9 +142,9 @@ bool TScenarioDocument::SaveTo(const QString& path) {
       return false;
     }
   }
-  TMemoryFieldSet fields(form_.DecimalSeparator());
+  TMemoryFieldSet fields(window_.DecimalSeparator());
   for (const auto& [name, text] : InputTexts()) fields.SetText(name, text);
-  const std::string bytes = WriteScenarioText(fields, form_.DecimalSeparator());
+  const std::string bytes = WriteScenarioText(fields, window_.DecimalSeparator());
 
   // Written beside the old file and renamed over it only when complete.
   // Unbuffered, and every write checked: a buffered QSaveFile commits a
@@ -174,7 +178,7 @@ void TScenarioDocument::SetDocument(const QString& path) {
 // name; then the file and the program's name without the form's spacing, so
 // a taskbar shows them.
 void TScenarioDocument::UpdateCaption() {
-  const bool stopped = form_.PlanState() == TPlanState::Stopped;
+  const bool stopped = window_.PlanState() == TPlanState::Stopped;
   if (!HasDocument() && !stopped) {
     form_.setWindowTitle(baseCaption_);
     return;
@@ -194,7 +198,7 @@ bool TScenarioDocument::MayDiscard() {
 }
 
 void TScenarioDocument::OpenAsked() {
-  if (form_.Running() || !MayDiscard()) return;
+  if (window_.Running() || !MayDiscard()) return;
   const QString path = openName_();
   if (!path.isEmpty()) Open(path);
 }
@@ -213,7 +217,7 @@ void TScenarioDocument::SaveAs() {
 }
 
 void TScenarioDocument::New() {
-  if (form_.Running() || !MayDiscard()) return;
+  if (window_.Running() || !MayDiscard()) return;
   ResetFields();
   path_.clear();
   saved_.clear();
@@ -221,7 +225,7 @@ void TScenarioDocument::New() {
 }
 
 void TScenarioDocument::OpenRecent(const QString& path) {
-  if (form_.Running() || !MayDiscard()) return;
+  if (window_.Running() || !MayDiscard()) return;
   if (!QFileInfo::exists(path)) {
     ForgetRecent(path);
     inform_("Сценария «" + Utf8(path) + "» больше нет; он убран из списка недавних.");
@@ -258,14 +262,14 @@ bool TScenarioDocument::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
       auto* drag = static_cast<QDropEvent*>(event);
-      if (DraggedFile(drag->mimeData()).isEmpty() || form_.Running()) return false;
+      if (DraggedFile(drag->mimeData()).isEmpty() || window_.Running()) return false;
       drag->acceptProposedAction();
       return true;
     }
     case QEvent::Drop: {
       auto* drop = static_cast<QDropEvent*>(event);
       const QString path = DraggedFile(drop->mimeData());
-      if (path.isEmpty() || form_.Running()) return false;
+      if (path.isEmpty() || window_.Running()) return false;
       drop->acceptProposedAction();
       if (MayDiscard()) Open(path);
       return true;

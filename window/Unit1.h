@@ -37,6 +37,7 @@
 
 #include "command/CalculationRun.h"
 #include "window/Form.h"
+#include "window/MainWindow.h"
 #include "window/PlanInsightView.h"
 #include "window/ShownPlan.h"
 #include "window/ScenarioDocument.h"
@@ -48,7 +49,7 @@ class QPushButton;
 
 namespace gazety {
 
-class TForm1 : public TForm {
+class TForm1 : public TForm, public TMainWindow {
   Q_OBJECT
 
  public:
@@ -63,13 +64,14 @@ class TForm1 : public TForm {
   void SetMessageFunction(TMessageFunction showMessage) { showMessage_ = std::move(showMessage); }
   void SetErrorFunction(TErrorFunction showError) { showError_ = std::move(showError); }
 
-  // The decimal separator in force (one character).
-  const std::string& DecimalSeparator() const { return separator_; }
-  bool Running() const { return run_ != nullptr; }
-
-  TPlanState PlanState() const;
-  // The plan of the last run that left one; empty before (or after a failed run).
-  const std::optional<TShownPlan>& ShownPlan() const { return shownPlan_; }
+  // What the helpers see (MainWindow.h).
+  TForm& Form() override { return *this; }
+  const std::string& DecimalSeparator() const override { return separator_; }
+  bool Running() const override { return run_ != nullptr; }
+  TPlanState PlanState() const override;
+  const std::optional<TShownPlan>& ShownPlan() const override { return shownPlan_; }
+  TPlanInsightView& InsightView() const override { return *PlanInsight; }
+  void WatchPlanState(QObject* receiver, std::function<void()> changed) override;
 
  signals:
   // PlanState() may have changed (a field's text, a run began or ended).

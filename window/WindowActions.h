@@ -17,7 +17,7 @@
 //   Журнал продаж…            Ctrl+J        (window/JournalWindow)
 //
 // Copying and printing are offered only while the fields show the plan of
-// the last run (TForm1::PlanState: completed or stopped), never an order of
+// the last run (TMainWindow::PlanState: completed or stopped), never an order of
 // the start-up zeros, of fields typed over, or of another scenario.
 //
 // Printing goes through the standard print dialog, a replaceable function.
@@ -35,7 +35,9 @@ class QPrinter;
 
 namespace gazety {
 
-class TForm1;
+class TForm;
+class TMainWindow;
+class TScenarioDocument;
 class TJournalWindow;
 class TPlanDetailsWindow;
 struct TOrder;
@@ -47,7 +49,8 @@ class TWindowActions : public QObject {
   // Shows the print dialog for `printer`; true when the user chose to print.
   using TPrintDialogFunction = std::function<bool(QPrinter& printer)>;
 
-  explicit TWindowActions(TForm1& form);
+  // The commands on `window`, those of scenarios on `document`.
+  TWindowActions(TMainWindow& window, TScenarioDocument& document);
 
   void SetPrintDialogFunction(TPrintDialogFunction dialog) { printDialog_ = std::move(dialog); }
 
@@ -87,7 +90,9 @@ class TWindowActions : public QObject {
   void OfferOrder();
   void EditOrderSettings();
 
-  TForm1& form_;
+  TMainWindow& window_;
+  TForm& form_;  // window_'s
+  TScenarioDocument& document_;
   TPrintDialogFunction printDialog_;
   QPointer<TJournalWindow> journal_;
 };
