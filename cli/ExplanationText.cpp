@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <vector>
 
 #include "words/PlanInsightText.h"
+#include "cli/EnglishLabels.h"
 #include "words/InsightSpelling.h"
 #include "numeric/NumberText.h"
 
@@ -62,11 +64,6 @@ std::vector<std::string> PaperHeader(const TNames& names) {
   return header;
 }
 
-// A chance with all its digits, in percent.
-std::string Percent(TExtended chance, std::string_view sep) {
-  return DecimalToText(static_cast<float>(chance * 100), sep);
-}
-
 std::string PlanText(const TPlanResult& plan) {
   return IntegerToText(plan.x[0]) + " " + IntegerToText(plan.x[1]) + " " + IntegerToText(plan.x[2]);
 }
@@ -92,21 +89,15 @@ std::string DaysText(const TDayByDay& days, float total, std::string_view sep, c
   }
   text += " (each day one demand level per paper, drawn with its share of the days; " +
           IntegerToText(static_cast<std::int32_t>(days.days.size())) + " kinds of day):\n";
-  std::vector<TRow> rows = {
-      {"mean day profit", {DecimalToText(days.mean, sep)}},
-      {"chance of a losing day, %", {Percent(days.losingChance, sep)}},
-      {"worst day", {DecimalToText(days.worst, sep)}},
-      {"10th percentile", {DecimalToText(days.p10, sep)}},
-      {"median", {DecimalToText(days.median, sep)}},
-      {"90th percentile", {DecimalToText(days.p90, sep)}},
-      {"best day", {DecimalToText(days.best, sep)}},
-      {"", PaperHeader(names)},
-      {"sell-out chance, %", {}},
-      {"handed back unsold", {}},
-  };
-  for (int k = 0; k < kPapers; ++k) {
-    rows[8].cells.push_back(Percent(days.sellOutChance[k], sep));
-    rows[9].cells.push_back(DecimalToText(days.handedBack[k], sep));
+  // The figures of the whole day, then those of each paper under the papers' names.
+  std::vector<TRow> rows;
+  for (std::size_t i = 0; i < std::size(kDayFigures); ++i) {
+    const TDayFigure& figure = kDayFigures[i];
+    const bool perPaper = IsPerPaper(figure.kind);
+    if (perPaper && (i == 0 || !IsPerPaper(kDayFigures[i - 1].kind))) rows.push_back({"", PaperHeader(names)});
+    TRow row{std::string(kDayFigureEnglish[i].text), {}};
+    for (int k = 0; k < (perPaper ? kPapers : 1); ++k) row.cells.push_back(DayFigureText(days, figure, k, sep));
+    rows.push_back(std::move(row));
   }
   text += Table(rows);
   text += "The mean day profit differs from the expected total " + DecimalToText(total, sep) +
@@ -135,9 +126,9 @@ std::string SaferText(const TPlanInsight& insight, std::string_view sep, const T
     return text + "the plan itself: no plan searched loses less often or has a better 10th percentile\n";
   }
   return text + PlanText(safer.plan) + ", total " + DecimalToText(safer.plan.total, sep) + ", losing days " +
-         Percent(safer.losingChance, sep) + "% instead of " + Percent(insight.days.losingChance, sep) +
-         "%, 10th percentile " + DecimalToText(safer.p10, sep) + " instead of " + DecimalToText(insight.days.p10, sep) +
-         "\n";
+         PercentText(safer.losingChance, sep) + "% instead of " + PercentText(insight.days.losingChance, sep) + "%, " +
+         std::string(LabelOf(kDayFigureEnglish, "p10").text) + " " + DecimalToText(safer.p10, sep) + " instead of " +
+         DecimalToText(insight.days.p10, sep) + "\n";
 }
 
 }  // namespace
@@ -151,9 +142,9 @@ std::string StoppedText(const TSearchReach& reach, const TNames& names) {
 std::string ExplanationText(const TPlanInsight& insight, std::string_view sep, const TNames& names) {
   const TPlanExplanation& e = insight.explanation;
   std::vector<TRow> rows = {{"", PaperHeader(names)}};
-  for (const TExplanationFact& fact : kPaperFacts) {
-    TRow row{std::string(fact.english), {}};
-    for (int k = 0; k < kPapers; ++k) row.cells.push_back(FactText(fact, e.paper[k], sep));
+  for (std::size_t i = 0; i < std::size(kPaperFacts); ++i) {
+    TRow row{std::string(kPaperFactEnglish[i].text), {}};
+    for (int k = 0; k < kPapers; ++k) row.cells.push_back(FactText(kPaperFacts[i], e.paper[k], sep));
     rows.push_back(std::move(row));
   }
 

@@ -42,6 +42,11 @@ Json SearchJson(const TSearchReach& reach) {
               {"plan_is", reach.stopped ? "the best found before the stop" : "the best"}};
 }
 
+// A figure of the day by day (of paper k where it is per paper).
+Json DayFigureJson(const TDayByDay& days, const TDayFigure& figure, int k) {
+  return IsChance(figure.kind) ? Chance(DayChance(days, figure, k)) : Number(DayAmount(days, figure, k));
+}
+
 Json DaysJson(const TDayByDay& days) {
   static constexpr const char* kReason[] = {nullptr, "negative_days", "zero_days", "overflow"};
   Json json{{"available", days.unavailable == TDaysUnavailable::None},
@@ -51,20 +56,19 @@ Json DaysJson(const TDayByDay& days) {
   if (days.unavailable != TDaysUnavailable::None) return json;
   Json papers = Json::array();
   for (int k = 0; k < kPapers; ++k) {
-    papers.push_back(
-        Json{{"sell_out_chance", Chance(days.sellOutChance[k])}, {"handed_back", Number(days.handedBack[k])}});
+    Json paper = Json::object();
+    for (const TDayFigure& figure : kDayFigures) {
+      if (IsPerPaper(figure.kind)) paper[std::string(figure.jsonKey)] = DayFigureJson(days, figure, k);
+    }
+    papers.push_back(std::move(paper));
   }
   Json kinds = Json::array();
   for (const TDayOutcome& d : days.days) {
     kinds.push_back(Json{{"demand", d.demand}, {"profit", Number(d.profit)}, {"probability", Chance(d.probability)}});
   }
-  json["mean"] = Number(days.mean);
-  json["losing_chance"] = Chance(days.losingChance);
-  json["worst"] = Number(days.worst);
-  json["p10"] = Number(days.p10);
-  json["median"] = Number(days.median);
-  json["p90"] = Number(days.p90);
-  json["best"] = Number(days.best);
+  for (const TDayFigure& figure : kDayFigures) {
+    if (!IsPerPaper(figure.kind)) json[std::string(figure.jsonKey)] = DayFigureJson(days, figure, 0);
+  }
   json["papers"] = std::move(papers);
   json["note"] =
       "the mean differs from the expected total: the expected total offers the average switching buyers to the "

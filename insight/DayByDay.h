@@ -12,7 +12,8 @@
 // Data flow: DayKindsOf(scenario) lists the kinds of day with their
 // probability masses (the product of the three merged weights) and a
 // one-day scenario each; DayByDayOf(scenario, x) evaluates the plan on every
-// kind and sums the masses into the figures. Masses are summed in the
+// kind and sums the masses into the figures, which every presenter lists
+// from one table (kDayFigures: key, kind, member). Masses are summed in the
 // canonical order of the kinds (paper 1's draws slowest), so two plans with
 // the same losing days have bit-identical chances; with whole-number weights
 // (day counts adding up to 100) every mass and sum is exact.
@@ -23,7 +24,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <string_view>
 #include <vector>
 
 #include "engine/PlanOutcome.h"
@@ -73,6 +77,94 @@ struct TDayByDay {
   std::array<TExtended, kPapers> sellOutChance{};  // the day's demand reaches the quantity
   std::array<float, kPapers> handedBack{};         // expected copies handed back, in copies
 };
+
+// How a figure of the day by day is written: money of a day, a chance
+// (0 to 1), and per paper a chance or copies.
+enum class TDayFigureKind { Money, Chance, PaperChance, PaperCopies };
+
+constexpr bool IsPerPaper(TDayFigureKind kind) { return kind >= TDayFigureKind::PaperChance; }
+constexpr bool IsChance(TDayFigureKind kind) {
+  return kind == TDayFigureKind::Chance || kind == TDayFigureKind::PaperChance;
+}
+
+// One figure of the day by day as every presenter shows it: its key in the
+// JSON document and the member holding it. Its labels live with the
+// presenters' words, in tables that follow this one (FactLabels.h).
+struct TDayFigure {
+  std::string_view jsonKey;
+  TDayFigureKind kind = TDayFigureKind::Money;
+  float TDayByDay::*money = nullptr;
+  TExtended TDayByDay::*chance = nullptr;
+  std::array<TExtended, kPapers> TDayByDay::*paperChance = nullptr;
+  std::array<float, kPapers> TDayByDay::*paperCopies = nullptr;
+};
+
+// The figures in the order every presenter lists them: those of the whole
+// day first, then those of each paper.
+inline constexpr TDayFigure kDayFigures[] = {
+    {"mean", TDayFigureKind::Money, &TDayByDay::mean},
+    {"losing_chance", TDayFigureKind::Chance, nullptr, &TDayByDay::losingChance},
+    {"worst", TDayFigureKind::Money, &TDayByDay::worst},
+    {"p10", TDayFigureKind::Money, &TDayByDay::p10},
+    {"median", TDayFigureKind::Money, &TDayByDay::median},
+    {"p90", TDayFigureKind::Money, &TDayByDay::p90},
+    {"best", TDayFigureKind::Money, &TDayByDay::best},
+    {"sell_out_chance", TDayFigureKind::PaperChance, nullptr, nullptr, &TDayByDay::sellOutChance},
+    {"handed_back", TDayFigureKind::PaperCopies, nullptr, nullptr, nullptr, &TDayByDay::handedBack},
+};
+
+namespace day_figures {
+
+constexpr bool OneMemberEach() {
+  for (const TDayFigure& f : kDayFigures) {
+    const bool money = f.money != nullptr, chance = f.chance != nullptr;
+    const bool paperChance = f.paperChance != nullptr, paperCopies = f.paperCopies != nullptr;
+    if (money + chance + paperChance + paperCopies != 1) return false;
+    if (money != (f.kind == TDayFigureKind::Money) || chance != (f.kind == TDayFigureKind::Chance) ||
+        paperChance != (f.kind == TDayFigureKind::PaperChance))
+      return false;
+  }
+  return true;
+}
+
+constexpr bool DistinctAndDayFirst() {
+  for (std::size_t i = 0; i < std::size(kDayFigures); ++i) {
+    for (std::size_t j = i + 1; j < std::size(kDayFigures); ++j) {
+      const TDayFigure& a = kDayFigures[i];
+      const TDayFigure& b = kDayFigures[j];
+      if (a.jsonKey == b.jsonKey || IsPerPaper(a.kind) > IsPerPaper(b.kind)) return false;
+      if ((a.money != nullptr && a.money == b.money) || (a.chance != nullptr && a.chance == b.chance) ||
+          (a.paperChance != nullptr && a.paperChance == b.paperChance) ||
+          (a.paperCopies != nullptr && a.paperCopies == b.paperCopies))
+        return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace day_figures
+
+static_assert(day_figures::OneMemberEach(), "a day figure needs exactly one member, of the type its kind writes");
+static_assert(day_figures::DistinctAndDayFirst(),
+              "two day figures share a member or a key, or a paper's figure comes before one of the whole day");
+
+// The place of the figure with this key in kDayFigures, found while
+// compiling (a key without a figure does not compile).
+consteval std::size_t DayFigureIndex(std::string_view key) {
+  for (std::size_t i = 0; i < std::size(kDayFigures); ++i) {
+    if (kDayFigures[i].jsonKey == key) return i;
+  }
+  throw "no day figure with this key";
+}
+
+// A chance figure's value (of paper k, 0-based, where it is per paper).
+inline TExtended DayChance(const TDayByDay& days, const TDayFigure& figure, int k = 0) {
+  return figure.chance != nullptr ? days.*figure.chance : (days.*figure.paperChance)[static_cast<std::size_t>(k)];
+}
+// A money or copies figure's value (of paper k, 0-based, where it is per paper).
+inline float DayAmount(const TDayByDay& days, const TDayFigure& figure, int k = 0) {
+  return figure.money != nullptr ? days.*figure.money : (days.*figure.paperCopies)[static_cast<std::size_t>(k)];
+}
 
 // The day-by-day view of plan x. Never raises: an overflow on some day
 // makes the view unavailable.

@@ -59,41 +59,35 @@ struct TPaperExplanation {
 enum class TFactKind { WholeCopies, Index, Copies, Percent, Money };
 
 // One fact of a paper's explanation as every presenter shows it: the member
-// holding it (a decimal or a whole number), its key in the JSON document,
-// its English label (--explain) and its Russian label (the window).
+// holding it (a decimal or a whole number) and its key in the JSON document.
+// Its labels live with the presenters' words, in tables that follow this one
+// (FactLabels.h): English in cli/EnglishLabels.h, Russian in
+// words/InsightLabels.h.
 struct TExplanationFact {
   std::string_view jsonKey;
-  std::string_view english;
-  std::string_view russian;
   TFactKind kind = TFactKind::Copies;
   float TPaperExplanation::*decimal = nullptr;
   std::int32_t TPaperExplanation::*whole = nullptr;
 };
 
 // The facts in the order every presenter lists them. A new fact is a member
-// above, its computation in ExplainPlan and one row here.
+// above, its computation in ExplainPlan, one row here and its label in each
+// label table.
 inline constexpr TExplanationFact kPaperFacts[] = {
-    {"quantity", "bought", "закупка в день", TFactKind::WholeCopies, nullptr, &TPaperExplanation::quantity},
-    {"expected_demand", "expected demand", "ожидаемый спрос своих покупателей", TFactKind::Copies,
-     &TPaperExplanation::demand},
-    {"sold", "sold to own buyers", "продано своим покупателям", TFactKind::Copies, &TPaperExplanation::sold},
-    {"extra", "sold to switching buyers", "продано перешедшим с других газет", TFactKind::Copies,
-     &TPaperExplanation::extra},
-    {"leftover", "handed back unsold", "сдано непроданными", TFactKind::Copies, &TPaperExplanation::leftover},
-    {"leftover_before_allocation", "unsold before switching", "непроданных до перехода покупателей", TFactKind::Copies,
-     &TPaperExplanation::leftoverBefore},
-    {"shortage", "own buyers sold out", "своим покупателям не хватило", TFactKind::Copies,
-     &TPaperExplanation::shortage},
-    {"offered_to_others", "offered to other papers", "из них предложено другим газетам", TFactKind::Copies,
-     &TPaperExplanation::offered},
-    {"allocation_rule", "allocation rule", "правило распределения", TFactKind::Index, nullptr,
-     &TPaperExplanation::rule},
-    {"sell_out_percent", "sell-out chance, %", "вероятность распродать всё", TFactKind::Percent,
-     &TPaperExplanation::sellOutPercent},
-    {"sales_revenue", "sales revenue", "выручка от продаж", TFactKind::Money, &TPaperExplanation::salesRevenue},
-    {"return_income", "return income", "выручка от сдачи", TFactKind::Money, &TPaperExplanation::returnIncome},
-    {"purchase_cost", "purchase cost", "стоимость закупки", TFactKind::Money, &TPaperExplanation::purchaseCost},
-    {"profit", "profit", "прибыль", TFactKind::Money, &TPaperExplanation::profit},
+    {"quantity", TFactKind::WholeCopies, nullptr, &TPaperExplanation::quantity},
+    {"expected_demand", TFactKind::Copies, &TPaperExplanation::demand},
+    {"sold", TFactKind::Copies, &TPaperExplanation::sold},
+    {"extra", TFactKind::Copies, &TPaperExplanation::extra},
+    {"leftover", TFactKind::Copies, &TPaperExplanation::leftover},
+    {"leftover_before_allocation", TFactKind::Copies, &TPaperExplanation::leftoverBefore},
+    {"shortage", TFactKind::Copies, &TPaperExplanation::shortage},
+    {"offered_to_others", TFactKind::Copies, &TPaperExplanation::offered},
+    {"allocation_rule", TFactKind::Index, nullptr, &TPaperExplanation::rule},
+    {"sell_out_percent", TFactKind::Percent, &TPaperExplanation::sellOutPercent},
+    {"sales_revenue", TFactKind::Money, &TPaperExplanation::salesRevenue},
+    {"return_income", TFactKind::Money, &TPaperExplanation::returnIncome},
+    {"purchase_cost", TFactKind::Money, &TPaperExplanation::purchaseCost},
+    {"profit", TFactKind::Money, &TPaperExplanation::profit},
 };
 
 namespace fact_table {
@@ -111,7 +105,7 @@ constexpr bool Distinct() {
     for (std::size_t j = i + 1; j < std::size(kPaperFacts); ++j) {
       const TExplanationFact& a = kPaperFacts[i];
       const TExplanationFact& b = kPaperFacts[j];
-      if (a.jsonKey == b.jsonKey || a.english == b.english || a.russian == b.russian) return false;
+      if (a.jsonKey == b.jsonKey) return false;
       if (a.decimal != nullptr && a.decimal == b.decimal) return false;
       if (a.whole != nullptr && a.whole == b.whole) return false;
     }
@@ -122,7 +116,7 @@ constexpr bool Distinct() {
 }  // namespace fact_table
 
 static_assert(fact_table::OneMemberEach(), "a fact needs exactly one member, of the type its kind writes");
-static_assert(fact_table::Distinct(), "two facts share a member, a key or a label");
+static_assert(fact_table::Distinct(), "two facts share a member or a key");
 // Every member is 4 bytes; a member without a row changes the size.
 static_assert(std::size(kPaperFacts) * 4 == sizeof(TPaperExplanation), "a member of TPaperExplanation has no fact");
 

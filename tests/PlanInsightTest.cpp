@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "insight/FactLabels.h"
 #include "insight/PlanInsight.h"
 #include "engine/PlanOutcome.h"
 #include "engine/PlanSearch.h"
@@ -42,6 +43,20 @@ std::vector<TPreparedScenario> Scenarios(int count, int maxBound, std::uint64_t 
   }
   return out;
 }
+
+// A label table out of step with its facts is refused while compiling: short,
+// out of order, or two labels alike.
+struct TKeyOnly {
+  std::string_view jsonKey;
+};
+constexpr TKeyOnly kTwoFacts[] = {{"a"}, {"b"}};
+constexpr TFactLabel kInStep[] = {{"a", "first"}, {"b", "second"}};
+constexpr TFactLabel kShort[] = {{"a", "first"}};
+constexpr TFactLabel kSwapped[] = {{"b", "second"}, {"a", "first"}};
+constexpr TFactLabel kAlike[] = {{"a", "same"}, {"b", "same"}};
+static_assert(LabelsFollow(kInStep, kTwoFacts) && LabelOf(kInStep, "b").text == "second");
+static_assert(!LabelsFollow(kShort, kTwoFacts) && !LabelsFollow(kSwapped, kTwoFacts) &&
+              !LabelsFollow(kAlike, kTwoFacts));
 
 // The rule the allocation table gives for offered amounts a, b and leftover L.
 int RuleFor(float a, float b, float leftover) {

@@ -7,7 +7,7 @@
 set -u
 cli="$1"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap '[ "$BASHPID" = "$$" ] && rm -rf "$work"' EXIT  # not in a forked copy (cli_interrupt.sh says why)
 source "$(dirname "$0")/cli_script_helpers.sh"
 
 interrupted_run() {  # name, then the CLI's arguments

@@ -8,7 +8,9 @@
 set -u
 cli="$1"
 work=$(mktemp -d -p "$PWD" cli_interrupt.XXXXXX)
-trap 'exec 3>&- 4<&-; rm -rf "$work"' EXIT
+# Only this shell cleans up: a copy of it forked for a background job that a
+# signal catches before it becomes gazety-cli must not take the folder away.
+trap '[ "$BASHPID" = "$$" ] && { exec 3>&- 4<&-; rm -rf "$work"; }' EXIT
 source "$(dirname "$0")/cli_script_helpers.sh"
 
 never_ends=(--separator=, --threads=2 shtuk2_6=2147483647)

@@ -28,9 +28,13 @@ finish() {  # title
   [ "$fails" -eq 0 ]
 }
 
-# True once process $1 has a handler for SIGINT (bit 1 of SigCgt).
+# True once process $1 is $cli and has a handler for SIGINT (bit 1 of
+# SigCgt). Until it has become $cli, it is the shell's forked copy, which may
+# catch SIGINT too (bash does while it waits), and a signal sent then would
+# hit the copy, not the program.
 catches_sigint() {
   local mask
+  [ "$(readlink "/proc/$1/exe" 2>/dev/null)" = "$(readlink -f "$cli")" ] || return 1
   mask=$(awk '/^SigCgt:/ {print $2}' "/proc/$1/status" 2>/dev/null) || return 1
   [ -n "$mask" ] && (( (16#$mask >> 1) & 1 ))
 }

@@ -9,13 +9,13 @@
 #include <QPen>
 
 #include "words/PlanInsightText.h"
-#include "window/ProfitChart.h"
+#include "window/PlotArea.h"
 
 namespace gazety {
 
 namespace {
 
-constexpr double kLeft = 56, kRight = 16, kTop = 30, kBottom = 52;
+constexpr TChartMargins kMargins{56, 16, 30, 52};
 
 bool HasDays(const std::shared_ptr<const TPlanInsight>& insight) {
   return insight && insight->days.unavailable == TDaysUnavailable::None && !insight->days.days.empty();
@@ -46,22 +46,15 @@ void TDayChart::SetInsight(std::shared_ptr<const TPlanInsight> insight, std::vec
   update();
 }
 
-QRectF TDayChart::PlotArea() const {
-  return QRectF(kLeft, kTop, std::max(1.0, width() - kLeft - kRight), std::max(1.0, height() - kTop - kBottom));
-}
+TPlotArea TDayChart::Plot() const { return TPlotArea(size(), kMargins, xMin_, xMax_, 0, 1); }
 
-QPointF TDayChart::PointAt(double profit, double chance) const {
-  const QRectF area = PlotArea();
-  return QPointF(area.left() + (profit - xMin_) / (xMax_ - xMin_) * area.width(),
-                 area.bottom() - chance * area.height());
-}
+QRectF TDayChart::PlotArea() const { return Plot().Rect(); }
+
+QPointF TDayChart::PointAt(double profit, double chance) const { return Plot().PointAt(profit, chance); }
 
 void TDayChart::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), Qt::white);
-  QFont small = font();
-  small.setPixelSize(11);
-  painter.setFont(small);
+  BeginChart(painter, *this);
   if (!HasDays(insight_)) {
     painter.setPen(Qt::darkGray);
     const QString text = insight_ ? QString::fromStdString(DaysSummaryText(*insight_, separator_, paperNames_))
@@ -75,23 +68,16 @@ void TDayChart::paintEvent(QPaintEvent*) {
 }
 
 void TDayChart::PaintAxes(QPainter& painter) const {
-  const QRectF area = PlotArea();
+  const TPlotArea plot = Plot();
+  const QRectF& area = plot.Rect();
   painter.setPen(QPen(Qt::black, 1));
-  painter.drawLine(area.bottomLeft(), area.bottomRight());
-  painter.drawLine(area.bottomLeft(), area.topLeft());
-  for (const TProfitChart::TTick& tick : TProfitChart::Ticks(xMin_, xMax_, 0.0, separator_)) {
-    const double x = PointAt(tick.value, 0).x();
-    painter.drawLine(QPointF(x, area.bottom()), QPointF(x, area.bottom() + 4));
-    painter.drawText(QRectF(x - 40, area.bottom() + 5, 80, 14), Qt::AlignHCenter | Qt::AlignTop, tick.text);
-  }
+  plot.PaintAxisLines(painter);
+  for (const TTick& tick : Ticks(xMin_, xMax_, 0.0, separator_))
+    plot.PaintXTick(painter, tick, TTickTextPlace::Centred);
   for (int percent = 0; percent <= 100; percent += 25) {
-    const double y = PointAt(xMin_, percent / 100.0).y();
-    painter.drawLine(QPointF(area.left() - 4, y), QPointF(area.left(), y));
-    painter.drawText(QRectF(0, y - 7, area.left() - 7, 14), Qt::AlignRight | Qt::AlignVCenter,
-                     QString::number(percent) + QString::fromUtf8(" %"));
+    plot.PaintYTick(painter, percent / 100.0, QString::number(percent) + QString::fromUtf8(" %"));
   }
-  painter.drawText(QRectF(area.left(), height() - 18, area.width(), 16), Qt::AlignHCenter | Qt::AlignBottom,
-                   QString::fromUtf8("прибыль за день"));
+  plot.PaintXTitle(painter, QString::fromUtf8("прибыль за день"));
   painter.drawText(QRectF(area.left(), 4, area.width(), 16), Qt::AlignLeft | Qt::AlignVCenter,
                    QString::fromUtf8("вероятность, что день принесёт меньше"));
 }

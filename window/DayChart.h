@@ -2,7 +2,8 @@
 // SPDX-FileCopyrightText: 2026 gazety developers
 // The day-by-day chart of the details window: the chance that a day brings
 // less than a given amount, as a step curve over the day profit, with 0 and
-// the plan's expected total marked. Painted with QPainter from a shared,
+// the plan's expected total marked, on the plot area it shares with the
+// profit chart (PlotArea.h). Painted with QPainter from a shared,
 // read-only insight; without a day-by-day view it says why.
 #pragma once
 
@@ -16,6 +17,7 @@
 #include <QWidget>
 
 #include "insight/PlanInsight.h"
+#include "window/PlotArea.h"
 
 class QPainter;
 
@@ -47,6 +49,7 @@ class TDayChart : public QWidget {
   void PaintAxes(QPainter& painter) const;
   void PaintSteps(QPainter& painter) const;
   void PaintMarks(QPainter& painter) const;
+  TPlotArea Plot() const;
 
   std::shared_ptr<const TPlanInsight> insight_;
   std::vector<std::string> paperNames_;

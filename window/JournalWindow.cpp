@@ -32,7 +32,9 @@
 #include "numeric/NumberText.h"
 #include "window/ErrorBox.h"
 #include "window/JournalChart.h"
-#include "window/Unit1.h"
+#include "window/Form.h"
+#include "window/MainWindow.h"
+#include "window/PlanInsightView.h"
 #include "words/JournalText.h"
 #include "words/PlanInsightText.h"
 
@@ -60,8 +62,8 @@ std::optional<std::int32_t> CountOf(const QString& text) {
 
 }  // namespace
 
-TJournalWindow::TJournalWindow(TForm1& form)
-    : QWidget(&form, Qt::Window),
+TJournalWindow::TJournalWindow(TMainWindow& window)
+    : QWidget(&window.Form(), Qt::Window),
       TodayAction(AddAction("JournalTodayAction", w::kToday,
                             {QKeySequence(Qt::CTRL | Qt::Key_T), QKeySequence(Qt::Key_Insert)})),
       DeleteAction(AddAction("JournalDeleteAction", w::kDelete, {QKeySequence(Qt::Key_Delete)})),
@@ -75,7 +77,7 @@ TJournalWindow::TJournalWindow(TForm1& form)
       CopyWeekAction(
           AddAction("JournalCopyWeekAction", w::kCopyWeek, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)})),
       PrintWeekAction(AddAction("JournalPrintWeekAction", w::kPrintWeek, {})),
-      form_(form),
+      window_(window),
       days_(new QTableWidget(0, kColumns, this)),
       weekTable_(new QTableWidget(7, 2 + kPapers, this)),
       weekday_(new QComboBox(this)),
@@ -113,7 +115,7 @@ TJournalWindow::TJournalWindow(TForm1& form)
 
   weekTable_->setObjectName("JournalWeek");
   NameColumns();
-  connect(&form_, &TForm1::PaperTitlesChanged, this, &TJournalWindow::Recompute);
+  window_.WatchPaperTitles(this, [this] { Recompute(); });
   weekTable_->verticalHeader()->hide();
   weekTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   weekTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -281,7 +283,7 @@ void TJournalWindow::CellEdited(int r, int column) {
     const int k = (column - 1) / 2;
     const bool bought = (column - 1) % 2 == 0;
     auto& paper = row.paper[static_cast<std::size_t>(k)];
-    const std::string name = PaperName(form_.PlanInsight->PaperNames(), k);
+    const std::string name = PaperName(window_.InsightView().PaperNames(), k);
     if (text.isEmpty()) {
       if (bought)
         paper.reset();  // not stocked that day
@@ -320,7 +322,8 @@ void TJournalWindow::Today() {
   if (existing == journal_.rows.end()) {
     TJournalRow row{date, {}};
     for (int k = 0; k < kPapers; ++k) {
-      const std::optional<std::int32_t> planned = CountOf(form_.Edit(FieldName(TFieldKind::Quantity, k + 1))->text());
+      const std::optional<std::int32_t> planned =
+          CountOf(window_.Form().Edit(FieldName(TFieldKind::Quantity, k + 1))->text());
       if (planned && *planned > 0) row.paper[static_cast<std::size_t>(k)] = TPaperDay{*planned, 0};
     }
     TSalesJournal changed = journal_;
@@ -418,12 +421,13 @@ bool TJournalWindow::Export(const QString& path) {
 
 void TJournalWindow::FillDemand() {
   const TJournalDemand demand = DemandFromJournal(journal_, Filter());
-  for (const auto& [name, text] : DemandFieldTexts(demand)) form_.Edit(name)->setText(QString::fromStdString(text));
+  for (const auto& [name, text] : DemandFieldTexts(demand))
+    window_.Form().Edit(name)->setText(QString::fromStdString(text));
   Recompute();
 }
 
 std::string TJournalWindow::WeekCopyText() const {
-  return w::WeekText(week_, form_.PlanInsight->PaperNames(), form_.DecimalSeparator());
+  return w::WeekText(week_, window_.InsightView().PaperNames(), window_.DecimalSeparator());
 }
 
 void TJournalWindow::CopyWeek() { QApplication::clipboard()->setText(QString::fromStdString(WeekCopyText())); }
@@ -452,7 +456,7 @@ void TJournalWindow::PrintWeek() {
 
 // The columns name the papers as the main window does now.
 void TJournalWindow::NameColumns() {
-  const std::vector<std::string> names = form_.PlanInsight->PaperNames();
+  const std::vector<std::string> names = window_.InsightView().PaperNames();
   QStringList headers = {Q(w::kDate)};
   for (int k = 0; k < kPapers; ++k) {
     headers << QString::fromStdString(PaperName(names, k)) + "\n" + Q(w::kBought)
@@ -468,16 +472,16 @@ void TJournalWindow::NameColumns() {
 void TJournalWindow::Recompute() {
   NameColumns();
   // The main window's input texts, in memory.
-  const std::string& separator = form_.DecimalSeparator();
+  const std::string& separator = window_.DecimalSeparator();
   TMemoryFieldSet fields(separator);
-  for (std::string_view name : kInputFieldNames) fields.SetText(name, form_.Edit(name)->text().toStdString());
+  for (std::string_view name : kInputFieldNames) fields.SetText(name, window_.Form().Edit(name)->text().toStdString());
   TCommandOptions options;
   options.separator = separator;
   options.threads = 1;
   const TJournalFilter filter = Filter();
   week_ = WeekPlans(fields, journal_, filter.weeks, options);
 
-  const std::vector<std::string> names = form_.PlanInsight->PaperNames();
+  const std::vector<std::string> names = window_.InsightView().PaperNames();
   for (int d = 0; d < 7; ++d) {
     const TWeekdayPlan& day = week_[static_cast<std::size_t>(d)];
     weekTable_->setItem(d, 0, new QTableWidgetItem(Q(w::kWeekdays[static_cast<std::size_t>(d)])));

@@ -50,7 +50,7 @@ class QTableWidget;
 
 namespace gazety {
 
-class TForm1;
+class TMainWindow;
 class TJournalChart;
 
 class TJournalWindow : public QWidget {
@@ -66,7 +66,7 @@ class TJournalWindow : public QWidget {
   using TPrintDialogFunction = std::function<bool(QPrinter& printer)>;
   using TAskFunction = std::function<int()>;
 
-  explicit TJournalWindow(TForm1& form);
+  explicit TJournalWindow(TMainWindow& window);
 
   void SetTodayFunction(TTodayFunction f) { today_ = std::move(f); }
   void SetFileFunction(TFileFunction f) { chooseFile_ = std::move(f); }
@@ -127,7 +127,7 @@ class TJournalWindow : public QWidget {
   void CellEdited(int row, int column);
   std::string WeekCopyText() const;
 
-  TForm1& form_;
+  TMainWindow& window_;
   TSalesJournal journal_;
   std::vector<TSalesJournal> undo_;
   QString path_;

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 gazety developers
 #include "window/PlanDetailsWindow.h"
 
+#include <vector>
+
 #include <QAction>
 #include <QFrame>
 #include <QGridLayout>

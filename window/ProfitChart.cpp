@@ -11,6 +11,7 @@
 #include <QPen>
 
 #include "numeric/NumberText.h"
+#include "window/PlotArea.h"
 #include "words/InsightSpelling.h"
 #include "words/PlanInsightText.h"
 
@@ -18,39 +19,10 @@ namespace gazety {
 
 namespace {
 
-constexpr double kLeft = 86, kRight = 16, kTop = 50, kBottom = 52;
+constexpr TChartMargins kMargins{86, 16, 50, 52};
 constexpr double kLane = 7;  // height of one near-optimal band
 
 }  // namespace
-
-std::vector<TProfitChart::TTick> TProfitChart::Ticks(double low, double high, double minimumStep,
-                                                     const std::string& sep) {
-  std::vector<TTick> ticks;
-  const double raw = std::max((high - low) / 5.0, minimumStep);
-  if (!(raw > 0) || !std::isfinite(raw)) return ticks;
-  int exponent = static_cast<int>(std::floor(std::log10(raw)));
-  const double base = std::pow(10.0, exponent);
-  long long mantissa = 10;
-  for (long long m : {1LL, 2LL, 5LL, 10LL}) {
-    if (m * base >= raw * (1 - 1e-12)) {
-      mantissa = m;
-      break;
-    }
-  }
-  if (mantissa == 10) {
-    mantissa = 1;
-    ++exponent;
-  }
-  const double step = static_cast<double>(mantissa) * std::pow(10.0, exponent);
-  const double first = std::ceil(low / step - 1e-9);
-  const double last = std::floor(high / step + 1e-9);
-  if (last - first > 50) return ticks;
-  for (double i = first; i <= last; ++i) {
-    const long long index = static_cast<long long>(i);
-    ticks.push_back({i * step, QString::fromStdString(TickText(index * mantissa, exponent, sep))});
-  }
-  return ticks;
-}
 
 TProfitChart::TProfitChart(QWidget* parent) : QWidget(parent) {
   setObjectName("ProfitChart");
@@ -111,15 +83,11 @@ void TProfitChart::SetInsight(std::shared_ptr<const TPlanInsight> insight, std::
   update();
 }
 
-QRectF TProfitChart::PlotArea() const {
-  return QRectF(kLeft, kTop, std::max(1.0, width() - kLeft - kRight), std::max(1.0, height() - kTop - kBottom));
-}
+TPlotArea TProfitChart::Plot() const { return TPlotArea(size(), kMargins, 0, xMax_, yMin_, yMax_); }
 
-QPointF TProfitChart::PointAt(double quantity, double total) const {
-  const QRectF area = PlotArea();
-  return QPointF(area.left() + quantity / xMax_ * area.width(),
-                 area.bottom() - (total - yMin_) / (yMax_ - yMin_) * area.height());
-}
+QRectF TProfitChart::PlotArea() const { return Plot().Rect(); }
+
+QPointF TProfitChart::PointAt(double quantity, double total) const { return Plot().PointAt(quantity, total); }
 
 void TProfitChart::paintEvent(QPaintEvent*) {
   QPainter painter(this);
@@ -127,11 +95,7 @@ void TProfitChart::paintEvent(QPaintEvent*) {
 }
 
 void TProfitChart::Paint(QPainter& painter) const {
-  painter.fillRect(rect(), Qt::white);
-  QFont small = font();
-  small.setPixelSize(11);
-  painter.setFont(small);
-
+  BeginChart(painter, *this);
   if (!insight_) {
     painter.setPen(Qt::darkGray);
     painter.drawText(rect(), Qt::AlignCenter, QString::fromUtf8("Расчёт ещё не выполнен"));
@@ -160,25 +124,14 @@ void TProfitChart::PaintBands(QPainter& painter) const {
 
 // Axes with their ticks and titles.
 void TProfitChart::PaintAxes(QPainter& painter) const {
-  const QRectF area = PlotArea();
+  const TPlotArea plot = Plot();
+  const QRectF& area = plot.Rect();
   painter.setPen(QPen(Qt::black, 1));
-  painter.drawLine(area.bottomLeft(), area.bottomRight());
-  painter.drawLine(area.bottomLeft(), area.topLeft());
-  for (const TTick& tick : Ticks(0, xMax_, 1.0, separator_)) {
-    const double x = PointAt(tick.value, 0).x();
-    painter.drawLine(QPointF(x, area.bottom()), QPointF(x, area.bottom() + 4));
-    // Centred under its tick, but never past the chart's right edge.
-    const double textWidth = painter.fontMetrics().horizontalAdvance(tick.text) + 2;
-    const double left = std::clamp(x - textWidth / 2, 0.0, std::max(0.0, width() - textWidth - 1));
-    painter.drawText(QRectF(left, area.bottom() + 5, textWidth, 14), Qt::AlignHCenter | Qt::AlignTop, tick.text);
-  }
-  for (const TTick& tick : Ticks(yMin_, yMax_, 0.0, separator_)) {
-    const double y = PointAt(0, tick.value).y();
-    painter.drawLine(QPointF(area.left() - 4, y), QPointF(area.left(), y));
-    painter.drawText(QRectF(0, y - 7, area.left() - 7, 14), Qt::AlignRight | Qt::AlignVCenter, tick.text);
-  }
-  painter.drawText(QRectF(area.left(), height() - 18, area.width(), 16), Qt::AlignHCenter | Qt::AlignBottom,
-                   QString::fromUtf8("закупка газеты, шт. (две другие — как в плане)"));
+  plot.PaintAxisLines(painter);
+  for (const TTick& tick : Ticks(0, xMax_, 1.0, separator_))
+    plot.PaintXTick(painter, tick, TTickTextPlace::KeptOnChart);
+  for (const TTick& tick : Ticks(yMin_, yMax_, 0.0, separator_)) plot.PaintYTick(painter, tick.value, tick.text);
+  plot.PaintXTitle(painter, QString::fromUtf8("закупка газеты, шт. (две другие — как в плане)"));
   painter.save();
   painter.translate(12, area.center().y());
   painter.rotate(-90);

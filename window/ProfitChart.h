@@ -4,7 +4,7 @@
 // quantity (the other two fixed), one curve per paper in its own colour, the
 // chosen quantities marked (side by side where papers share a quantity),
 // each paper's near-optimal band in a lane of its own along the bottom with
-// a legend entry, axes labelled with copies and money. Painted with QPainter from a shared,
+// a legend entry, axes labelled with copies and money (PlotArea.h). Painted with QPainter from a shared,
 // read-only insight; curves are drawn without antialiasing so that their
 // pixels have exactly the paper's colour.
 #pragma once
@@ -16,12 +16,12 @@
 #include <QColor>
 #include <QPointF>
 #include <QRectF>
-#include <QString>
 #include <QWidget>
 
-class QPainter;
-
 #include "insight/PlanInsight.h"
+#include "window/PlotArea.h"
+
+class QPainter;
 
 namespace gazety {
 
@@ -54,14 +54,6 @@ class TProfitChart : public QWidget {
   // printer's page, where it stays vectors).
   void Paint(QPainter& painter) const;
 
-  // Ticks at round values (1, 2 or 5 times a power of ten) across [low, high],
-  // their texts written exactly in decimal.
-  struct TTick {
-    double value;
-    QString text;
-  };
-  static std::vector<TTick> Ticks(double low, double high, double minimumStep, const std::string& separator);
-
  protected:
   void paintEvent(QPaintEvent* event) override;
 
@@ -70,6 +62,7 @@ class TProfitChart : public QWidget {
   void PaintAxes(QPainter& painter) const;
   void PaintCurves(QPainter& painter) const;
   void PaintLegend(QPainter& painter) const;
+  TPlotArea Plot() const;
 
   std::shared_ptr<const TPlanInsight> insight_;
   std::vector<std::string> paperNames_;

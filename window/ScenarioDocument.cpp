@@ -20,7 +20,9 @@
 #include "window/ErrorBox.h"
 #include "window/MessageBox.h"
 #include "window/ProgressBar.h"
-#include "window/Unit1.h"
+#include "window/Form.h"
+#include "window/MainWindow.h"
+#include "window/PlanInsightView.h"
 #include "words/WindowText.h"
 
 namespace gazety {
@@ -47,10 +49,11 @@ QString DraggedFile(const QMimeData* data) {
 
 }  // namespace
 
-TScenarioDocument::TScenarioDocument(TForm1& form)
-    : QObject(&form),
-      form_(form),
-      baseCaption_(form.windowTitle()),
+TScenarioDocument::TScenarioDocument(TMainWindow& window)
+    : QObject(&window.Form()),
+      window_(window),
+      form_(window.Form()),
+      baseCaption_(form_.windowTitle()),
       ask_([this](const QString& fileName) {
         QMessageBox box(QMessageBox::Question, QString::fromUtf8(kProgramName.data(), kProgramName.size()),
                         QString::fromUtf8("Сохранить изменения в сценарии «%1»?").arg(fileName),
@@ -78,8 +81,8 @@ TScenarioDocument::TScenarioDocument(TForm1& form)
   for (std::string_view name : kInputFieldNames) {
     connect(form_.Edit(name), &QLineEdit::textChanged, this, &TScenarioDocument::UpdateCaption);
   }
-  connect(&form_, &TForm1::PlanStateChanged, this, &TScenarioDocument::UpdateCaption);
-  connect(&form_, &TForm1::PaperTitlesChanged, this, &TScenarioDocument::UpdateCaption);
+  window_.WatchPlanState(this, [this] { UpdateCaption(); });
+  window_.WatchPaperTitles(this, [this] { UpdateCaption(); });
   // Files dropped on the window, also over an edit field (which would take
   // a file's address as text).
   form_.setAcceptDrops(true);
@@ -90,7 +93,7 @@ TScenarioDocument::TScenarioDocument(TForm1& form)
 std::map<std::string, std::string, std::less<>> TScenarioDocument::InputTexts() const {
   std::map<std::string, std::string, std::less<>> texts;
   for (std::string_view name : kInputFieldNames) texts.emplace(name, Utf8(form_.Edit(name)->text()));
-  const std::vector<std::string> titles = form_.PaperTitles();
+  const std::vector<std::string> titles = window_.PaperTitles();
   for (int k = 1; k <= kPapers; ++k) texts.emplace(PaperTitleField(k), titles[static_cast<std::size_t>(k - 1)]);
   return texts;
 }
@@ -100,13 +103,14 @@ bool TScenarioDocument::Modified() const { return HasDocument() && InputTexts() 
 void TScenarioDocument::ResetFields() {
   for (std::string_view name : kEditFieldNames) {
     QLineEdit* edit = form_.Edit(name);
-    edit->setText(QString::fromStdString(DefaultFieldText(name, form_.DecimalSeparator())));
+    edit->setText(QString::fromStdString(DefaultFieldText(name, window_.DecimalSeparator())));
     edit->setCursorPosition(0);
   }
-  form_.SetPaperTitles({kPaperNames.begin(), kPaperNames.end()});
-  form_.ProgressBar1->SetMax(50);
-  form_.ProgressBar1->SetPosition(0);
-  form_.PlanInsight->RunStarted();  // no tooltips of a plan these fields did not give
+  window_.SetPaperTitles({kPaperNames.begin(), kPaperNames.end()});
+  TProgressBar* bar = form_.ProgressBar("ProgressBar1");
+  bar->SetMax(50);
+  bar->SetPosition(0);
+  window_.InsightView().RunStarted();  // no tooltips of a plan these fields did not give
 }
 
 bool TScenarioDocument::Open(const QString& path) {
@@ -116,9 +120,9 @@ bool TScenarioDocument::Open(const QString& path) {
     return false;
   }
   // Numbers written with another decimal separator read as the same numbers here.
-  ReadUnderSeparator(parsed, form_.DecimalSeparator());
+  ReadUnderSeparator(parsed, window_.DecimalSeparator());
   ResetFields();
-  std::vector<std::string> titles = form_.PaperTitles();
+  std::vector<std::string> titles = window_.PaperTitles();
   for (const TScenarioAssignment& assignment : parsed.assignments) {
     if (const int paper = PaperTitleIndex(assignment.name); paper >= 0) {
       titles[static_cast<std::size_t>(paper)] = assignment.text;
@@ -128,7 +132,7 @@ bool TScenarioDocument::Open(const QString& path) {
     edit->setText(QString::fromStdString(assignment.text));
     edit->setCursorPosition(0);
   }
-  form_.SetPaperTitles(titles);
+  window_.SetPaperTitles(titles);
   SetDocument(path);
   RememberRecent(path);
   return true;
@@ -149,9 +153,9 @@ bool TScenarioDocument::SaveTo(const QString& path) {
       return false;
     }
   }
-  TMemoryFieldSet fields(form_.DecimalSeparator());
+  TMemoryFieldSet fields(window_.DecimalSeparator());
   for (const auto& [name, text] : InputTexts()) fields.SetText(name, text);
-  const std::string bytes = WriteScenarioText(fields, form_.DecimalSeparator());
+  const std::string bytes = WriteScenarioText(fields, window_.DecimalSeparator());
 
   // Written beside the old file and renamed over it only when complete.
   // Unbuffered, and every write checked: a buffered QSaveFile commits a
@@ -185,8 +189,8 @@ void TScenarioDocument::SetDocument(const QString& path) {
 // name; then the file and the program's name without the form's spacing, so
 // a taskbar shows them.
 void TScenarioDocument::UpdateCaption() {
-  const bool stopped = form_.PlanState() == TPlanState::Stopped;
-  const std::string& note = form_.LongSearchNote();
+  const bool stopped = window_.PlanState() == TPlanState::Stopped;
+  const std::string& note = window_.LongSearchNote();
   if (!HasDocument() && !stopped && note.empty()) {
     form_.setWindowTitle(baseCaption_);
     return;
@@ -206,7 +210,7 @@ bool TScenarioDocument::MayDiscard() {
 }
 
 void TScenarioDocument::OpenAsked() {
-  if (form_.Running() || !MayDiscard()) return;
+  if (window_.Running() || !MayDiscard()) return;
   const QString path = openName_();
   if (!path.isEmpty()) Open(path);
 }
@@ -225,7 +229,7 @@ void TScenarioDocument::SaveAs() {
 }
 
 void TScenarioDocument::New() {
-  if (form_.Running() || !MayDiscard()) return;
+  if (window_.Running() || !MayDiscard()) return;
   ResetFields();
   path_.clear();
   saved_.clear();
@@ -233,7 +237,7 @@ void TScenarioDocument::New() {
 }
 
 void TScenarioDocument::OpenRecent(const QString& path) {
-  if (form_.Running() || !MayDiscard()) return;
+  if (window_.Running() || !MayDiscard()) return;
   if (!QFileInfo::exists(path)) {
     ForgetRecent(path);
     inform_("Сценария «" + Utf8(path) + "» больше нет; он убран из списка недавних.");
@@ -270,14 +274,14 @@ bool TScenarioDocument::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
       auto* drag = static_cast<QDropEvent*>(event);
-      if (DraggedFile(drag->mimeData()).isEmpty() || form_.Running()) return false;
+      if (DraggedFile(drag->mimeData()).isEmpty() || window_.Running()) return false;
       drag->acceptProposedAction();
       return true;
     }
     case QEvent::Drop: {
       auto* drop = static_cast<QDropEvent*>(event);
       const QString path = DraggedFile(drop->mimeData());
-      if (path.isEmpty() || form_.Running()) return false;
+      if (path.isEmpty() || window_.Running()) return false;
       drop->acceptProposedAction();
       if (MayDiscard()) Open(path);
       return true;

@@ -27,7 +27,8 @@ class QEvent;
 
 namespace gazety {
 
-class TForm1;
+class TForm;
+class TMainWindow;
 
 class TScenarioDocument : public QObject {
   Q_OBJECT
@@ -47,7 +48,7 @@ class TScenarioDocument : public QObject {
   static constexpr const char* kExtension = "gazety";
   static constexpr int kRecentLimit = 8;
 
-  explicit TScenarioDocument(TForm1& form);
+  explicit TScenarioDocument(TMainWindow& window);
 
   void SetQuestionFunction(TQuestionFunction ask) { ask_ = std::move(ask); }
   void SetOpenNameFunction(TOpenNameFunction name) { openName_ = std::move(name); }
@@ -96,7 +97,8 @@ class TScenarioDocument : public QObject {
   void ForgetRecent(const QString& path);
   void Error(const std::string& text);
 
-  TForm1& form_;
+  TMainWindow& window_;
+  TForm& form_;  // window_'s
   QString baseCaption_;
   QString path_;
   std::map<std::string, std::string, std::less<>> saved_;

@@ -217,7 +217,7 @@ TForm1::TForm1(QWidget* parent)
       ProgressBar1(ProgressBar("ProgressBar1")),
       PlanInsight(new TPlanInsightView(*this)),
       Document(new TScenarioDocument(*this)),
-      Actions(new TWindowActions(*this)),
+      Actions(new TWindowActions(*this, *Document)),
       separator_(LocaleDecimalSeparator()),
       showMessage_(
           [this](const std::string& text, const std::string& caption) { ShowMessageBox(this, text, caption); }),
@@ -318,6 +318,14 @@ TPlanState TForm1::PlanState() const {
     if (Edit(name)->text().toStdString() != text) return TPlanState::Old;
   }
   return shownPlan_->reach.stopped ? TPlanState::Stopped : TPlanState::Current;
+}
+
+void TForm1::WatchPlanState(QObject* receiver, std::function<void()> changed) {
+  connect(this, &TForm1::PlanStateChanged, receiver, std::move(changed));
+}
+
+void TForm1::WatchPaperTitles(QObject* receiver, std::function<void()> changed) {
+  connect(this, &TForm1::PaperTitlesChanged, receiver, std::move(changed));
 }
 
 // A plan of a stopped search is marked where the seller reads it: the result

@@ -38,6 +38,7 @@
 
 #include "command/CalculationRun.h"
 #include "window/Form.h"
+#include "window/MainWindow.h"
 #include "window/PlanInsightView.h"
 #include "window/ShownPlan.h"
 #include "window/ScenarioDocument.h"
@@ -49,7 +50,7 @@ class QPushButton;
 
 namespace gazety {
 
-class TForm1 : public TForm {
+class TForm1 : public TForm, public TMainWindow {
   Q_OBJECT
 
  public:
@@ -64,20 +65,20 @@ class TForm1 : public TForm {
   void SetMessageFunction(TMessageFunction showMessage) { showMessage_ = std::move(showMessage); }
   void SetErrorFunction(TErrorFunction showError) { showError_ = std::move(showError); }
 
-  // The decimal separator in force (one character).
-  const std::string& DecimalSeparator() const { return separator_; }
-  bool Running() const { return run_ != nullptr; }
-
+  // What the helpers see (MainWindow.h).
+  TForm& Form() override { return *this; }
+  const std::string& DecimalSeparator() const override { return separator_; }
+  bool Running() const override { return run_ != nullptr; }
+  TPlanState PlanState() const override;
+  const std::optional<TShownPlan>& ShownPlan() const override { return shownPlan_; }
+  TPlanInsightView& InsightView() const override { return *PlanInsight; }
+  void WatchPlanState(QObject* receiver, std::function<void()> changed) override;
   // The papers' names, paper 1 first (window/PaperTitles.h); renaming
   // emits PaperTitlesChanged when a name changes.
-  std::vector<std::string> PaperTitles() const;
-  void SetPaperTitles(const std::vector<std::string>& names);
-
-  TPlanState PlanState() const;
-  // While the run goes plan by plan: what the caption says of it; else empty.
-  const std::string& LongSearchNote() const { return longSearchNote_; }
-  // The plan of the last run that left one; empty before (or after a failed run).
-  const std::optional<TShownPlan>& ShownPlan() const { return shownPlan_; }
+  std::vector<std::string> PaperTitles() const override;
+  void SetPaperTitles(const std::vector<std::string>& names) override;
+  void WatchPaperTitles(QObject* receiver, std::function<void()> changed) override;
+  const std::string& LongSearchNote() const override { return longSearchNote_; }
 
  signals:
   // PlanState() may have changed (a field's text, a run began or ended).

@@ -26,7 +26,9 @@
 #include "window/PlanDetailsWindow.h"
 #include "window/ScenarioDocument.h"
 #include "words/PlanInsightText.h"
-#include "window/Unit1.h"
+#include "window/Form.h"
+#include "window/MainWindow.h"
+#include "window/PlanInsightView.h"
 #include "words/JournalText.h"
 #include "words/WindowText.h"
 
@@ -39,8 +41,8 @@ constexpr qint64 kInsightWaitMs = 5000;
 
 }  // namespace
 
-TWindowActions::TWindowActions(TForm1& form)
-    : QObject(&form),
+TWindowActions::TWindowActions(TMainWindow& window, TScenarioDocument& document)
+    : QObject(&window.Form()),
       OpenAction(AddAction("OpenScenarioAction", "Открыть сценарий…", QKeySequence(Qt::CTRL | Qt::Key_O))),
       SaveAction(AddAction("SaveScenarioAction", "Сохранить сценарий", QKeySequence(Qt::CTRL | Qt::Key_S))),
       SaveAsAction(
@@ -51,7 +53,9 @@ TWindowActions::TWindowActions(TForm1& form)
       OrderSettingsAction(AddAction("OrderSettingsAction", "Реквизиты заказа…", QKeySequence())),
       PaperNamesAction(AddAction("PaperNamesAction", kPaperNamesMenuEntry.data(), QKeySequence())),
       JournalAction(AddAction("JournalAction", journal_words::kMenuEntry.data(), QKeySequence(Qt::CTRL | Qt::Key_J))),
-      form_(form),
+      window_(window),
+      form_(window.Form()),
+      document_(document),
       printDialog_([this](QPrinter& printer) {
         QPrintDialog dialog(&printer, QApplication::activeWindow() ? QApplication::activeWindow() : &form_);
         return dialog.exec() == QDialog::Accepted;
@@ -68,18 +72,17 @@ TWindowActions::TWindowActions(TForm1& form)
   }
   // The details window prints too.
   PrintOrderAction->setShortcutContext(Qt::ApplicationShortcut);
-  TScenarioDocument* document = form_.Document;
-  connect(OpenAction, &QAction::triggered, document, &TScenarioDocument::OpenAsked);
-  connect(SaveAction, &QAction::triggered, document, &TScenarioDocument::Save);
-  connect(SaveAsAction, &QAction::triggered, document, &TScenarioDocument::SaveAs);
-  connect(NewAction, &QAction::triggered, document, &TScenarioDocument::New);
+  connect(OpenAction, &QAction::triggered, &document, &TScenarioDocument::OpenAsked);
+  connect(SaveAction, &QAction::triggered, &document, &TScenarioDocument::Save);
+  connect(SaveAsAction, &QAction::triggered, &document, &TScenarioDocument::SaveAs);
+  connect(NewAction, &QAction::triggered, &document, &TScenarioDocument::New);
   connect(CopyOrderAction, &QAction::triggered, this, &TWindowActions::CopyOrder);
   connect(PrintOrderAction, &QAction::triggered, this, &TWindowActions::PrintOrder);
   connect(JournalAction, &QAction::triggered, this, &TWindowActions::OpenJournal);
-  connect(form_.PlanInsight, &TPlanInsightView::DetailsCreated, this, &TWindowActions::AddToDetails);
+  connect(&window_.InsightView(), &TPlanInsightView::DetailsCreated, this, &TWindowActions::AddToDetails);
   connect(OrderSettingsAction, &QAction::triggered, this, &TWindowActions::EditOrderSettings);
   connect(PaperNamesAction, &QAction::triggered, this, &TWindowActions::RenamePapers);
-  connect(&form_, &TForm1::PlanStateChanged, this, &TWindowActions::OfferOrder);
+  window_.WatchPlanState(this, [this] { OfferOrder(); });
   // No plan yet (the form is still being built: its state is not asked).
   CopyOrderAction->setEnabled(false);
   PrintOrderAction->setEnabled(false);
@@ -96,14 +99,14 @@ QAction* TWindowActions::AddAction(const char* objectName, const char* text, con
 }
 
 void TWindowActions::OfferOrder() {
-  const TPlanState state = form_.PlanState();
+  const TPlanState state = window_.PlanState();
   const bool offered = state == TPlanState::Current || state == TPlanState::Stopped;
   CopyOrderAction->setEnabled(offered);
   PrintOrderAction->setEnabled(offered);
 }
 
 void TWindowActions::RenamePapers() {
-  if (const std::optional<std::vector<std::string>> names = askNames_(form_.PaperTitles())) form_.SetPaperTitles(*names);
+  if (const std::optional<std::vector<std::string>> names = askNames_(window_.PaperTitles())) window_.SetPaperTitles(*names);
 }
 
 void TWindowActions::EditOrderSettings() {
@@ -114,15 +117,15 @@ void TWindowActions::EditOrderSettings() {
 TOrder TWindowActions::CurrentOrder() const {
   TOrder order;
   order.when = QDateTime::currentDateTime();
-  order.paperNames = form_.PlanInsight->PaperNames();
-  order.separator = form_.DecimalSeparator();
+  order.paperNames = window_.InsightView().PaperNames();
+  order.separator = window_.DecimalSeparator();
   const TOrderSettings settings = LoadOrderSettings();
   order.profitSection = settings.profitSection;
   TOrderFigures& f = order.figures;
   f.seller = settings.seller;
   f.supplier = settings.supplier;
   for (int k = 0; k < kPapers; ++k) f.names[k] = PaperName(order.paperNames, k);
-  const std::optional<TShownPlan>& shown = form_.ShownPlan();
+  const std::optional<TShownPlan>& shown = window_.ShownPlan();
   if (!shown) return order;
   for (int k = 0; k < kPapers; ++k) {
     f.copies[k] = shown->plan.x[k];
@@ -134,9 +137,9 @@ TOrder TWindowActions::CurrentOrder() const {
   // The explanation goes on the page only where it explains the plan
   // printed: not while the last run's insight is still being computed, and
   // not when it is an earlier run's.
-  const std::shared_ptr<const TPlanInsight>& insight = form_.PlanInsight->Insight();
+  const std::shared_ptr<const TPlanInsight>& insight = window_.InsightView().Insight();
   const bool same =
-      insight != nullptr && !form_.PlanInsight->Pending() && insight->explanation.result.x == shown->plan.x &&
+      insight != nullptr && !window_.InsightView().Pending() && insight->explanation.result.x == shown->plan.x &&
       insight->explanation.result.total == shown->plan.total && insight->reach.stopped == shown->reach.stopped;
   if (same) order.insight = insight;
   return order;
@@ -153,7 +156,7 @@ void TWindowActions::PrintOrder() {
   // second); the page waits for it rather than leave the explanation out.
   QElapsedTimer waited;
   waited.start();
-  while (form_.PlanInsight->Pending() && waited.elapsed() < kInsightWaitMs) {
+  while (window_.InsightView().Pending() && waited.elapsed() < kInsightWaitMs) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
   }
   QPrinter printer(QPrinter::HighResolution);
@@ -166,7 +169,7 @@ TJournalWindow* TWindowActions::Journal() const { return journal_; }
 
 void TWindowActions::OpenJournal() {
   if (journal_ == nullptr)
-    journal_ = new TJournalWindow(form_);
+    journal_ = new TJournalWindow(window_);
   else
     journal_->Recompute();  // the main window's fields may have changed
   journal_->show();
@@ -177,12 +180,12 @@ void TWindowActions::OpenJournal() {
 void TWindowActions::AddRecentMenu(QMenu* menu) {
   QMenu* recent = menu->addMenu(QString::fromUtf8("Недавние сценарии"));
   recent->setObjectName("RecentScenariosMenu");
-  const QStringList files = form_.Document->RecentFiles();
-  recent->setEnabled(!files.isEmpty() && !form_.Running());
+  const QStringList files = document_.RecentFiles();
+  recent->setEnabled(!files.isEmpty() && !window_.Running());
   for (const QString& path : files) {
     QAction* entry = recent->addAction(QFileInfo(path).fileName() + "\t" + QFileInfo(path).path());
     entry->setData(path);
-    connect(entry, &QAction::triggered, form_.Document, [this, path] { form_.Document->OpenRecent(path); });
+    connect(entry, &QAction::triggered, &document_, [this, path] { document_.OpenRecent(path); });
   }
 }
 
@@ -194,7 +197,7 @@ QMenu* TWindowActions::ContextMenu(QWidget* target) {
   } else {
     menu = new QMenu(&form_);
   }
-  form_.PlanInsight->AddDetailsAction(menu);
+  window_.InsightView().AddDetailsAction(menu);
   menu->addSeparator();
   menu->addAction(OpenAction);
   AddRecentMenu(menu);

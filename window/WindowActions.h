@@ -18,7 +18,7 @@
 //   Журнал продаж…            Ctrl+J        (window/JournalWindow)
 //
 // Copying and printing are offered only while the fields show the plan of
-// the last run (TForm1::PlanState: completed or stopped), never an order of
+// the last run (TMainWindow::PlanState: completed or stopped), never an order of
 // the start-up zeros, of fields typed over, or of another scenario.
 //
 // Printing goes through the standard print dialog, a replaceable function.
@@ -39,7 +39,9 @@ class QPrinter;
 
 namespace gazety {
 
-class TForm1;
+class TForm;
+class TMainWindow;
+class TScenarioDocument;
 class TJournalWindow;
 class TPlanDetailsWindow;
 struct TOrder;
@@ -54,7 +56,8 @@ class TWindowActions : public QObject {
   using TPaperNamesFunction =
       std::function<std::optional<std::vector<std::string>>(const std::vector<std::string>& names)>;
 
-  explicit TWindowActions(TForm1& form);
+  // The commands on `window`, those of scenarios on `document`.
+  TWindowActions(TMainWindow& window, TScenarioDocument& document);
 
   void SetPrintDialogFunction(TPrintDialogFunction dialog) { printDialog_ = std::move(dialog); }
   void SetPaperNamesFunction(TPaperNamesFunction ask) { askNames_ = std::move(ask); }
@@ -99,7 +102,9 @@ class TWindowActions : public QObject {
   void OfferOrder();
   void EditOrderSettings();
 
-  TForm1& form_;
+  TMainWindow& window_;
+  TForm& form_;  // window_'s
+  TScenarioDocument& document_;
   TPrintDialogFunction printDialog_;
   TPaperNamesFunction askNames_;
   QPointer<TJournalWindow> journal_;

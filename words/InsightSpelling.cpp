@@ -11,6 +11,15 @@ std::string FactText(const TExplanationFact& fact, const TPaperExplanation& pape
   return DecimalToText(paper.*fact.decimal, separator);
 }
 
+std::string PercentText(TExtended chance, std::string_view separator) {
+  return DecimalToText(static_cast<float>(chance * 100), separator);
+}
+
+std::string DayFigureText(const TDayByDay& days, const TDayFigure& figure, int k, std::string_view separator) {
+  if (IsChance(figure.kind)) return PercentText(DayChance(days, figure, k), separator);
+  return DecimalToText(DayAmount(days, figure, k), separator);
+}
+
 std::string RangeText(const TNearOptimalRange& range, const TRangeSpelling& spelling) {
   std::string text(range.lowOpen ? spelling.lowOpen : "");
   text += IntegerToText(range.low);

@@ -2,10 +2,13 @@
 // SPDX-FileCopyrightText: 2026 gazety developers
 #include "words/PlanInsightText.h"
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 
+#include "words/InsightLabels.h"
 #include "words/InsightSpelling.h"
 #include "numeric/NumberText.h"
 
@@ -82,6 +85,36 @@ std::string ReadableFact(const TExplanationFact& fact, const TPaperExplanation& 
   return "";
 }
 
+// A figure of the day by day (of paper k where it is per paper) as a seller
+// reads it: "худший день -24", "распродано всё в 3\u00A0% дней".
+std::string DayFigureWords(const TDayByDay& days, std::size_t i, int k, std::string_view sep) {
+  const TDayFigure& figure = kDayFigures[i];
+  std::string value;
+  switch (figure.kind) {
+    case TDayFigureKind::Money: value = MoneyText(DayAmount(days, figure, k), sep); break;
+    case TDayFigureKind::PaperCopies: value = CopiesText(DayAmount(days, figure, k), sep); break;
+    case TDayFigureKind::Chance:
+    case TDayFigureKind::PaperChance: value = ChanceText(DayChance(days, figure, k)); break;
+  }
+  const TFactLabel& label = kDayFigureRussian[i];
+  return std::string(label.text) + " " + value + std::string(label.after);
+}
+
+// Several figures in one sentence, ", " between them.
+template <std::size_t N>
+std::string DayFiguresWords(const TDayByDay& days, const std::array<std::size_t, N>& figures, int k,
+                            std::string_view sep) {
+  std::string text;
+  for (std::size_t n = 0; n < N; ++n) (text += n > 0 ? ", " : "") += DayFigureWords(days, figures[n], k, sep);
+  return text;
+}
+
+// Which figures each sentence names, in its order.
+constexpr std::array kSummaryFigures{DayFigureIndex("losing_chance"), DayFigureIndex("worst"), DayFigureIndex("mean")};
+constexpr std::array kSpreadFigures{DayFigureIndex("p10"), DayFigureIndex("median"), DayFigureIndex("p90"),
+                                    DayFigureIndex("best")};
+constexpr std::array kPaperDayFigures{DayFigureIndex("sell_out_chance"), DayFigureIndex("handed_back")};
+
 // Appends a line (GCC 12 warns falsely about "\n" + a temporary string).
 void AddLine(std::string& text, const std::string& line) {
   text += '\n';
@@ -92,10 +125,12 @@ void AddLine(std::string& text, const std::string& line) {
 
 std::vector<TInsightLine> PaperInsightLines(const TPaperExplanation& p, std::string_view sep) {
   std::vector<TInsightLine> lines;
-  for (const TExplanationFact& fact : kPaperFacts) {
+  for (std::size_t i = 0; i < std::size(kPaperFacts); ++i) {
+    const TExplanationFact& fact = kPaperFacts[i];
     // The allocation rule's number means nothing to a seller (the CLI's --explain names it).
     if (fact.kind == TFactKind::Index) continue;
-    lines.push_back({std::string(fact.russian), ReadableFact(fact, p, sep), std::string(UnitOf(fact.kind))});
+    lines.push_back(
+        {std::string(kPaperFactRussian[i].text), ReadableFact(fact, p, sep), std::string(UnitOf(fact.kind))});
   }
   return lines;
 }
@@ -148,8 +183,7 @@ std::string DaysSummaryText(const TPlanInsight& insight, std::string_view sep, c
     case TDaysUnavailable::Overflow: return "по дням: нет, прибыль какого-то дня выходит за пределы чисел";
     case TDaysUnavailable::None: break;
   }
-  return "по дням: убыточных дней " + ChanceText(days.losingChance) + ", худший день " + MoneyText(days.worst, sep) +
-         ", в среднем " + MoneyText(days.mean, sep);
+  return "по дням: " + DayFiguresWords(days, kSummaryFigures, 0, sep);
 }
 
 std::string ChancesThatDiffer(TExtended chance, TExtended other, std::string_view sep) {
@@ -214,11 +248,11 @@ std::string SaferPlanText(const TPlanInsight& insight, std::string_view sep, con
       const TExtended less = static_cast<TExtended>(plan.total) - safer.plan.total;
       text = "осторожнее: " + IntegerToText(safer.plan.x[0]) + ", " + IntegerToText(safer.plan.x[1]) + ", " +
              IntegerToText(safer.plan.x[2]) + " — в среднем на " + MoneyText(less < 0 ? -less : less, sep) +
-             (less < 0 ? " больше" : " меньше") + ", убыточных дней " +
-             ChancesThatDiffer(safer.losingChance, insight.days.losingChance, sep);
+             (less < 0 ? " больше" : " меньше") + ", " + std::string(LabelOf(kDayFigureRussian, "losing_chance").text) +
+             " " + ChancesThatDiffer(safer.losingChance, insight.days.losingChance, sep);
       if (safer.losingChance == insight.days.losingChance) {
-        text +=
-            ", плохой день (10\u00A0%) " + MoneyText(safer.p10, sep) + " вместо " + MoneyText(insight.days.p10, sep);
+        text += ", " + std::string(LabelOf(kDayFigureRussian, "p10").text) + " " + MoneyText(safer.p10, sep) +
+                " вместо " + MoneyText(insight.days.p10, sep);
       }
       break;
     }
@@ -238,12 +272,9 @@ std::string DetailsDaysText(const TPlanInsight& insight, std::string_view sep, c
                      DaysSummaryText(insight, sep, names);
   const TDayByDay& d = insight.days;
   if (d.unavailable == TDaysUnavailable::None) {
-    days += "\nплохой день (10\u00A0%) " + MoneyText(d.p10, sep) + ", обычный (медиана) " + MoneyText(d.median, sep) +
-            ", хороший (90\u00A0%) " + MoneyText(d.p90, sep) + ", лучший " + MoneyText(d.best, sep);
-    for (int k = 0; k < kPapers; ++k) {
-      (days += '\n') += PaperName(names, k) + ": распродано всё в " + ChanceText(d.sellOutChance[k]) +
-                        " дней, сдаётся в среднем " + CopiesText(d.handedBack[k], sep) + "\u00A0шт.";
-    }
+    (days += '\n') += DayFiguresWords(d, kSpreadFigures, 0, sep);
+    for (int k = 0; k < kPapers; ++k)
+      (days += '\n') += PaperName(names, k) + ": " + DayFiguresWords(d, kPaperDayFigures, k, sep);
     (days += '\n') += kMeanDiffersText;
   }
   (days += "\n\n") += SaferPlanText(insight, sep, names);
