@@ -5,7 +5,8 @@
 //
 //   gazety_fields(request)   the 53 edit fields (name, kind, paper, row,
 //                            start-up text with the separator), the papers'
-//                            names, the percentage message
+//                            names, the percentage message, the order's and
+//                            the details' headings (words/)
 //   gazety_run(request)      one Calculate run on the input texts; while it
 //                            runs, every progress step and every plan written
 //                            goes to Module.onReport; returns the end state,
@@ -34,8 +35,10 @@
 #include "insight/PlanInsight.h"
 #include "numeric/Exceptions.h"
 #include "words/InsightSpelling.h"
+#include "words/OrderText.h"
 #include "words/PaperNames.h"
 #include "words/PlanInsightText.h"
+#include "words/WindowText.h"
 
 namespace {
 
@@ -221,6 +224,12 @@ EMSCRIPTEN_KEEPALIVE const char* gazety_fields(const char* requestText) {
   return Reply({{"fields", fields},
                 {"papers", papers},
                 {"heading", kScenarioHeading},
+                {"words",
+                 {{"orderTitle", kOrderTitle},
+                  {"orderPaperHeading", kOrderPaperHeading},
+                  {"orderCopiesHeading", kOrderCopiesHeading},
+                  {"profitHeading", kProfitHeading},
+                  {"noPlan", kDetailsNoPlanText}}},
                 {"shareMessage", {{"text", InvalidShareMessage}, {"caption", InvalidShareCaption}}}});
 }
 
