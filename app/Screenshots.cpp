@@ -35,6 +35,7 @@
 #include "window/Application.h"
 #include "window/JournalWindow.h"
 #include "window/OrderSheet.h"
+#include "window/PaperTitles.h"
 #include "window/PlanDetailsWindow.h"
 #include "window/PlanInsightView.h"
 #include "window/Unit1.h"
@@ -150,5 +151,14 @@ int main(int argc, char** argv) {
   journal->Days()->setCurrentCell(0, 2);
   if (!Save(journal, dir + "/journal-window.png")) return 1;
   if (!Save(journal->WeekTable(), dir + "/journal-week.png")) return 1;
+
+  // The papers renamed: the dialog, then the main window with the new names.
+  gazety::TPaperNamesDialog names(form.PaperTitles(), &form);
+  names.NameEdit(0)->setText(QString::fromUtf8("Коммерсант"));
+  names.NameEdit(2)->setText(QString::fromUtf8("Московский комсомолец"));
+  names.show();
+  if (!Save(&names, dir + "/paper-names.png")) return 1;
+  form.SetPaperTitles(names.Names());
+  if (!Save(&form, dir + "/main-window-renamed.png")) return 1;
   return 0;
 }

@@ -6,13 +6,15 @@
 #include <array>
 #include <vector>
 
-#include "words/PaperNames.h"
+#include "words/PlanInsightText.h"
 #include "words/InsightSpelling.h"
 #include "numeric/NumberText.h"
 
 namespace gazety {
 
 namespace {
+
+using TNames = std::vector<std::string>;
 
 struct TRow {
   std::string label;
@@ -54,7 +56,11 @@ std::string Table(const std::vector<TRow>& rows) {
   return text;
 }
 
-std::vector<std::string> PaperHeader() { return {kPaperNames.begin(), kPaperNames.end()}; }
+std::vector<std::string> PaperHeader(const TNames& names) {
+  std::vector<std::string> header;
+  for (int k = 0; k < kPapers; ++k) header.push_back(PaperName(names, k));
+  return header;
+}
 
 // A chance with all its digits, in percent.
 std::string Percent(TExtended chance, std::string_view sep) {
@@ -65,22 +71,22 @@ std::string PlanText(const TPlanResult& plan) {
   return IntegerToText(plan.x[0]) + " " + IntegerToText(plan.x[1]) + " " + IntegerToText(plan.x[2]);
 }
 
-std::string BoxText(const std::array<TNearOptimalRange, kPapers>& box) {
+std::string BoxText(const std::array<TNearOptimalRange, kPapers>& box, const TNames& names) {
   std::string text;
   for (int k = 0; k < kPapers; ++k) {
-    text += (k > 0 ? ", " : "") + std::string(kPaperNames[k]) + " " + RangeText(box[k], kRangeDots);
+    text += (k > 0 ? ", " : "") + PaperName(names, k) + " " + RangeText(box[k], kRangeDots);
   }
   return text;
 }
 
-std::string DaysText(const TDayByDay& days, float total, std::string_view sep) {
+std::string DaysText(const TDayByDay& days, float total, std::string_view sep, const TNames& names) {
   std::string text = "\nday by day";
   switch (days.unavailable) {
     case TDaysUnavailable::NegativeDays:
-      return text + ": none, the day counts of " + std::string(kPaperNames[days.paper - 1]) +
+      return text + ": none, the day counts of " + PaperName(names, days.paper - 1) +
              " include a negative one, so they are no chances\n";
     case TDaysUnavailable::ZeroDays:
-      return text + ": none, the day counts of " + std::string(kPaperNames[days.paper - 1]) + " add up to 0\n";
+      return text + ": none, the day counts of " + PaperName(names, days.paper - 1) + " add up to 0\n";
     case TDaysUnavailable::Overflow: return text + ": none, the plan's profit overflows on some day\n";
     case TDaysUnavailable::None: break;
   }
@@ -94,7 +100,7 @@ std::string DaysText(const TDayByDay& days, float total, std::string_view sep) {
       {"median", {DecimalToText(days.median, sep)}},
       {"90th percentile", {DecimalToText(days.p90, sep)}},
       {"best day", {DecimalToText(days.best, sep)}},
-      {"", PaperHeader()},
+      {"", PaperHeader(names)},
       {"sell-out chance, %", {}},
       {"handed back unsold", {}},
   };
@@ -109,7 +115,7 @@ std::string DaysText(const TDayByDay& days, float total, std::string_view sep) {
   return text;
 }
 
-std::string SaferText(const TPlanInsight& insight, std::string_view sep) {
+std::string SaferText(const TPlanInsight& insight, std::string_view sep, const TNames& names) {
   const TSaferPlan& safer = insight.safer;
   const TPlanResult& plan = insight.explanation.result;
   if (safer.status == TSaferPlan::TStatus::Unavailable || safer.status == TSaferPlan::TStatus::Stopped) {
@@ -119,9 +125,9 @@ std::string SaferText(const TPlanInsight& insight, std::string_view sep) {
       "\nsafer plan (the lowest chance of a losing day, then the highest 10th percentile, among the "
       "plans with a total within " +
       DecimalToText(static_cast<float>(insight.toleranceAmount), sep) + " of " + DecimalToText(plan.total, sep) +
-      (insight.reach.stopped ? ", the plan found so far" : "") + ", over " + BoxText(safer.box) + "):\n";
+      (insight.reach.stopped ? ", the plan found so far" : "") + ", over " + BoxText(safer.box, names) + "):\n";
   if (safer.cutShort) {
-    text += "cut short: searched " + BoxText(safer.searched) + " (" +
+    text += "cut short: searched " + BoxText(safer.searched, names) + " (" +
             IntegerToText(static_cast<std::int32_t>(std::min<std::int64_t>(safer.plansTried, INT32_MAX))) +
             " plans), not the whole box\n";
   }
@@ -136,15 +142,15 @@ std::string SaferText(const TPlanInsight& insight, std::string_view sep) {
 
 }  // namespace
 
-std::string StoppedText(const TSearchReach& reach) {
-  return "search stopped: every plan with " + std::string(kPaperNames[0]) + " below " + IntegerToText(reach.x1) +
+std::string StoppedText(const TSearchReach& reach, const TNames& names) {
+  return "search stopped: every plan with " + PaperName(names, 0) + " below " + IntegerToText(reach.x1) +
          " tried (of 0.." + IntegerToText(reach.bound) + ", " + IntegerToText(SearchedPercent(reach)) +
          "% of the plans); this is the best plan found so far, not necessarily the best\n";
 }
 
-std::string ExplanationText(const TPlanInsight& insight, std::string_view sep) {
+std::string ExplanationText(const TPlanInsight& insight, std::string_view sep, const TNames& names) {
   const TPlanExplanation& e = insight.explanation;
-  std::vector<TRow> rows = {{"", PaperHeader()}};
+  std::vector<TRow> rows = {{"", PaperHeader(names)}};
   for (const TExplanationFact& fact : kPaperFacts) {
     TRow row{std::string(fact.english), {}};
     for (int k = 0; k < kPapers; ++k) row.cells.push_back(FactText(fact, e.paper[k], sep));
@@ -152,7 +158,7 @@ std::string ExplanationText(const TPlanInsight& insight, std::string_view sep) {
   }
 
   std::string text = "\n";
-  if (insight.reach.stopped) text += StoppedText(insight.reach);
+  if (insight.reach.stopped) text += StoppedText(insight.reach, names);
   text += "plan " + PlanText(e.result) + ", total " + DecimalToText(e.result.total, sep) + " (a day: copies, money)\n";
   text += Table(rows);
   text += "\nnear-optimal quantities (total within " + DecimalToText(static_cast<float>(insight.toleranceAmount), sep) +
@@ -160,10 +166,10 @@ std::string ExplanationText(const TPlanInsight& insight, std::string_view sep) {
           ", tolerance " + ToleranceText(insight.tolerance, sep, "%") + ", the other two fixed):\n";
   std::vector<TRow> ranges;
   for (int k = 0; k < kPapers; ++k)
-    ranges.push_back({std::string(kPaperNames[k]), {RangeText(insight.range[k], kRangeDots)}});
+    ranges.push_back({PaperName(names, k), {RangeText(insight.range[k], kRangeDots)}});
   text += Table(ranges);
-  text += DaysText(insight.days, e.result.total, sep);
-  text += SaferText(insight, sep);
+  text += DaysText(insight.days, e.result.total, sep, names);
+  text += SaferText(insight, sep, names);
   return text;
 }
 

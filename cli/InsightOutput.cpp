@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "cli/ExplanationText.h"
+#include "command/PaperTitles.h"
 #include "cli/JournalOutput.h"
 #include "cli/JsonReport.h"
 #include "command/ErrorText.h"
@@ -73,9 +74,11 @@ void PrintInsight(std::FILE* stream, const TMemoryFieldSet& fields, const TRunRe
     Write(stream, report.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n");
     return;
   }
-  if (insight) Write(stream, ExplanationText(*insight, separator));
+  const std::vector<std::string> names = PaperTitlesOf(fields);
+  if (insight) Write(stream, ExplanationText(*insight, separator, names));
   if (request.journal != nullptr) {
-    Write(stream, JournalExplanationText(JournalReportOf(*request.journal, request.journalFilter, record), separator));
+    Write(stream,
+          JournalExplanationText(JournalReportOf(*request.journal, request.journalFilter, record), separator, names));
   }
 }
 

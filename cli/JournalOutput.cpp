@@ -7,7 +7,7 @@
 #include "command/FieldTable.h"
 #include "journal/JournalDate.h"
 #include "numeric/NumberText.h"
-#include "words/PaperNames.h"
+#include "words/PlanInsightText.h"
 
 namespace gazety {
 
@@ -60,13 +60,14 @@ std::string Percent(int part, int whole, const std::string& sep) {
 
 }  // namespace
 
-std::string JournalExplanationText(const TJournalReport& report, const std::string& sep) {
+std::string JournalExplanationText(const TJournalReport& report, const std::string& sep,
+                                   const std::vector<std::string>& names) {
   std::string text = "\njournal: " + FilterText(report.demand.filter) + "\n";
   text += std::string("method: ") + kJournalMethod + "\n";
   std::vector<std::vector<std::string>> rows = {{"", "days", "sell-outs", "levels", "shift", "fallback"}};
   for (int k = 0; k < kPapers; ++k) {
     const TPaperDemand& paper = report.demand.paper[static_cast<std::size_t>(k)];
-    rows.push_back({std::string(kPaperNames[static_cast<std::size_t>(k)]), IntegerToText(paper.days),
+    rows.push_back({PaperName(names, k), IntegerToText(paper.days),
                     IntegerToText(paper.sellOuts), paper.days == 0 ? "-" : IntegerToText(paper.table.levels),
                     paper.days == 0 ? "-" : DecimalToText(static_cast<float>(paper.table.shift), sep),
                     paper.fallback ? "every weekday" : "no"});
@@ -75,14 +76,14 @@ std::string JournalExplanationText(const TJournalReport& report, const std::stri
   for (int k = 0; k < kPapers; ++k) {
     const TPaperDemand& paper = report.demand.paper[static_cast<std::size_t>(k)];
     if (paper.days == 0)
-      text += std::string(kPaperNames[static_cast<std::size_t>(k)]) + ": no days; its fields are left as they were\n";
+      text += PaperName(names, k) + ": no days; its fields are left as they were\n";
   }
   if (report.planKnown) {
     for (int k = 0; k < kPapers; ++k) {
       const TBlindSpot& spot = report.blind[static_cast<std::size_t>(k)];
       if (!spot.blind) continue;
       const TPaperDemand& paper = report.demand.paper[static_cast<std::size_t>(k)];
-      text += "warning: " + std::string(kPaperNames[static_cast<std::size_t>(k)]) + " sold out on " +
+      text += "warning: " + PaperName(names, k) + " sold out on " +
               IntegerToText(paper.sellOuts) + " of " + IntegerToText(paper.days) + " days";
       text += spot.topSoldOut ? ", and never had copies left above " +
                                     IntegerToText(paper.estimate.largestSale < 0 ? 0 : paper.estimate.largestSale)

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -16,7 +17,9 @@ namespace gazety {
 // The method in one line, shared by the text and the JSON.
 extern const char* const kJournalMethod;
 
-std::string JournalExplanationText(const TJournalReport& report, const std::string& separator);
+// The papers named by `paperNames`.
+std::string JournalExplanationText(const TJournalReport& report, const std::string& separator,
+                                   const std::vector<std::string>& paperNames);
 
 nlohmann::ordered_json JournalJson(const TJournalReport& report, const std::string& separator);
 

@@ -47,7 +47,7 @@
 #include "command/FieldSet.h"
 #include "command/FieldTable.h"
 #include "command/JournalFields.h"
-#include "command/LongSearch.h"
+#include "engine/LongSearch.h"
 #include "command/ScenarioFile.h"
 #include "journal/JournalFile.h"
 #include "numeric/DecimalSeparator.h"
@@ -122,7 +122,8 @@ const char* const kUsage =
     "  --tolerance=X  near-optimal means within X of the best total: a\n"
     "                 percentage of it (1%, the default) or an amount\n"
     "  --help         print this text\n"
-    "  NAME=TEXT      set the text of an input field, e.g. pok1=0,5 shtuk2_6=60\n"
+    "  NAME=TEXT      set the text of an input field, e.g. pok1=0,5 shtuk2_6=60,\n"
+    "                 or a paper's name, e.g. gazeta_1=Коммерсант\n"
     "  --journal=FILE fill the 36 demand fields from a sales journal (CSV), in\n"
     "                 command-line order with --scenario and NAME=TEXT\n"
     "  --weekday=D    only the journal's days of weekday D (1 Monday .. 7 Sunday)\n"
@@ -139,19 +140,11 @@ int UsageError(const std::string& problem) {
 
 // "about 3 hours": the largest unit that fits at least once.
 std::string AboutDuration(std::uint64_t seconds) {
-  struct TUnit {
-    std::uint64_t seconds;
-    const char* name;
-  };
-  constexpr TUnit kUnits[] = {{31'557'600, "year"}, {86'400, "day"}, {3'600, "hour"}, {60, "minute"}, {1, "second"}};
-  for (const TUnit& unit : kUnits) {
-    if (seconds >= unit.seconds || unit.seconds == 1) {
-      const std::uint64_t count = seconds / unit.seconds;
-      if (count > 2'000'000'000) return "more than 2000000000 years";
-      return "about " + IntegerToText(static_cast<std::int32_t>(count)) + " " + unit.name + (count == 1 ? "" : "s");
-    }
-  }
-  return "";
+  const TAboutDuration about = AboutDurationOf(seconds);
+  if (about.beyond) return "more than 2000000000 years";
+  constexpr const char* kNames[] = {"year", "day", "hour", "minute", "second"};
+  return "about " + IntegerToText(static_cast<std::int32_t>(about.count)) + " " +
+         kNames[static_cast<int>(about.unit)] + (about.count == 1 ? "" : "s");
 }
 
 // The memory fields, with the --trace reports printed as they happen.

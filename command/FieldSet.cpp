@@ -5,11 +5,14 @@
 #include <stdexcept>
 
 #include "command/FieldTable.h"
+#include "command/PaperTitles.h"
 
 namespace gazety {
 
 TMemoryFieldSet::TMemoryFieldSet(std::string_view separator) {
   for (std::string_view name : kEditFieldNames) texts_.emplace(std::string(name), DefaultFieldText(name, separator));
+  for (int k = 1; k <= kPapers; ++k)
+    texts_.emplace(std::string(PaperTitleField(k)), std::string(kPaperNames[static_cast<std::size_t>(k - 1)]));
 }
 
 std::string TMemoryFieldSet::Text(std::string_view name) const {

@@ -12,6 +12,7 @@
 #include <map>
 
 #include "command/FieldTable.h"
+#include "command/PaperTitles.h"
 #include "numeric/TextLines.h"
 #include "numeric/DecimalSeparator.h"
 #include "numeric/Utf8.h"
@@ -89,7 +90,15 @@ TScenarioProblem ParseAssignmentProblem(std::string_view line, TScenarioAssignme
     return problem;
   }
   const std::string_view name = line.substr(0, eq);
-  const bool allowed = assignable == TAssignable::EditFields ? IsEditFieldName(name) : IsInputFieldName(name);
+  if (PaperTitleIndex(name) >= 0) {
+    problem.reason = PaperTitleProblem(line.substr(eq + 1));
+    if (problem.reason != TScenarioReason::None) {
+      problem.name = std::string(name);
+      return problem;
+    }
+  }
+  const bool allowed = PaperTitleIndex(name) >= 0 ||
+                       (assignable == TAssignable::EditFields ? IsEditFieldName(name) : IsInputFieldName(name));
   if (!allowed) {
     problem.reason = IsEditFieldName(name) ? TScenarioReason::ResultField : TScenarioReason::UnknownField;
     problem.name = std::string(name);
@@ -195,6 +204,15 @@ std::string WriteScenarioText(const TFieldSet& fields, std::string_view separato
     out += name;
     out += '=';
     out += fields.Text(name);
+    out += '\n';
+  }
+  for (int k = 1; k <= kPapers; ++k) {
+    const std::string_view name = PaperTitleField(k);
+    const std::string title = fields.Text(name);
+    if (title == kPaperNames[static_cast<std::size_t>(k - 1)]) continue;
+    out += name;
+    out += '=';
+    out += title;
     out += '\n';
   }
   return out;

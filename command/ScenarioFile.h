@@ -15,8 +15,10 @@
 //
 // Lines end at LF; a CR right before the LF is part of the line ending, so
 // files saved with CR LF read the same. A UTF-8 byte-order mark at the start
-// of the file is skipped. NAME must be one of the 46 input fields, each at
-// most once per file; TEXT must be valid UTF-8 without NUL bytes.
+// of the file is skipped. NAME must be one of the 46 input fields or a
+// paper's name (gazeta_1 to gazeta_3, command/PaperTitles.h), each at most
+// once per file; TEXT must be valid UTF-8 without NUL bytes, and a paper's
+// name one that PaperTitleProblem takes.
 //
 // One rule for every NAME=TEXT, a file line or a gazety-cli argument
 // (ParseAssignment): NAME is everything before the first '=' and must be one
@@ -30,8 +32,8 @@
 //
 // Writing: the identifying comment line, which names the decimal separator
 // the texts were written with (`# gazety scenario; decimal separator ","`),
-// then the input texts in reading order, one NAME=TEXT line each, LF
-// endings; every text that can stand on one line reads back unchanged.
+// then the input texts in reading order, one NAME=TEXT line each, then
+// the names of the papers renamed (none at start-up), LF endings; every text that can stand on one line reads back unchanged.
 //
 // The separator: a file means the same numbers wherever it is read. Where
 // its first line names a separator other than the one in force, the texts

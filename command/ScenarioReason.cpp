@@ -37,6 +37,11 @@ constexpr TReasonRow kReasons[] = {
     {R::EndsWithCarriageReturn, "it ends with a carriage return", "он кончается возвратом каретки"},
     {R::HoldsNul, "it holds a NUL byte", "в нём нулевой байт"},
     {R::NotUtf8, "it is not valid UTF-8", "он не в кодировке UTF-8"},
+    {R::PaperNameBlank, "'{name}': a paper's name cannot be blank", "«{name}»: название газеты не может быть пустым"},
+    {R::PaperNameControl, "'{name}': a paper's name cannot hold a control character",
+     "«{name}»: в названии газеты не может быть управляющих символов"},
+    {R::PaperNameTooLong, "'{name}': a paper's name is at most 32 characters",
+     "«{name}»: название газеты — не длиннее 32 знаков"},
 };
 
 constexpr bool RowsInOrder() {
@@ -46,7 +51,7 @@ constexpr bool RowsInOrder() {
   return true;
 }
 static_assert(RowsInOrder(), "kReasons must list every reason once, in the enumeration's order");
-static_assert(std::size(kReasons) == static_cast<std::size_t>(TScenarioReason::NotUtf8) + 1);
+static_assert(std::size(kReasons) == static_cast<std::size_t>(TScenarioReason::PaperNameTooLong) + 1);
 
 // The system's errors a seller may meet, in Russian; others by their
 // English text and number.

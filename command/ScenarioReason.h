@@ -30,6 +30,10 @@ enum class TScenarioReason {
   EndsWithCarriageReturn,
   HoldsNul,
   NotUtf8,
+  // A paper's name that cannot be one ({name}: its field).
+  PaperNameBlank,
+  PaperNameControl,
+  PaperNameTooLong,
 };
 
 enum class TLanguage { English, Russian };

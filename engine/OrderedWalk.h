@@ -44,6 +44,7 @@ class TOrderedWalk {
   TOrderedWalk(const TSearchContext& ctx, Sink& sink) : ctx_(ctx), sink_(sink) {}
 
   TSearchEnd Unit(std::int64_t x1) {
+    if (ctx_.lastOfUnit) return LastOfUnit(x1);
     if (ctx_.tables == nullptr) {
       for (std::int64_t x2 = 0; x2 <= ctx_.bound; ++x2) {
         if (sink_.Interrupted()) return TSearchEnd::Stopped;
@@ -63,10 +64,8 @@ class TOrderedWalk {
   TSearchEnd Visit(const TRegion& box, const TRegionBounds* enclosing = nullptr) {
     if (StopCheckDue(++visits_, kRegionsPerStopCheck) && sink_.Interrupted()) return TSearchEnd::Stopped;
     const TRegionTrees& trees = *ctx_.trees;
-    // Outermost quantity first, so that the halves come in visiting order.
-    int k = 0;
-    while (k < kPapers - 1 && box.node[k].level == 0) ++k;
-    const bool row = k == kPapers - 1 && box.node[k].level <= kOrderedChunkLevel;
+    bool row = false;
+    const int k = SplitPaper(box, row);
     TRegionBounds bounds;
     if (ctx_.prune && Bounded(box, k, row, enclosing != nullptr) &&
         (enclosing != nullptr || !RegionMayOverflow(ctx_.scenario, trees, box))) {
@@ -79,6 +78,16 @@ class TOrderedWalk {
     const bool both = Halves(trees.paper[k], box.node[k], lower.node[k], upper.node[k]);
     if (Visit(lower, enclosing) == TSearchEnd::Stopped) return TSearchEnd::Stopped;
     return both ? Visit(upper, enclosing) : TSearchEnd::Completed;
+  }
+
+  // The paper whose node a region is split on: the outermost quantity not
+  // yet down to one, so that the halves come in visiting order; `row` when
+  // that is paper 3's and small enough to be evaluated as a chunk.
+  static int SplitPaper(const TRegion& box, bool& row) {
+    int k = 0;
+    while (k < kPapers - 1 && box.node[k].level == 0) ++k;
+    row = k == kPapers - 1 && box.node[k].level <= kOrderedChunkLevel;
+    return k;
   }
 
   // Which regions are worth a bound: the halves of a half rarely fare
@@ -137,9 +146,108 @@ class TOrderedWalk {
     return TSearchEnd::Completed;
   }
 
+  // The last plan of the unit, in visiting order, with the unit's largest
+  // total M, where M is not below the sink's best at the unit's start (its
+  // floor); nothing else is reported. For latest-only observers where no
+  // plan can overflow (TSearchContext::lastOfUnit), so no plan raises and
+  // every total is exact and finite.
+  //
+  // Why this is enough. The direct loop's best when it reaches the unit is
+  // at least the floor (see above). Within the unit its best before that
+  // last plan is at most M, so it reports the plan: the one report is one
+  // of the direct loop's. A plan of the unit after it has a total below M,
+  // so the direct loop's last report in the unit is this plan or an earlier
+  // one; the one that matters to a latest-only observer is the last of the
+  // whole search, which is this plan of the last unit whose M is the
+  // largest of all (and not below 0.0). Replayed against one best in unit
+  // order (single thread, or the pipeline), the unit's plan is reported
+  // exactly when M is not below every earlier unit's M and 0.0, so the last
+  // report is that plan.
+  //
+  // How. The regions are walked in reverse visiting order (upper halves
+  // first, rows backwards), and a plan becomes the candidate only when its
+  // total is at least the floor and strictly above the candidate's (which
+  // comes later in visiting order): the candidate is always the last plan
+  // of the walked part with that part's largest total. A region whose bound
+  // is below the floor holds no plan that may be kept, and once there is a
+  // candidate, one whose bound is not above its total holds none that could
+  // replace it: both are skipped. This prunes the ties that the forward
+  // walk must keep, as all of them are reports there. A stop in mid-unit
+  // reports nothing: a candidate from the unit's tail need not be the
+  // unit's.
+  TSearchEnd LastOfUnit(std::int64_t x1) {
+    sink_.Refresh();
+    floor_ = sink_.best;
+    found_ = false;
+    const TRegionTrees& trees = *ctx_.trees;
+    if (VisitLast(TRegion{{TRegionNode{0, x1}, trees.paper[1].Root(), trees.paper[2].Root()}}, nullptr) ==
+        TSearchEnd::Stopped) {
+      return TSearchEnd::Stopped;
+    }
+    if (found_) sink_.Report(last_);
+    sink_.Flush();
+    return TSearchEnd::Completed;
+  }
+
+  // What a region's bound must exceed (be at least, before a candidate) to
+  // hold a plan that could become the candidate.
+  bool Skippable(float bound) const { return found_ ? !(bound > last_.total) : bound < floor_; }
+
+  TSearchEnd VisitLast(const TRegion& box, const TRegionBounds* enclosing) {
+    if (StopCheckDue(++visits_, kRegionsPerStopCheck) && sink_.Interrupted()) return TSearchEnd::Stopped;
+    const TRegionTrees& trees = *ctx_.trees;
+    bool row = false;
+    const int k = SplitPaper(box, row);
+    TRegionBounds bounds;
+    if (Bounded(box, k, row, enclosing != nullptr)) {
+      bounds = RegionPaperBounds(ctx_.scenario, trees, box);
+      if (Skippable(bounds.total)) return TSearchEnd::Completed;
+      enclosing = &bounds;
+    } else if (enclosing != nullptr && Skippable(enclosing->total)) {
+      return TSearchEnd::Completed;  // the candidate rose since the enclosing region was entered
+    }
+    if (row) {
+      RowLast(box, enclosing);
+      return TSearchEnd::Completed;
+    }
+    TRegion lower = box, upper = box;
+    if (Halves(trees.paper[k], box.node[k], lower.node[k], upper.node[k]) &&
+        VisitLast(upper, enclosing) == TSearchEnd::Stopped) {
+      return TSearchEnd::Stopped;
+    }
+    return VisitLast(lower, enclosing);
+  }
+
+  // A chunk of a row, last plan first; `bounds`, where given, bound its
+  // profits (TRowKernel::TotalAtLeast drops a plan as soon as they show it
+  // cannot reach the threshold).
+  void RowLast(const TRegion& box, const TRegionBounds* bounds) {
+    const TRegionTree& third = ctx_.trees->paper[2];
+    const std::int64_t x1 = box.node[0].index, x2 = box.node[1].index;
+    const std::int64_t from = third.First(box.node[2]), to = third.Last(box.node[2]);
+    const TRowKernel row(ctx_, Entry(ctx_, 0, x1), Entry(ctx_, 1, x2));
+    for (std::int64_t x3 = to; x3 >= from; --x3) {
+      float p1, p2, p3, total;
+      const float threshold = found_ ? last_.total : floor_;
+      if (bounds != nullptr) {
+        if (!row.TotalAtLeast(x3, *bounds, threshold, p1, p2, p3, total)) continue;
+      } else {
+        total = row.Total(x3, p1, p2, p3);
+        if (total < threshold) continue;
+      }
+      if (found_ && !(total > last_.total)) continue;
+      last_ = Plan(x1, x2, x3, p1, p2, p3, total);
+      found_ = true;
+    }
+  }
+
   const TSearchContext& ctx_;
   Sink& sink_;
   std::int64_t visits_ = 0;
+  // LastOfUnit's floor and candidate.
+  float floor_ = 0.0f;
+  bool found_ = false;
+  TPlanResult last_{};
 };
 
 }  // namespace gazety::search_detail

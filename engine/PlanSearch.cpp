@@ -155,19 +155,24 @@ TSearchEnd SearchBestPlanTuned(const TPreparedScenario& scenario, TSearchObserve
 
   const bool finiteInputs = FiniteInputs(scenario);
   const bool prune = useTables && tuning.prune && tables.prune;
-  const TSearchContext ctx{scenario,
-                           bound,
-                           useTables ? &tables : nullptr,
-                           useTables ? &trees : nullptr,
-                           prune,
-                           tuning.bestFirstBudgetMinPlans};
-  const unsigned threads = ThreadCount(scenario, options, tuning, finiteInputs);
-  if (prune && tuning.bestFirst && options.reports == TReportMode::LatestOnly) {
+  // Latest-only searches where no plan can overflow need not make every
+  // report: the best-first search, or each unit's last best plan.
+  bool latestExact = false;
+  if (prune && options.reports == TReportMode::LatestOnly) {
     const TRegion root{{trees.paper[0].Root(), trees.paper[1].Root(), trees.paper[2].Root()}};
-    if (!RegionMayOverflow(scenario, trees, root)) {
-      if (const std::optional<TSearchEnd> end = SearchBestFirst(ctx, options.stop, threads, observer)) return *end;
-    }
+    latestExact = !RegionMayOverflow(scenario, trees, root);
   }
+  TSearchContext ctx{scenario,
+                     bound,
+                     useTables ? &tables : nullptr,
+                     useTables ? &trees : nullptr,
+                     prune,
+                     tuning.bestFirstBudgetMinPlans};
+  const unsigned threads = ThreadCount(scenario, options, tuning, finiteInputs);
+  if (latestExact && tuning.bestFirst) {
+    if (const std::optional<TSearchEnd> end = SearchBestFirst(ctx, options.stop, threads, observer)) return *end;
+  }
+  ctx.lastOfUnit = latestExact && tuning.lastOfUnit;
   if (threads > 1) {
     const TUnitFunction unit = [&ctx](std::int64_t x1, TKeptPlans& kept) {
       return TOrderedWalk<TKeptPlans>(ctx, kept).Unit(x1);

@@ -17,6 +17,9 @@ struct TSearchTuning {
   bool tables = true;     // per-paper tables (up to kTableBoundLimit)
   bool prune = true;      // skip regions whose upper bound is below the best
   bool bestFirst = true;  // latest-only runs: one best-first search of the cube
+  // Latest-only runs without it (or after it gave up): the visiting-order
+  // walk reports each unit's last best plan only.
+  bool lastOfUnit = true;
   // With options.threads == 0, searches of fewer plans run on the caller's
   // thread alone: below about 2^21 plans (B = 127) the whole search takes a
   // few milliseconds, less than starting the workers and handing their kept

@@ -28,6 +28,9 @@ struct TSearchContext {
   const TRegionTrees* trees;    // with the tables
   bool prune;                   // regions may be skipped by their bounds
   std::int64_t budgetMinPlans;  // TSearchTuning::bestFirstBudgetMinPlans
+  // The visiting-order walk reports only each unit's last best plan (a
+  // latest-only observer, pruning on, no plan can overflow; OrderedWalk.h).
+  bool lastOfUnit = false;
 };
 
 // Profit of a receiving paper with entry e, offered a and b (b != 0, or NaN),

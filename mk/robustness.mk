@@ -53,6 +53,9 @@ SANITIZE_CTEST := --label-exclude install
 SANITIZER_ENV := \
   ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+# The long random search comparisons draw a quarter of their cases under the
+# sanitizers: every class and path still, at a quarter of the cost.
+SANITIZE_CASES := GAZETY_RANDOM_CASES_DIVISOR=4
 
 EXTRA_TESTS += sanitize
 
@@ -66,7 +69,7 @@ $(ASAN_BUILD)/build.ninja:
 
 sanitize: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && env $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) $(SANITIZE_CTEST)
+	cd $(ASAN_BUILD) && env $(SANITIZER_ENV) $(SANITIZE_CASES) ctest --output-on-failure -j $(JOBS) $(SANITIZE_CTEST)
 
 $(FUZZ_BUILD)/build.ninja:
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: 2026 gazety developers
 # make screenshots: the main window after Calculate on the start-up fields,
 # the details window of its plan, the printed order and the sales journal
-# window with its week table (on docs/journal-example.csv), rendered
+# window with its week table (on docs/journal-example.csv), the papers'
+# names dialog and the window with two papers renamed, rendered
 # offscreen into docs/ for the README.
 .PHONY: screenshots
 

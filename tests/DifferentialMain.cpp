@@ -78,10 +78,13 @@ std::uint64_t RunCase(std::size_t kind, std::uint64_t seed, int maxBound, TClass
     const TSearchTuning* tuning;
     const char* name;
   };
+  TSearchTuning walkOnly;  // no best-first search: each unit's last best plan
+  walkOnly.bestFirst = false;
   const TSearchTuning defaults;
   const TWalk walks[] = {{false, &defaults, "every report"},
                          {true, &defaults, "latest only"},
-                         {true, &givesUp, "latest only, best-first gives up"}};
+                         {true, &givesUp, "latest only, best-first gives up"},
+                         {true, &walkOnly, "latest only, each unit's last best"}};
   for (const TWalk& walk : walks) {
     const bool latestOnly = walk.latestOnly;
     for (unsigned threads : {1u, 2u, 3u}) {
@@ -170,8 +173,8 @@ int Main(int argc, char** argv) {
               static_cast<unsigned long long>(all.plans), static_cast<unsigned long long>(all.reports),
               static_cast<unsigned long long>(all.mismatches));
   std::printf(
-      "\n%.0f s, seeds from %llu on; each case against 9 searches (every report, latest only, latest only with the "
-      "hand-over; 1, 2 and 3 threads)\n",
+      "\n%.0f s, seeds from %llu on; each case against 12 searches (every report, latest only, latest only with the "
+      "hand-over, latest only by each unit's last best; 1, 2 and 3 threads)\n",
       elapsed, static_cast<unsigned long long>(firstSeed));
   return mismatches == 0 ? 0 : 1;
 }

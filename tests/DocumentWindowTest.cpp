@@ -30,6 +30,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -42,6 +43,8 @@
 #include "command/FieldTable.h"
 #include "command/ScenarioFile.h"
 #include "window/OrderSheet.h"
+#include "window/PaperTitles.h"
+#include "window/PlanInsightView.h"
 #include "window/ProgressBar.h"
 #include "window/Unit1.h"
 
@@ -357,6 +360,78 @@ TEST_F(DocumentWindowTest, FileNamedOnTheCommandLine) {
   EXPECT_TRUE(form->Document->OpenArgument({"gazety", Path("start.gazety")}));
   EXPECT_EQ(Text("slu4ij"), "40");
   EXPECT_EQ(form->windowTitle(), CaptionOf("start.gazety"));
+}
+
+// The papers renamed: the captions, every text that names a paper, the
+// document (only the renamed ones written) and back to the start-up names
+// with a new scenario; a name too long for its column is cut short on the
+// caption only.
+TEST_F(DocumentWindowTest, RenamedPapersAreKeptInTheDocumentAndNamedEverywhere) {
+  QLabel* first = form->Label("gazeta_1");
+  QLabel* second = form->Label("gazeta_2");
+  const QRect firstAtStart = first->geometry(), secondAtStart = second->geometry();
+  std::vector<std::string> asked;
+  form->Actions->SetPaperNamesFunction([&](const std::vector<std::string>& names) {
+    asked = names;
+    return std::optional<std::vector<std::string>>({"Коммерсант", "правда", "Труд"});
+  });
+  std::unique_ptr<QMenu> menu(form->Actions->ContextMenu(form.get()));
+  ASSERT_TRUE(menu->actions().contains(form->Actions->PaperNamesAction));
+  form->Actions->PaperNamesAction->trigger();
+  EXPECT_EQ(asked, (std::vector<std::string>{"известия", "правда", "SPID-инфо"}));
+  EXPECT_EQ(first->text().toStdString(), "Коммерсант");
+  EXPECT_EQ(second->geometry(), secondAtStart) << "a paper not renamed keeps its caption as it was";
+
+  QTest::mouseClick(form->Button2, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Running() && !form->PlanInsight->Pending(); }, kWaitMs));
+  EXPECT_TRUE(form->Edit("NCount1")->toolTip().startsWith(QString::fromUtf8("Коммерсант — ")));
+  Key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(QApplication::clipboard()->text().contains(QString::fromUtf8("\nТруд: 20 шт.")));
+
+  nextSave = Path("named.gazety");
+  Key(Qt::Key_S, Qt::ControlModifier);
+  const std::string written = ReadAll(Path("named.gazety"));
+  EXPECT_TRUE(written.ends_with("\ndnej3_6=2\ngazeta_1=Коммерсант\ngazeta_3=Труд\n")) << written;
+
+  form->SetPaperTitles({"Коммерсант", "правда", "Труд!"});
+  EXPECT_EQ(form->windowTitle(), CaptionOf("named.gazety", true)) << "a new name is a change to the document";
+  answer = TAnswer::Discard;
+  Key(Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(form->PaperTitles(), (std::vector<std::string>{"известия", "правда", "SPID-инфо"}));
+  EXPECT_EQ(first->geometry(), firstAtStart);
+  EXPECT_EQ(ReadAll(Path("named.gazety")), written) << "discarded, not saved";
+
+  ASSERT_TRUE(form->Document->Open(Path("named.gazety")));
+  EXPECT_EQ(form->PaperTitles(), (std::vector<std::string>{"Коммерсант", "правда", "Труд"}));
+  EXPECT_EQ(form->windowTitle(), CaptionOf("named.gazety"));
+
+  const std::string longName = "Московский комсомолец в Тюмени!";
+  form->SetPaperTitles({longName, "правда", "Труд"});
+  EXPECT_TRUE(first->text().endsWith(QString::fromUtf8("…"))) << first->text().toStdString();
+  EXPECT_LE(first->geometry().right(), form->Label("gazeta_2")->x());
+  EXPECT_EQ(first->toolTip().toStdString(), longName);
+  EXPECT_EQ(form->PaperTitles()[0], longName) << "the whole name, not the caption's";
+  form->SetPaperTitles({"известия", "правда", longName});
+  QLabel* third = form->Label("gazeta_3");
+  EXPECT_TRUE(third->text().endsWith(QString::fromUtf8("…")));
+  EXPECT_LE(third->geometry().right(), form->width() - 8) << "the last caption ends within the window";
+  EXPECT_TRUE(errors.empty());
+}
+
+// The dialog takes only names that can name a paper, and says why not.
+TEST_F(DocumentWindowTest, PaperNamesDialogRefusesBlankAndLongNames) {
+  TPaperNamesDialog dialog({"известия", "правда", "SPID-инфо"});
+  EXPECT_TRUE(dialog.OkButton()->isEnabled());
+  dialog.NameEdit(1)->selectAll();
+  QTest::keyClick(dialog.NameEdit(1), Qt::Key_Space);
+  EXPECT_FALSE(dialog.OkButton()->isEnabled());
+  EXPECT_EQ(dialog.findChild<QLabel*>("PaperNamesProblem")->text().toStdString(),
+            "«Газета 2»: название газеты не может быть пустым");
+  QTest::keyClicks(dialog.NameEdit(1), "Trud");
+  EXPECT_TRUE(dialog.OkButton()->isEnabled());
+  QTest::keyClicks(dialog.NameEdit(2), QString(40, QChar('x')));
+  EXPECT_EQ(dialog.Names(), (std::vector<std::string>{"известия", " Trud", "SPID-инфо" + std::string(23, 'x')}))
+      << "the field takes no more than the 32 characters a name may have";
 }
 
 // The order as a sheet to hand over: per paper the copies, the purchase

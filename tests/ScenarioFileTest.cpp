@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 gazety developers
 // Scenario files in memory: every text that can stand on one line survives
-// writing and reading back; the texts that cannot are refused by name.
+// writing and reading back; the texts that cannot are refused by name; the
+// papers' own names are kept only where renamed, and refused where they
+// could not name a paper.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -10,6 +12,7 @@
 #include "command/ScenarioFile.h"
 #include "command/FieldTable.h"
 #include "command/FieldSet.h"
+#include "command/PaperTitles.h"
 
 namespace gazety {
 namespace {
@@ -60,6 +63,44 @@ TEST(ScenarioText, TextsThatCannotStandOnOneLine) {
                                              3)),
             "it holds a NUL byte");
   EXPECT_EQ(UnwritableTextReason("\xC3"), "it is not valid UTF-8");
+}
+
+TEST(PaperTitles, OnlyRenamedPapersAreWrittenAndReadBack) {
+  TMemoryFieldSet fields(",");
+  const std::string startUp = WriteScenarioText(fields, ",");
+  EXPECT_EQ(startUp.find("gazeta_"), std::string::npos) << "a file of the start-up names is what it always was";
+  EXPECT_EQ(PaperTitlesOf(fields), (std::vector<std::string>{"известия", "правда", "SPID-инфо"}));
+
+  fields.SetText("gazeta_3", " Аргументы и факты ");
+  const std::string written = WriteScenarioText(fields, ",");
+  EXPECT_TRUE(written.ends_with("dnej3_6=2\ngazeta_3= Аргументы и факты \n")) << written;
+  const TScenarioParse parsed = ParseScenarioText(written, "f");
+  ASSERT_TRUE(parsed.Ok()) << parsed.error;
+  EXPECT_EQ(parsed.assignments.back().name, "gazeta_3");
+  EXPECT_EQ(parsed.assignments.back().text, " Аргументы и факты ");
+}
+
+TEST(PaperTitles, NamesThatCannotNameAPaperAreRefusedInFilesAndArguments) {
+  const struct {
+    const char* label;
+    std::string line;
+    const char* reason;  // "" where the name is taken
+  } cases[] = {
+      {"cyrillic", "gazeta_1=Коммерсант", ""},
+      {"thirty_two_characters", "gazeta_2=" + std::string(16, 'a') + "бвгдеёжзийклмно" + "п", ""},
+      {"empty", "gazeta_1=", "'gazeta_1': a paper's name cannot be blank"},
+      {"spaces", "gazeta_2=   ", "'gazeta_2': a paper's name cannot be blank"},
+      {"tab", "gazeta_3=a\tb", "'gazeta_3': a paper's name cannot hold a control character"},
+      {"delete", "gazeta_3=a\x7F", "'gazeta_3': a paper's name cannot hold a control character"},
+      {"thirty_three_characters", "gazeta_1=" + std::string(33, 'a'), "'gazeta_1': a paper's name is at most 32 characters"},
+      {"no_such_paper", "gazeta_4=Труд", "unknown field 'gazeta_4'"},
+  };
+  for (const auto& c : cases) {
+    TScenarioAssignment assignment;
+    EXPECT_EQ(ParseAssignment(c.line, assignment), c.reason) << c.label;
+    const TScenarioParse parsed = ParseScenarioText(c.line + "\n", "f");
+    EXPECT_EQ(parsed.error, *c.reason ? std::string("f:1: ") + c.reason : "") << c.label;
+  }
 }
 
 }  // namespace

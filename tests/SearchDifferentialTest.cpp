@@ -10,6 +10,7 @@
 #include <bit>
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <cstdint>
 #include <random>
@@ -33,6 +34,20 @@ namespace gazety {
 namespace {
 
 using Event = test_support::TSearchEvent;
+
+// How many random cases a test draws: `n`, or 1/D of them where the
+// environment sets GAZETY_RANDOM_CASES_DIVISOR=D (1 to 100). `make sanitize`
+// sets 4: the same classes and paths on fewer seeds, as the sanitizers
+// make each case some ten times dearer.
+int Cases(int n) {
+  const char* text = std::getenv("GAZETY_RANDOM_CASES_DIVISOR");
+  int divisor = 0;
+  for (const char* c = text; c != nullptr && *c != '\0'; ++c) {
+    if (*c < '0' || *c > '9' || divisor > 100) return n;
+    divisor = divisor * 10 + (*c - '0');
+  }
+  return divisor >= 1 && divisor <= 100 ? std::max(1, n / divisor) : n;
+}
 using test_support::EventOf;
 using test_support::EventsOf;
 using test_support::TRecordingObserver;
@@ -95,17 +110,21 @@ void ExpectSameAsDirect(const TPreparedScenario& p, const std::string& label, st
   if (failAtReport != 0) return;  // which report fails depends on which are delivered
   TSearchTuning givesUp;          // the best-first search hands over to the visiting-order walk
   givesUp.bestFirstBudgetMinPlans = 0;
+  TSearchTuning walkOnly;  // no best-first search: each unit's last best plan
+  walkOnly.bestFirst = false;
   for (unsigned threads : {1u, 2u, 3u}) {
     EXPECT_TRUE(LatestOnlyTrace(direct, FastTrace(p, threads, TSearchTuning{}, 0, true)))
         << label << ", latest only, " << threads << " threads";
     EXPECT_TRUE(LatestOnlyTrace(direct, FastTrace(p, threads, givesUp, 0, true)))
         << label << ", latest only, best-first gives up, " << threads << " threads";
+    EXPECT_TRUE(LatestOnlyTrace(direct, FastTrace(p, threads, walkOnly, 0, true)))
+        << label << ", latest only, each unit's last best, " << threads << " threads";
   }
 }
 
 TEST(SearchDifferential, RandomScenarios) {
   int tried = 0;
-  for (std::uint64_t seed = 1; tried < 400; ++seed) {
+  for (std::uint64_t seed = 1; tried < Cases(400); ++seed) {
     std::mt19937_64 rng(seed);
     const TScenario s = test_support::RandomScenario(rng, seed % 10 == 0 ? 30 : 14);
     TPreparedScenario p;
@@ -136,7 +155,7 @@ bool ClassScenario(test_support::TScenarioClass kind, std::uint64_t seed, int ma
 TEST(SearchDifferential, EveryLandscapeClass) {
   for (const auto& [kind, name] : test_support::kScenarioClasses) {
     int tried = 0;
-    for (std::uint64_t seed = 1; tried < 40 && seed < 500; ++seed) {
+    for (std::uint64_t seed = 1; tried < Cases(40) && seed < 500; ++seed) {
       TPreparedScenario p;
       if (!ClassScenario(kind, seed * 6151, seed % 8 == 0 ? 30 : 14, p)) continue;
       ++tried;
@@ -225,7 +244,7 @@ void ExpectRegionsHold(const TPreparedScenario& p, const TPlanTables& t, const s
 // raises.
 TEST(SearchBounds, RegionsHoldEveryPlan) {
   int checked = 0;
-  for (std::uint64_t seed = 1; checked < 150; ++seed) {
+  for (std::uint64_t seed = 1; checked < Cases(150); ++seed) {
     std::mt19937_64 rng(seed * 7919);
     TPreparedScenario p;
     try {
@@ -265,7 +284,7 @@ TEST(SearchBounds, RegionsHoldEveryPlanInEveryClass) {
   for (const auto& [kind, name] : test_support::kScenarioClasses) {
     if (kind == test_support::TScenarioClass::Mixed) continue;
     int checked = 0;
-    for (std::uint64_t seed = 1; checked < 25 && seed < 500; ++seed) {
+    for (std::uint64_t seed = 1; checked < Cases(25) && seed < 500; ++seed) {
       TPreparedScenario p;
       if (!ClassScenario(kind, seed * 104729, seed % 4 == 0 ? 24 : 14, p)) continue;
       TPlanTables t;

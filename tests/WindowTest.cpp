@@ -353,8 +353,13 @@ TEST_F(LongRunTest, EscStopsARunAtTheLargestDemandLevel) {
   Click();
   ASSERT_TRUE(QTest::qWaitFor([&] { return form->ProgressBar1->Max() == 2147483647; }, kWaitMs));
   ASSERT_TRUE(form->Running());
+  // Plan by plan: the caption says so at once, and how long it would take.
+  EXPECT_EQ(form->windowTitle().toStdString(),
+            "Газеты: перебор по одному плану (спрос до 2147483647\u00A0шт.) — больше 2000000000 лет; "
+            "Esc — остановить");
   QTest::keyClick(form.get(), Qt::Key_Escape);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Running(); }, 3000));
+  EXPECT_EQ(form->windowTitle().toStdString(), "Газеты: поиск остановлен — план не окончательный");
   EXPECT_TRUE(errors.empty());
   EXPECT_GE(IntegerFromText(Text("NCount1")), 0);
   EXPECT_GE(IntegerFromText(Text("NCount2")), 0);

@@ -126,7 +126,14 @@ while IFS='|' read -r name argument message; do
 done <<'TABLE'
 unknown field|foo=1|unknown field 'foo'
 name with a space|pok1 =1|unknown field 'pok1 '
+blank paper name|gazeta_2= |'gazeta_2': a paper's name cannot be blank
 TABLE
+# A paper renamed: kept by --print-fields after the 46 fields, read back,
+# and named by --explain.
+"$cli" --separator=, "gazeta_3=Аргументы и факты" --print-fields >named.txt
+check "renamed paper printed last" "gazeta_3=Аргументы и факты|48" "$(tail -1 named.txt)|$(wc -l <named.txt)"
+check "renamed paper in the explanation" "Аргументы и факты  20..25" \
+  "$("$cli" --separator=, --scenario=named.txt --explain | grep -o 'Аргументы и факты  20\.\.25')"
 "$cli" --separator=, NCount1=7 MPD1=keep total=x pok1=bad >out.txt 2>err.txt; code=$?
 check "result fields set by arguments keep their text when the run fails" \
   "NCount1=7|MPD1=keep|total=x|1|'bad' is not a valid floating point value." \

@@ -10,6 +10,6 @@ target_link_libraries(gazety_search_tests PRIVATE gazety_test_support GTest::gte
 gtest_discover_tests(gazety_search_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
 
 # The long random comparison with the direct loop (make differential); not a
-# ctest test.
-add_executable(gazety_differential DifferentialMain.cpp)
+# ctest test, and built only by that target.
+add_executable(gazety_differential EXCLUDE_FROM_ALL DifferentialMain.cpp)
 target_link_libraries(gazety_differential PRIVATE gazety_test_support)

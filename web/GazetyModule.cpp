@@ -30,10 +30,12 @@
 #include "command/ErrorText.h"
 #include "command/FieldSet.h"
 #include "command/FieldTable.h"
+#include "command/PaperTitles.h"
 #include "command/ScenarioFile.h"
 #include "engine/PlanOutcome.h"
 #include "insight/PlanInsight.h"
 #include "numeric/Exceptions.h"
+#include "numeric/NumberText.h"
 #include "words/InsightSpelling.h"
 #include "words/OrderText.h"
 #include "words/PaperNames.h"
@@ -95,17 +97,17 @@ const char* KindName(TFieldKind kind) {
 
 // The Russian texts of the insight, as the tooltips and the details window
 // have them.
-Json InsightWords(const TPlanInsight& insight, const std::string& sep) {
+Json InsightWords(const TPlanInsight& insight, const std::string& sep, const std::vector<std::string>& names) {
   Json papers = Json::array();
   for (int k = 0; k < kPapers; ++k) {
     Json lines = Json::array();
     for (const TInsightLine& line : PaperInsightLines(insight.explanation.paper[k], sep)) {
       lines.push_back({{"label", line.label}, {"value", line.value}, {"unit", line.unit}});
     }
-    papers.push_back({{"name", std::string(kPaperNames[k])},
+    papers.push_back({{"name", PaperName(names, k)},
                       {"lines", lines},
                       {"range", RangeText(insight.range[k], kRangeRussian)},
-                      {"tooltip", PaperTooltip(insight, k + 1, sep)}});
+                      {"tooltip", PaperTooltip(insight, k, sep, names)}});
   }
   // The day by day's figures as a seller reads them (money to two
   // decimals, chances in whole percent, copies to one decimal).
@@ -126,12 +128,12 @@ Json InsightWords(const TPlanInsight& insight, const std::string& sep) {
   return {{"papers", papers},
           {"total", MoneyText(insight.explanation.result.total, sep)},
           {"dayFigures", days},
-          {"stopped", StoppedInsightText(insight.reach)},
+          {"stopped", StoppedInsightText(insight.reach, names)},
           {"tolerance", ToleranceInsightText(insight, sep)},
-          {"days", DaysSummaryText(insight, sep)},
+          {"days", DaysSummaryText(insight, sep, names)},
           {"meanDiffers", kMeanDiffersText},
-          {"safer", SaferPlanText(insight, sep)},
-          {"totalTooltip", TotalTooltip(insight, sep)}};
+          {"safer", SaferPlanText(insight, sep, names)},
+          {"totalTooltip", TotalTooltip(insight, sep, names)}};
 }
 
 Json ErrorJson(const std::exception_ptr& failure) {
@@ -149,7 +151,7 @@ Json Run(const Json& request) {
   const bool explainStopped = request.contains("stopped");
   TReportingFieldSet fields(sep, !explainStopped);
   for (const auto& [name, text] : request.at("fields").items()) {
-    if (FindField(name) != nullptr) fields.TMemoryFieldSet::SetText(name, text.get<std::string>());
+    if (FindField(name) != nullptr || PaperTitleIndex(name) >= 0) fields.TMemoryFieldSet::SetText(name, text.get<std::string>());
   }
 
   // A stopped run is read again with the stop already asked for: the same
@@ -199,7 +201,7 @@ Json Run(const Json& request) {
   if (outcome == TCommandOutcome::ShareRejected) {
     reply["message"] = {{"text", fields.MessageText()}, {"caption", fields.MessageCaption()}};
   }
-  if (insight) reply["words"] = InsightWords(*insight, sep);
+  if (insight) reply["words"] = InsightWords(*insight, sep, PaperTitlesOf(fields));
   return reply;
 }
 
@@ -223,6 +225,7 @@ EMSCRIPTEN_KEEPALIVE const char* gazety_fields(const char* requestText) {
   for (std::string_view name : kPaperNames) papers.push_back(name);
   return Reply({{"fields", fields},
                 {"papers", papers},
+                {"paperFields", kPaperTitleFields},
                 {"heading", kScenarioHeading},
                 {"words",
                  {{"orderTitle", kOrderTitle},
@@ -241,6 +244,15 @@ EMSCRIPTEN_KEEPALIVE const char* gazety_run(const char* requestText) {
   }
 }
 
+// Why a text cannot name paper `paper` (1 to 3), in Russian; "" when it can.
+EMSCRIPTEN_KEEPALIVE const char* gazety_paper_name(const char* requestText) {
+  const Json request = Json::parse(requestText);
+  TScenarioProblem problem;
+  problem.reason = PaperTitleProblem(request.at("name").get<std::string>());
+  problem.name = std::string(kPaperNameLabel) + " " + IntegerToText(request.at("paper").get<std::int32_t>());
+  return Reply({{"problem", problem.reason == TScenarioReason::None ? "" : ReasonText(problem, TLanguage::Russian)}});
+}
+
 EMSCRIPTEN_KEEPALIVE const char* gazety_parse_scenario(const char* requestText) {
   const Json request = Json::parse(requestText);
   TScenarioParse parse = ParseScenarioText(request.at("text").get<std::string>(), request.at("file").get<std::string>());
@@ -256,11 +268,17 @@ EMSCRIPTEN_KEEPALIVE const char* gazety_write_scenario(const char* requestText) 
   const Json request = Json::parse(requestText);
   TMemoryFieldSet fields(request.at("separator").get<std::string>());
   for (const auto& [name, text] : request.at("fields").items()) {
-    if (FindField(name) != nullptr) fields.SetText(name, text.get<std::string>());
+    if (FindField(name) != nullptr || PaperTitleIndex(name) >= 0) fields.SetText(name, text.get<std::string>());
   }
   for (std::string_view name : kInputFieldNames) {
     const std::string reason = UnwritableTextReason(fields.Text(name));
     if (!reason.empty()) return Reply({{"error", std::string(name) + ": " + reason}});
+  }
+  for (std::string_view name : kPaperTitleFields) {
+    TScenarioProblem problem;
+    problem.reason = PaperTitleProblem(fields.Text(name));
+    problem.name = std::string(name);
+    if (problem.reason != TScenarioReason::None) return Reply({{"error", ReasonText(problem, TLanguage::English)}});
   }
   return Reply({{"text", WriteScenarioText(fields, request.at("separator").get<std::string>())}});
 }

@@ -22,6 +22,7 @@ const separator = new Intl.NumberFormat(navigator.language).formatToParts(1.5)
 
 const $ = (id) => document.getElementById(id);
 let table = null;           // the module's field table and fixed texts
+let paperNames = [];        // the papers' own names (table.paperFields), start-up: table.papers
 let worker = null;
 let nextId = 1;
 const pending = new Map();  // request id -> resolve
@@ -83,10 +84,12 @@ function buildForm() {
     const section = document.createElement('section');
     section.className = 'paper';
     section.setAttribute('aria-label', paperName);
-    section.innerHTML = `<h2></h2><div class="block"><div class="prices"><h3></h3></div>
+    section.innerHTML = `<h2><button type="button" class="paper-name"></button></h2><div class="block"><div class="prices"><h3></h3></div>
       <div class="demand"><h3></h3><table><thead><tr><th></th><th></th></tr></thead><tbody></tbody></table></div></div>
       <div class="results"><div></div><div></div></div>`;
-    section.querySelector('h2').textContent = paperName;
+    const rename = section.querySelector('h2 button');
+    rename.title = 'переименовать газету';
+    rename.addEventListener('click', () => renamePaper(k));
     const [priceHeading, demandHeading] = section.querySelectorAll('h3');
     priceHeading.textContent = CAPTIONS.price;
     demandHeading.textContent = CAPTIONS.demand;
@@ -128,12 +131,38 @@ function buildForm() {
 
 function setDefaults() {
   for (const f of table.fields) field(f.name).value = f.text;
+  paperNames = [...table.papers];
+  showPaperNames();
   setProgress(50, 0);
+}
+
+function showPaperNames() {
+  document.querySelectorAll('section.paper').forEach((section, k) => {
+    section.querySelector('h2 button').textContent = paperNames[k];
+    section.setAttribute('aria-label', paperNames[k]);
+  });
+}
+
+// A paper's own name, as the window's «Названия газет…» renames it; kept in
+// the scenario (a saved file names the renamed papers) and used by the
+// explanation and the order.
+async function renamePaper(k) {
+  const name = prompt(`Газета ${k + 1}:`, paperNames[k]);
+  if (name === null || name === paperNames[k]) return;
+  const reply = await call('paperName', { paper: k + 1, name });
+  if (reply.problem) {
+    showMessage(applicationTitle(), reply.problem);
+    return;
+  }
+  paperNames[k] = name;
+  showPaperNames();
+  saveLastScenario();
 }
 
 function inputTexts() {
   const texts = {};
   for (const name of inputNames()) texts[name] = field(name).value;
+  table.paperFields.forEach((name, k) => { texts[name] = paperNames[k]; });
   return texts;
 }
 
@@ -400,6 +429,8 @@ function restoreLastScenario() {
   try { saved = JSON.parse(localStorage.getItem(STORAGE_KEY)); } catch (bad) { saved = null; }
   if (!saved || typeof saved !== 'object') return;
   for (const name of inputNames()) if (typeof saved[name] === 'string') field(name).value = saved[name];
+  table.paperFields.forEach((name, k) => { if (typeof saved[name] === 'string') paperNames[k] = saved[name]; });
+  showPaperNames();
 }
 
 async function openScenario(file) {
@@ -416,7 +447,12 @@ async function openScenario(file) {
   }
   // Fields the file does not name get their start-up texts.
   setDefaults();
-  for (const [name, value] of reply.assignments) field(name).value = value;
+  for (const [name, value] of reply.assignments) {
+    const paper = table.paperFields.indexOf(name);
+    if (paper >= 0) paperNames[paper] = value;
+    else field(name).value = value;
+  }
+  showPaperNames();
   fileName = file.name;
   lastRun = null;
   showInsight(null);
@@ -442,7 +478,7 @@ async function saveScenario() {
 
 function orderText() {
   let text = '';
-  table.papers.forEach((name, k) => {
+  paperNames.forEach((name, k) => {
     text += `${name}: ${field(`NCount${k + 1}`).value} шт., прибыль ${field(`MPD${k + 1}`).value}\n`;
   });
   return `${text}итого: ${field('total').value}\n`;
@@ -476,7 +512,7 @@ function buildOrder() {
     head.append(th);
   }
   const body = list.createTBody();
-  table.papers.forEach((name, k) => {
+  paperNames.forEach((name, k) => {
     const row = body.insertRow();
     for (const text of [name, field(`NCount${k + 1}`).value, field(`MPD${k + 1}`).value]) row.insertCell().textContent = text;
   });

@@ -36,6 +36,7 @@ const calls = {
   run: 'gazety_run',
   parse: 'gazety_parse_scenario',
   write: 'gazety_write_scenario',
+  paperName: 'gazety_paper_name',
 };
 
 onmessage = async (event) => {

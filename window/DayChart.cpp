@@ -28,8 +28,10 @@ TDayChart::TDayChart(QWidget* parent) : QWidget(parent) {
   setMinimumSize(360, 260);  // narrower than it likes, for the details window on a small screen
 }
 
-void TDayChart::SetInsight(std::shared_ptr<const TPlanInsight> insight, std::string separator) {
+void TDayChart::SetInsight(std::shared_ptr<const TPlanInsight> insight, std::vector<std::string> paperNames,
+                           std::string separator) {
   insight_ = std::move(insight);
+  paperNames_ = std::move(paperNames);
   separator_ = std::move(separator);
   xMin_ = 0.0;
   xMax_ = 1.0;
@@ -62,7 +64,7 @@ void TDayChart::paintEvent(QPaintEvent*) {
   painter.setFont(small);
   if (!HasDays(insight_)) {
     painter.setPen(Qt::darkGray);
-    const QString text = insight_ ? QString::fromStdString(DaysSummaryText(*insight_, separator_))
+    const QString text = insight_ ? QString::fromStdString(DaysSummaryText(*insight_, separator_, paperNames_))
                                   : QString::fromUtf8("Расчёт ещё не выполнен");
     painter.drawText(rect().adjusted(12, 0, -12, 0), Qt::AlignCenter | Qt::TextWordWrap, text);
     return;

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QColor>
 #include <QPointF>
@@ -26,7 +27,9 @@ class TDayChart : public QWidget {
  public:
   explicit TDayChart(QWidget* parent = nullptr);
 
-  void SetInsight(std::shared_ptr<const TPlanInsight> insight, std::string separator);
+  // The papers are named `paperNames` where the chart says why it has no days.
+  void SetInsight(std::shared_ptr<const TPlanInsight> insight, std::vector<std::string> paperNames,
+                  std::string separator);
 
   static QColor StepColor() { return QColor(90, 40, 150); }
   static QColor TotalColor() { return QColor(0, 120, 120); }
@@ -46,6 +49,7 @@ class TDayChart : public QWidget {
   void PaintMarks(QPainter& painter) const;
 
   std::shared_ptr<const TPlanInsight> insight_;
+  std::vector<std::string> paperNames_;
   std::string separator_ = ",";
   double xMin_ = 0.0;
   double xMax_ = 1.0;

@@ -99,15 +99,7 @@ TJournalWindow::TJournalWindow(TForm1& form)
       }) {
   setObjectName("JournalWindow");
   setWindowTitle(Q(w::kTitle));
-  const std::vector<std::string> names = form_.PlanInsight->PaperNames();
-
-  QStringList headers = {Q(w::kDate)};
-  for (int k = 0; k < kPapers; ++k) {
-    headers << QString::fromStdString(PaperName(names, k)) + "\n" + Q(w::kBought)
-            << QString::fromStdString(PaperName(names, k)) + "\n" + Q(w::kReturned);
-  }
   days_->setObjectName("JournalDays");
-  days_->setHorizontalHeaderLabels(headers);
   days_->verticalHeader()->hide();
   days_->setSelectionBehavior(QAbstractItemView::SelectItems);
   days_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
@@ -119,11 +111,9 @@ TJournalWindow::TJournalWindow(TForm1& form)
   days_->addActions({TodayAction, DeleteAction, UndoAction});
   connect(days_, &QTableWidget::cellChanged, this, &TJournalWindow::CellEdited);
 
-  QStringList weekHeaders = {Q(w::kWeekday)};
-  for (int k = 0; k < kPapers; ++k) weekHeaders << QString::fromStdString(PaperName(names, k));
-  weekHeaders << Q(w::kTotal);
   weekTable_->setObjectName("JournalWeek");
-  weekTable_->setHorizontalHeaderLabels(weekHeaders);
+  NameColumns();
+  connect(&form_, &TForm1::PaperTitlesChanged, this, &TJournalWindow::Recompute);
   weekTable_->verticalHeader()->hide();
   weekTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   weekTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -460,7 +450,23 @@ void TJournalWindow::PrintWeek() {
   }
 }
 
+// The columns name the papers as the main window does now.
+void TJournalWindow::NameColumns() {
+  const std::vector<std::string> names = form_.PlanInsight->PaperNames();
+  QStringList headers = {Q(w::kDate)};
+  for (int k = 0; k < kPapers; ++k) {
+    headers << QString::fromStdString(PaperName(names, k)) + "\n" + Q(w::kBought)
+            << QString::fromStdString(PaperName(names, k)) + "\n" + Q(w::kReturned);
+  }
+  days_->setHorizontalHeaderLabels(headers);
+  QStringList weekHeaders = {Q(w::kWeekday)};
+  for (int k = 0; k < kPapers; ++k) weekHeaders << QString::fromStdString(PaperName(names, k));
+  weekHeaders << Q(w::kTotal);
+  weekTable_->setHorizontalHeaderLabels(weekHeaders);
+}
+
 void TJournalWindow::Recompute() {
+  NameColumns();
   // The main window's input texts, in memory.
   const std::string& separator = form_.DecimalSeparator();
   TMemoryFieldSet fields(separator);

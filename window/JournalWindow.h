@@ -120,6 +120,7 @@ class TJournalWindow : public QWidget {
   bool MayDiscard();
 
  private:
+  void NameColumns();
   QAction* AddAction(const char* objectName, std::string_view text, const QList<QKeySequence>& keys);
   void Commit(TSalesJournal changed);
   void ShowDays();

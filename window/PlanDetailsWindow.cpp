@@ -14,7 +14,6 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
-#include "words/PaperNames.h"
 #include "words/InsightSpelling.h"
 #include "numeric/NumberText.h"
 #include "window/DayChart.h"
@@ -81,10 +80,10 @@ QAction* TPlanDetailsWindow::AddAction(const QString& text, const QList<QKeySequ
   return action;
 }
 
-void TPlanDetailsWindow::SetInsight(std::shared_ptr<const TPlanInsight> insight, const std::vector<std::string>&,
+void TPlanDetailsWindow::SetInsight(std::shared_ptr<const TPlanInsight> insight, const std::vector<std::string>& paperNames,
                                     const std::string& separator) {
   table_->clear();
-  dayChart_->SetInsight(insight, separator);
+  dayChart_->SetInsight(insight, paperNames, separator);
   hasInsight_ = insight != nullptr;
   if (!insight) {
     note_->hide();
@@ -100,19 +99,19 @@ void TPlanDetailsWindow::SetInsight(std::shared_ptr<const TPlanInsight> insight,
   std::string summary = "План: " + IntegerToText(plan.result.x[0]) + ", " + IntegerToText(plan.result.x[1]) + ", " +
                         IntegerToText(plan.result.x[2]) + " шт.; итого за день " +
                         MoneyText(plan.result.total, separator) + ".";
-  if (insight->reach.stopped) ((summary += '\n') += StoppedInsightText(insight->reach)) += '.';
+  if (insight->reach.stopped) ((summary += '\n') += StoppedInsightText(insight->reach, paperNames)) += '.';
   summary += "\nПочти так же выгодно — " + ToleranceInsightText(*insight, separator) + ":";
   for (int k = 0; k < kPapers; ++k) {
-    (summary += k == 0 ? " " : "; ") += std::string(kPaperNames[k]) + " " + RangeText(insight->range[k], kRangeRussian);
+    (summary += k == 0 ? " " : "; ") += PaperName(paperNames, k) + " " + RangeText(insight->range[k], kRangeRussian);
   }
   summary_->setText(QString::fromStdString(summary));
 
-  const std::string days = DetailsDaysText(*insight, separator);
+  const std::string days = DetailsDaysText(*insight, separator, paperNames);
   days_->setText(QString::fromStdString(days));
 
   table_->setColumnCount(kPapers);
   QStringList headers;
-  for (std::string_view name : kPaperNames) headers << QString::fromUtf8(name.data(), static_cast<int>(name.size()));
+  for (int k = 0; k < kPapers; ++k) headers << QString::fromStdString(PaperName(paperNames, k));
   table_->setHorizontalHeaderLabels(headers);
   QStringList rows;
   for (int k = 0; k < kPapers; ++k) {
@@ -128,7 +127,7 @@ void TPlanDetailsWindow::SetInsight(std::shared_ptr<const TPlanInsight> insight,
   table_->setVerticalHeaderLabels(rows);
   FitTable();
   table_->setCurrentItem(nullptr);
-  chart_->SetInsight(std::move(insight), {kPaperNames.begin(), kPaperNames.end()}, separator);
+  chart_->SetInsight(std::move(insight), paperNames, separator);
 }
 
 // The whole table without scrolling; a window already shown grows to fit it.

@@ -44,7 +44,7 @@ class TPlanDetailsWindow : public QWidget {
  public:
   explicit TPlanDetailsWindow(QWidget* parent = nullptr);
 
-  // Null: no run has finished yet.
+  // Null: no run has finished yet. The papers are named `paperNames`.
   void SetInsight(std::shared_ptr<const TPlanInsight> insight, const std::vector<std::string>& paperNames,
                   const std::string& separator);
 

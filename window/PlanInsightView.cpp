@@ -10,7 +10,7 @@
 #include <QShortcut>
 
 #include "command/FieldTable.h"
-#include "words/PaperNames.h"
+#include "window/PaperTitles.h"
 #include "window/Form.h"
 #include "window/PlanDetailsWindow.h"
 #include "words/PlanInsightText.h"
@@ -106,19 +106,27 @@ void TPlanInsightView::AddDetailsAction(QMenu* menu) {
   connect(details, &QAction::triggered, this, &TPlanInsightView::OpenDetails);
 }
 
-std::vector<std::string> TPlanInsightView::PaperNames() const { return {kPaperNames.begin(), kPaperNames.end()}; }
+std::vector<std::string> TPlanInsightView::PaperNames() const { return PaperTitlesOn(form_); }
+
+void TPlanInsightView::PaperTitlesChanged() {
+  if (!insight_) return;
+  SetTooltips();
+  if (!details_) return;
+  details_->SetInsight(insight_, PaperNames(), separator_);
+  details_->SetPlanState(state_);
+}
 
 // Tooltips are plain text, which Qt never wraps: their lines are wrapped here.
 constexpr int kTooltipWidth = 72;
 
 void TPlanInsightView::SetTooltips() {
   for (int k = 0; k < kPapers; ++k) {
-    const QString tip = QString::fromStdString(WrapLines(PaperTooltip(*insight_, k, separator_), kTooltipWidth));
+    const QString tip = QString::fromStdString(WrapLines(PaperTooltip(*insight_, k, separator_, PaperNames()), kTooltipWidth));
     form_.Edit(FieldName(TFieldKind::Quantity, k + 1))->setToolTip(tip);
     form_.Edit(FieldName(TFieldKind::Profit, k + 1))->setToolTip(tip);
   }
   form_.Edit(FieldName(TFieldKind::Total))
-      ->setToolTip(QString::fromStdString(WrapLines(TotalTooltip(*insight_, separator_), kTooltipWidth)));
+      ->setToolTip(QString::fromStdString(WrapLines(TotalTooltip(*insight_, separator_, PaperNames()), kTooltipWidth)));
 }
 
 void TPlanInsightView::ClearTooltips() {

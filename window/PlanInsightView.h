@@ -68,6 +68,8 @@ class TPlanInsightView : public QObject {
   const std::shared_ptr<const TPlanInsight>& Insight() const { return insight_; }
   // The three papers' names, from the window's captions.
   std::vector<std::string> PaperNames() const;
+  // A paper was renamed: the tooltips and the details window name it anew.
+  void PaperTitlesChanged();
   // True while the insight of the last run is being computed.
   bool Pending() const { return pending_; }
 

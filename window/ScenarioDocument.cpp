@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include "command/FieldTable.h"
+#include "command/PaperTitles.h"
 #include "command/ScenarioFile.h"
 #include "window/ErrorBox.h"
 #include "window/MessageBox.h"
@@ -78,6 +79,7 @@ TScenarioDocument::TScenarioDocument(TForm1& form)
     connect(form_.Edit(name), &QLineEdit::textChanged, this, &TScenarioDocument::UpdateCaption);
   }
   connect(&form_, &TForm1::PlanStateChanged, this, &TScenarioDocument::UpdateCaption);
+  connect(&form_, &TForm1::PaperTitlesChanged, this, &TScenarioDocument::UpdateCaption);
   // Files dropped on the window, also over an edit field (which would take
   // a file's address as text).
   form_.setAcceptDrops(true);
@@ -88,6 +90,8 @@ TScenarioDocument::TScenarioDocument(TForm1& form)
 std::map<std::string, std::string, std::less<>> TScenarioDocument::InputTexts() const {
   std::map<std::string, std::string, std::less<>> texts;
   for (std::string_view name : kInputFieldNames) texts.emplace(name, Utf8(form_.Edit(name)->text()));
+  const std::vector<std::string> titles = form_.PaperTitles();
+  for (int k = 1; k <= kPapers; ++k) texts.emplace(PaperTitleField(k), titles[static_cast<std::size_t>(k - 1)]);
   return texts;
 }
 
@@ -99,6 +103,7 @@ void TScenarioDocument::ResetFields() {
     edit->setText(QString::fromStdString(DefaultFieldText(name, form_.DecimalSeparator())));
     edit->setCursorPosition(0);
   }
+  form_.SetPaperTitles({kPaperNames.begin(), kPaperNames.end()});
   form_.ProgressBar1->SetMax(50);
   form_.ProgressBar1->SetPosition(0);
   form_.PlanInsight->RunStarted();  // no tooltips of a plan these fields did not give
@@ -113,11 +118,17 @@ bool TScenarioDocument::Open(const QString& path) {
   // Numbers written with another decimal separator read as the same numbers here.
   ReadUnderSeparator(parsed, form_.DecimalSeparator());
   ResetFields();
+  std::vector<std::string> titles = form_.PaperTitles();
   for (const TScenarioAssignment& assignment : parsed.assignments) {
+    if (const int paper = PaperTitleIndex(assignment.name); paper >= 0) {
+      titles[static_cast<std::size_t>(paper)] = assignment.text;
+      continue;
+    }
     QLineEdit* edit = form_.Edit(assignment.name);
     edit->setText(QString::fromStdString(assignment.text));
     edit->setCursorPosition(0);
   }
+  form_.SetPaperTitles(titles);
   SetDocument(path);
   RememberRecent(path);
   return true;
@@ -175,12 +186,13 @@ void TScenarioDocument::SetDocument(const QString& path) {
 // a taskbar shows them.
 void TScenarioDocument::UpdateCaption() {
   const bool stopped = form_.PlanState() == TPlanState::Stopped;
-  if (!HasDocument() && !stopped) {
+  const std::string& note = form_.LongSearchNote();
+  if (!HasDocument() && !stopped && note.empty()) {
     form_.setWindowTitle(baseCaption_);
     return;
   }
   const std::string name = HasDocument() ? Utf8(QFileInfo(path_).fileName()) : std::string();
-  form_.setWindowTitle(QString::fromStdString(WindowCaptionText(name, Modified(), stopped)));
+  form_.setWindowTitle(QString::fromStdString(WindowCaptionText(name, Modified(), stopped, note)));
 }
 
 bool TScenarioDocument::MayDiscard() {

@@ -2,11 +2,13 @@
 // SPDX-FileCopyrightText: 2026 gazety developers
 #include "window/Unit1.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstddef>
 #include <exception>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 #include <QApplication>
@@ -23,7 +25,9 @@
 #include "words/PaperNames.h"
 #include "words/WindowText.h"
 #include "window/AccessibleNames.h"
+#include "engine/LongSearch.h"
 #include "window/ErrorBox.h"
+#include "window/PaperTitles.h"
 #include "window/JournalWindow.h"
 #include "window/LocaleSeparator.h"
 #include "window/MessageBox.h"
@@ -227,6 +231,7 @@ TForm1::TForm1(QWidget* parent)
     connect(Edit(name), &QLineEdit::textChanged, this, &TForm1::ShowPlanState);
   }
   connect(this, &TForm1::PlanStateChanged, PlanInsight, [this] { PlanInsight->SetPlanState(PlanState()); });
+  connect(this, &TForm1::PaperTitlesChanged, PlanInsight, &TPlanInsightView::PaperTitlesChanged);
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(escape, &QShortcut::activated, this, [this] {
     if (run_) run_->Stop();
@@ -235,6 +240,16 @@ TForm1::TForm1(QWidget* parent)
 
 // The worker must not outlive the window.
 TForm1::~TForm1() { run_.reset(); }
+
+std::vector<std::string> TForm1::PaperTitles() const { return PaperTitlesOn(*this); }
+
+void TForm1::SetPaperTitles(const std::vector<std::string>& names) {
+  const std::vector<std::string> before = PaperTitles();
+  for (int k = 0; k < kPapers && k < static_cast<int>(names.size()); ++k) {
+    if (names[k] != before[k]) ShowPaperTitle(*this, k, names[k]);
+  }
+  if (PaperTitles() != before) emit PaperTitlesChanged();
+}
 
 void TForm1::Button2Click() {
   if (run_) return;
@@ -262,6 +277,7 @@ void TForm1::DeliverReport() {
     ApplyReport(report);
     if (!report.finished) return;
     run_.reset();
+    longSearchNote_.clear();
     KeepPlan(report);
     SetRunning(false);
     PlanInsight->RunEnded(report, separator_);
@@ -276,6 +292,11 @@ void TForm1::ApplyReport(const TRunReport& report) {
   for (const auto& [name, text] : report.texts) SetFieldText(Edit(name), QString::fromStdString(text));
   // A run sets the maximum once, before any position.
   if (report.progressMax) ProgressBar1->SetMax(*report.progressMax);
+  // A search that goes plan by plan says so at once, with about how long.
+  if (report.progressMax && PlanByPlan(*report.progressMax)) {
+    longSearchNote_ = LongSearchText(*report.progressMax, std::max(1u, std::thread::hardware_concurrency()));
+    emit PlanStateChanged();
+  }
   if (report.progressPosition) ProgressBar1->SetPosition(*report.progressPosition);
 }
 

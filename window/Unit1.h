@@ -32,6 +32,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QPointer>
 
@@ -67,13 +68,22 @@ class TForm1 : public TForm {
   const std::string& DecimalSeparator() const { return separator_; }
   bool Running() const { return run_ != nullptr; }
 
+  // The papers' names, paper 1 first (window/PaperTitles.h); renaming
+  // emits PaperTitlesChanged when a name changes.
+  std::vector<std::string> PaperTitles() const;
+  void SetPaperTitles(const std::vector<std::string>& names);
+
   TPlanState PlanState() const;
+  // While the run goes plan by plan: what the caption says of it; else empty.
+  const std::string& LongSearchNote() const { return longSearchNote_; }
   // The plan of the last run that left one; empty before (or after a failed run).
   const std::optional<TShownPlan>& ShownPlan() const { return shownPlan_; }
 
  signals:
   // PlanState() may have changed (a field's text, a run began or ended).
   void PlanStateChanged();
+  // A paper was renamed.
+  void PaperTitlesChanged();
 
  public:
   QPushButton* const Button2;
@@ -103,6 +113,7 @@ class TForm1 : public TForm {
 
   std::string separator_;
   std::optional<TShownPlan> shownPlan_;
+  std::string longSearchNote_;
   TPlanState shownState_ = TPlanState::None;
   std::unique_ptr<TCalculationRun> run_;
   QPointer<QWidget> focusBeforeRun_;  // where the focus was when the running state began; given back once

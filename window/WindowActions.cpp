@@ -22,11 +22,13 @@
 #include "command/FieldTable.h"
 #include "window/JournalWindow.h"
 #include "window/OrderSheet.h"
+#include "window/PaperTitles.h"
 #include "window/PlanDetailsWindow.h"
 #include "window/ScenarioDocument.h"
 #include "words/PlanInsightText.h"
 #include "window/Unit1.h"
 #include "words/JournalText.h"
+#include "words/WindowText.h"
 
 namespace gazety {
 
@@ -47,11 +49,17 @@ TWindowActions::TWindowActions(TForm1& form)
       CopyOrderAction(AddAction("CopyOrderAction", "Копировать заказ", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C))),
       PrintOrderAction(AddAction("PrintOrderAction", "Печать заказа…", QKeySequence(Qt::CTRL | Qt::Key_P))),
       OrderSettingsAction(AddAction("OrderSettingsAction", "Реквизиты заказа…", QKeySequence())),
+      PaperNamesAction(AddAction("PaperNamesAction", kPaperNamesMenuEntry.data(), QKeySequence())),
       JournalAction(AddAction("JournalAction", journal_words::kMenuEntry.data(), QKeySequence(Qt::CTRL | Qt::Key_J))),
       form_(form),
       printDialog_([this](QPrinter& printer) {
         QPrintDialog dialog(&printer, QApplication::activeWindow() ? QApplication::activeWindow() : &form_);
         return dialog.exec() == QDialog::Accepted;
+      }),
+      askNames_([this](const std::vector<std::string>& names) -> std::optional<std::vector<std::string>> {
+        TPaperNamesDialog dialog(names, &form_);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.Names();
       }) {
   setObjectName("WindowActions");
   for (QAction* action :
@@ -70,6 +78,7 @@ TWindowActions::TWindowActions(TForm1& form)
   connect(JournalAction, &QAction::triggered, this, &TWindowActions::OpenJournal);
   connect(form_.PlanInsight, &TPlanInsightView::DetailsCreated, this, &TWindowActions::AddToDetails);
   connect(OrderSettingsAction, &QAction::triggered, this, &TWindowActions::EditOrderSettings);
+  connect(PaperNamesAction, &QAction::triggered, this, &TWindowActions::RenamePapers);
   connect(&form_, &TForm1::PlanStateChanged, this, &TWindowActions::OfferOrder);
   // No plan yet (the form is still being built: its state is not asked).
   CopyOrderAction->setEnabled(false);
@@ -91,6 +100,10 @@ void TWindowActions::OfferOrder() {
   const bool offered = state == TPlanState::Current || state == TPlanState::Stopped;
   CopyOrderAction->setEnabled(offered);
   PrintOrderAction->setEnabled(offered);
+}
+
+void TWindowActions::RenamePapers() {
+  if (const std::optional<std::vector<std::string>> names = askNames_(form_.PaperTitles())) form_.SetPaperTitles(*names);
 }
 
 void TWindowActions::EditOrderSettings() {
@@ -192,6 +205,7 @@ QMenu* TWindowActions::ContextMenu(QWidget* target) {
   menu->addAction(CopyOrderAction);
   menu->addAction(PrintOrderAction);
   menu->addAction(OrderSettingsAction);
+  menu->addAction(PaperNamesAction);
   menu->addSeparator();
   menu->addAction(JournalAction);
   return menu;

@@ -14,6 +14,7 @@
 //   Копировать заказ          Ctrl+Shift+C  (window/OrderSheet, as text)
 //   Печать заказа…            Ctrl+P        (also in the details window)
 //   Реквизиты заказа…         seller, supplier, the seller's section
+//   Названия газет…           the papers' own names (window/PaperTitles)
 //   Журнал продаж…            Ctrl+J        (window/JournalWindow)
 //
 // Copying and printing are offered only while the fields show the plan of
@@ -24,6 +25,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <QKeySequence>
 #include <QObject>
@@ -46,10 +50,14 @@ class TWindowActions : public QObject {
  public:
   // Shows the print dialog for `printer`; true when the user chose to print.
   using TPrintDialogFunction = std::function<bool(QPrinter& printer)>;
+  // Asks for the papers' names, starting from `names`; none when cancelled.
+  using TPaperNamesFunction =
+      std::function<std::optional<std::vector<std::string>>(const std::vector<std::string>& names)>;
 
   explicit TWindowActions(TForm1& form);
 
   void SetPrintDialogFunction(TPrintDialogFunction dialog) { printDialog_ = std::move(dialog); }
+  void SetPaperNamesFunction(TPaperNamesFunction ask) { askNames_ = std::move(ask); }
 
   QAction* const OpenAction;
   QAction* const SaveAction;
@@ -58,6 +66,7 @@ class TWindowActions : public QObject {
   QAction* const CopyOrderAction;
   QAction* const PrintOrderAction;
   QAction* const OrderSettingsAction;
+  QAction* const PaperNamesAction;
   QAction* const JournalAction;
 
   // The order of the window as it stands: captions, result fields, the last
@@ -68,6 +77,9 @@ class TWindowActions : public QObject {
   // Asks for a printer and prints the order on one page (before the first
   // run: the result fields' texts without table and chart).
   void PrintOrder();
+
+  // Asks for the papers' names and renames them.
+  void RenamePapers();
 
   // Opens the sales journal window (made on first use) and brings it up.
   void OpenJournal();
@@ -89,6 +101,7 @@ class TWindowActions : public QObject {
 
   TForm1& form_;
   TPrintDialogFunction printDialog_;
+  TPaperNamesFunction askNames_;
   QPointer<TJournalWindow> journal_;
 };
 

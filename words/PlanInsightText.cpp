@@ -6,13 +6,14 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "words/PaperNames.h"
 #include "words/InsightSpelling.h"
 #include "numeric/NumberText.h"
 
 namespace gazety {
 
 namespace {
+
+using TNames = std::vector<std::string>;
 
 // The Russian unit after a fact's value.
 std::string_view UnitOf(TFactKind kind) {
@@ -81,8 +82,6 @@ std::string ReadableFact(const TExplanationFact& fact, const TPaperExplanation& 
   return "";
 }
 
-std::string PaperName(int paper) { return std::string(kPaperNames[paper]); }
-
 // Appends a line (GCC 12 warns falsely about "\n" + a temporary string).
 void AddLine(std::string& text, const std::string& line) {
   text += '\n';
@@ -101,23 +100,23 @@ std::vector<TInsightLine> PaperInsightLines(const TPaperExplanation& p, std::str
   return lines;
 }
 
-std::string StoppedInsightText(const TSearchReach& reach) {
+std::string StoppedInsightText(const TSearchReach& reach, const TNames& names) {
   if (!reach.stopped) return "";
   const std::string tried =
-      reach.x1 > 0 ? "перебраны планы с закупкой «" + PaperName(0) + "» от 0 до " + IntegerToText(reach.x1 - 1)
-                   : "ни одна закупка «" + PaperName(0) + "» не перебрана целиком";
+      reach.x1 > 0 ? "перебраны планы с закупкой «" + PaperName(names, 0) + "» от 0 до " + IntegerToText(reach.x1 - 1)
+                   : "ни одна закупка «" + PaperName(names, 0) + "» не перебрана целиком";
   return "поиск остановлен: " + tried + " из 0–" + IntegerToText(reach.bound) + " (" +
          IntegerToText(SearchedPercent(reach)) +
          "\u00A0% планов); это лучший из найденных планов, не обязательно лучший";
 }
 
-std::string PaperTooltip(const TPlanInsight& insight, int paper, std::string_view sep) {
-  std::string text = PaperName(paper) + " — ожидание за день:";
+std::string PaperTooltip(const TPlanInsight& insight, int paper, std::string_view sep, const TNames& names) {
+  std::string text = PaperName(names, paper) + " — ожидание за день:";
   for (const TInsightLine& line : PaperInsightLines(insight.explanation.paper[paper], sep)) {
     AddLine(text, line.label + ": " + line.value);
     if (!line.unit.empty()) (text += "\u00A0") += line.unit;
   }
-  if (insight.reach.stopped) AddLine(text, StoppedInsightText(insight.reach));
+  if (insight.reach.stopped) AddLine(text, StoppedInsightText(insight.reach, names));
   return text;
 }
 
@@ -139,13 +138,13 @@ const char* const kMeanDiffersText =
     "Среднее по дням не равно итого: в итого перешедшие покупатели в среднем встречают непроданные газеты в "
     "среднем, а день за днём они встречаются, только когда в один день есть и те и другие.";
 
-std::string DaysSummaryText(const TPlanInsight& insight, std::string_view sep) {
+std::string DaysSummaryText(const TPlanInsight& insight, std::string_view sep, const TNames& names) {
   const TDayByDay& days = insight.days;
   switch (days.unavailable) {
     case TDaysUnavailable::NegativeDays:
-      return "по дням: нет, среди дней газеты «" + PaperName(days.paper - 1) + "» есть отрицательное число";
+      return "по дням: нет, среди дней газеты «" + PaperName(names, days.paper - 1) + "» есть отрицательное число";
     case TDaysUnavailable::ZeroDays:
-      return "по дням: нет, дни газеты «" + PaperName(days.paper - 1) + "» в сумме дают 0";
+      return "по дням: нет, дни газеты «" + PaperName(names, days.paper - 1) + "» в сумме дают 0";
     case TDaysUnavailable::Overflow: return "по дням: нет, прибыль какого-то дня выходит за пределы чисел";
     case TDaysUnavailable::None: break;
   }
@@ -201,7 +200,7 @@ std::string WrapLines(std::string_view text, int width) {
   return out;
 }
 
-std::string SaferPlanText(const TPlanInsight& insight, std::string_view sep) {
+std::string SaferPlanText(const TPlanInsight& insight, std::string_view sep, const TNames& names) {
   const TSaferPlan& safer = insight.safer;
   const TPlanResult& plan = insight.explanation.result;
   std::string text;
@@ -228,37 +227,37 @@ std::string SaferPlanText(const TPlanInsight& insight, std::string_view sep) {
   if (safer.cutShort) {
     text += "; перебор сокращён: проверены только ";
     for (int k = 0; k < kPapers; ++k) {
-      text += (k > 0 ? ", " : "") + PaperName(k) + " " + RangeText(safer.searched[k], kRangeRussian);
+      text += (k > 0 ? ", " : "") + PaperName(names, k) + " " + RangeText(safer.searched[k], kRangeRussian);
     }
   }
   return text;
 }
 
-std::string DetailsDaysText(const TPlanInsight& insight, std::string_view sep) {
+std::string DetailsDaysText(const TPlanInsight& insight, std::string_view sep, const TNames& names) {
   std::string days = "День за днём (каждый день — по одному уровню спроса на газету, с долей его дней):\n" +
-                     DaysSummaryText(insight, sep);
+                     DaysSummaryText(insight, sep, names);
   const TDayByDay& d = insight.days;
   if (d.unavailable == TDaysUnavailable::None) {
     days += "\nплохой день (10\u00A0%) " + MoneyText(d.p10, sep) + ", обычный (медиана) " + MoneyText(d.median, sep) +
             ", хороший (90\u00A0%) " + MoneyText(d.p90, sep) + ", лучший " + MoneyText(d.best, sep);
     for (int k = 0; k < kPapers; ++k) {
-      (days += '\n') += PaperName(k) + ": распродано всё в " + ChanceText(d.sellOutChance[k]) +
+      (days += '\n') += PaperName(names, k) + ": распродано всё в " + ChanceText(d.sellOutChance[k]) +
                         " дней, сдаётся в среднем " + CopiesText(d.handedBack[k], sep) + "\u00A0шт.";
     }
     (days += '\n') += kMeanDiffersText;
   }
-  (days += "\n\n") += SaferPlanText(insight, sep);
+  (days += "\n\n") += SaferPlanText(insight, sep, names);
   // The sentence may end with a unit's own full stop ("шт.").
   if (!days.ends_with('.')) days += '.';
   return days;
 }
 
-std::string TotalTooltip(const TPlanInsight& insight, std::string_view sep) {
+std::string TotalTooltip(const TPlanInsight& insight, std::string_view sep, const TNames& names) {
   std::string text = "итого: " + DecimalToText(insight.explanation.result.total, sep);
-  if (insight.reach.stopped) AddLine(text, StoppedInsightText(insight.reach));
+  if (insight.reach.stopped) AddLine(text, StoppedInsightText(insight.reach, names));
   AddLine(text, "почти так же выгодные закупки — " + ToleranceInsightText(insight, sep) + ":");
-  for (int k = 0; k < kPapers; ++k) AddLine(text, PaperName(k) + ": " + RangeText(insight.range[k], kRangeRussian));
-  AddLine(text, DaysSummaryText(insight, sep));
+  for (int k = 0; k < kPapers; ++k) AddLine(text, PaperName(names, k) + ": " + RangeText(insight.range[k], kRangeRussian));
+  AddLine(text, DaysSummaryText(insight, sep, names));
   if (insight.days.unavailable == TDaysUnavailable::None) AddLine(text, kMeanDiffersText);
   return text;
 }

@@ -35,8 +35,9 @@ struct TInsightLine {
   std::string unit;   // "шт.", "%" or ""
 };
 
-// Paper k's name (0-based) from the window's captions, or its number when
-// `paperNames` has none for it.
+// Paper k's name (0-based) from `paperNames` (the papers' names as the
+// fields hold them, command/PaperTitles.h), or its number when it has none
+// for it. Every text below that names a paper takes them as `paperNames`.
 std::string PaperName(const std::vector<std::string>& paperNames, int k);
 
 // The explanation of one paper, in the order the tooltip and the table show it.
@@ -44,10 +45,11 @@ std::vector<TInsightLine> PaperInsightLines(const TPaperExplanation& paper, std:
 
 // "поиск остановлен: перебраны планы с закупкой «известия» до 122 (0–20000, 0 %);
 // это лучший из найденных, не обязательно лучший"; "" for a completed search.
-std::string StoppedInsightText(const TSearchReach& reach);
+std::string StoppedInsightText(const TSearchReach& reach, const std::vector<std::string>& paperNames);
 
 // The tooltip of NCountk and MPDk: the paper's name and quantity, then its lines.
-std::string PaperTooltip(const TPlanInsight& insight, int paper, std::string_view separator);
+std::string PaperTooltip(const TPlanInsight& insight, int paper, std::string_view separator,
+                         const std::vector<std::string>& paperNames);
 
 // What "near-optimal" means for this insight, e.g.
 // "итого не ниже 37,02 (в пределах 1 % от лучшего), закупки других газет те же".
@@ -55,7 +57,8 @@ std::string ToleranceInsightText(const TPlanInsight& insight, std::string_view s
 
 // "убыточных дней 1 %, худший день -24, в среднем по дням 31,68", or why
 // there is no day-by-day view.
-std::string DaysSummaryText(const TPlanInsight& insight, std::string_view separator);
+std::string DaysSummaryText(const TPlanInsight& insight, std::string_view separator,
+                            const std::vector<std::string>& paperNames);
 // Why the mean by days is not the expected total, in one sentence.
 extern const char* const kMeanDiffersText;
 
@@ -70,16 +73,19 @@ std::string WrapLines(std::string_view text, int width);
 
 // "осторожнее: 18, 15, 19 — в среднем на 0,3 меньше, убыточных дней 1 % вместо 3 %",
 // or what stands in its place.
-std::string SaferPlanText(const TPlanInsight& insight, std::string_view separator);
+std::string SaferPlanText(const TPlanInsight& insight, std::string_view separator,
+                          const std::vector<std::string>& paperNames);
 
 // The details window's day-by-day part: the summary, the percentiles, per
 // paper the chance of selling out and the copies handed back, why the mean
 // differs from the total, and the safer plan, ending in one full stop.
-std::string DetailsDaysText(const TPlanInsight& insight, std::string_view separator);
+std::string DetailsDaysText(const TPlanInsight& insight, std::string_view separator,
+                            const std::vector<std::string>& paperNames);
 
 // The tooltip of `total`: its full text, the near-optimal ranges and one
 // line of the plan day by day.
-std::string TotalTooltip(const TPlanInsight& insight, std::string_view separator);
+std::string TotalTooltip(const TPlanInsight& insight, std::string_view separator,
+                         const std::vector<std::string>& paperNames);
 
 // A chart tick value mantissa x 10^exponent written exactly in decimal
 // ("-2,5" for -25, -1 under ","), without going through a binary fraction.

@@ -5,6 +5,7 @@
 // the fields shown (in the details window, on the copied and printed order).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,13 @@ inline constexpr std::string_view kProgramName = "Газеты";
 // The main window's caption beyond the form's own: "today.gazety* — Газеты",
 // with ": поиск остановлен" after it while the fields show a stopped search's
 // plan. `fileName` empty: no document.
-std::string WindowCaptionText(std::string_view fileName, bool modified, bool stopped);
+// `note`, where given, follows as the caption's last part (a long search).
+std::string WindowCaptionText(std::string_view fileName, bool modified, bool stopped, std::string_view note = {});
+
+// While a search goes plan by plan (demand above the tables' limit), the
+// caption says so at once, with about how long it takes on `threads`:
+// "перебор по одному плану (спрос до 2000000 шт.) — около 3 ч; Esc — остановить".
+std::string LongSearchText(std::int64_t searchBound, unsigned threads);
 
 // The short mark of a stopped search's plan: "поиск остановлен — план не окончательный".
 std::string StoppedPlanMark();
@@ -34,5 +41,13 @@ extern const char* const kDetailsRunningText;
 extern const char* const kDetailsOldPlanText;
 // Before any run that left a plan.
 extern const char* const kDetailsNoPlanText;
+
+// Renaming the papers: the menu entry, the dialog's caption and each
+// field's label ("Газета 1"), and its note.
+inline constexpr std::string_view kPaperNamesMenuEntry = "Названия газет…";
+inline constexpr std::string_view kPaperNamesCaption = "Названия газет";
+inline constexpr std::string_view kPaperNameLabel = "Газета";
+inline constexpr std::string_view kPaperNamesNote =
+    "Названия сохраняются в сценарии и стоят в подсказках, заказе и журнале.";
 
 }  // namespace gazety

@@ -299,12 +299,18 @@ class PageTest(unittest.TestCase):
         # file changes nothing and says why.
         other = os.path.join(self.downloads, 'завтра.gazety')
         with open(other, 'w', encoding='utf-8') as f:
-            f.write('# gazety scenario\nslu4ij=45\nshtuk1_6=64\n')
+            f.write('# gazety scenario\nslu4ij=45\nshtuk1_6=64\ngazeta_2=Труд\n')
         self.driver.execute_script("document.getElementById('file').hidden = false")
         self.field('file').send_keys(other)
         self.wait(lambda _: self.value('slu4ij') == '45')
         self.assertEqual(self.value('shtuk1_6'), '64')
         self.assertEqual(self.value('shtuk2_6'), '50')
+        # The file's own name of a paper heads its column and names it in
+        # the explanation, as the window's caption does.
+        names = [b.text for b in self.driver.find_elements(By.CSS_SELECTOR, '.paper h2 button')]
+        self.assertEqual(names, ['известия', 'Труд', 'SPID-инфо'])
+        self.calculate()
+        self.wait(lambda d: 'Труд' in d.find_element(By.ID, 'insight').get_attribute('textContent'))
         bad = os.path.join(self.downloads, 'плохой.gazety')
         with open(bad, 'w', encoding='utf-8') as f:
             f.write('slu4ij=10\npok4=1\n')

@@ -29,4 +29,33 @@ inline std::uint64_t PlanByPlanSeconds(std::int64_t searchBound, unsigned thread
   return square / perSecond * side + (square % perSecond) * side / perSecond;
 }
 
+// A duration as a front end says it: the largest unit that fits at least
+// once and how many whole ones, or `beyond` past 2,000,000,000 years.
+//   AboutDurationOf(10'800) -> {3, Hour}   AboutDurationOf(59) -> {59, Second}
+enum class TDurationUnit { Year, Day, Hour, Minute, Second };
+struct TAboutDuration {
+  std::uint64_t count = 0;
+  TDurationUnit unit = TDurationUnit::Second;
+  bool beyond = false;
+};
+
+inline TAboutDuration AboutDurationOf(std::uint64_t seconds) {
+  struct TUnit {
+    std::uint64_t seconds;
+    TDurationUnit unit;
+  };
+  constexpr TUnit kUnits[] = {{31'557'600, TDurationUnit::Year},
+                              {86'400, TDurationUnit::Day},
+                              {3'600, TDurationUnit::Hour},
+                              {60, TDurationUnit::Minute},
+                              {1, TDurationUnit::Second}};
+  for (const TUnit& unit : kUnits) {
+    if (seconds >= unit.seconds || unit.unit == TDurationUnit::Second) {
+      const std::uint64_t count = seconds / unit.seconds;
+      return {count, unit.unit, count > 2'000'000'000};
+    }
+  }
+  return {};
+}
+
 }  // namespace gazety
