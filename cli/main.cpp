@@ -35,6 +35,10 @@
 #include <variant>
 #include <vector>
 
+#if defined(__EMSCRIPTEN__)
+#include <unistd.h>
+#endif
+
 #include "cli/InsightOutput.h"
 #include "cli/JournalOutput.h"
 #include "cli/ToleranceText.h"
@@ -418,6 +422,13 @@ int Run(const TCliOptions& cli) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__EMSCRIPTEN__)
+  // Under node the C library buffers standard output by lines even into a
+  // pipe, and each line is a call into JavaScript and a system call; a
+  // block buffer, as glibc gives a pipe, where nobody watches the lines.
+  static char outputBuffer[1 << 16];
+  if (!isatty(STDOUT_FILENO)) std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
+#endif
   auto parsed = ParseArguments(argc, argv);
   if (const auto* exit = std::get_if<TCliExit>(&parsed)) return exit->code;
   return Run(std::get<TCliOptions>(parsed));

@@ -4,6 +4,7 @@
 
 #include "numeric/Exceptions.h"
 #include "numeric/FloatStore.h"
+#include "numeric/RoundedFormulas.h"
 
 namespace gazety {
 
@@ -56,10 +57,18 @@ int AllocateSpill(TPaperOutcome& receiver, float a, float b) {
 }
 
 float PaperProfit(const TPaperPrices& price, float sold, float extra, float leftover, std::int32_t n) {
-  return StoreSingle(ProfitExtended(price, sold, extra, leftover, PurchaseCost(price, n)));
+  const float profit = UncheckedProfit(price, sold, extra, leftover, PurchaseCost(price, n));
+  if (std::isinf(profit)) [[unlikely]]
+    ThrowOverflow();  // as StoreSingle
+  return profit;
 }
 
-float PlanTotal(float p1, float p2, float p3) { return StoreSingle(static_cast<TExtended>(p1) + p2 + p3); }
+float PlanTotal(float p1, float p2, float p3) {
+  const float total = SingleSum3(p1, p2, p3);
+  if (std::isinf(total)) [[unlikely]]
+    ThrowOverflow();  // as StoreSingle
+  return total;
+}
 
 namespace {
 

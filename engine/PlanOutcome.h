@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "numeric/FloatStore.h"
+#include "numeric/RoundedFormulas.h"
 #include "engine/Scenario.h"
 
 namespace gazety {
@@ -73,12 +74,12 @@ inline TExtended PurchaseCost(const TPaperPrices& price, std::int32_t n) {
 }
 
 // ((sold + extra) x prod + leftover x muk) x 0.01 + cost in extended
-// precision, before the rounding to single. The one place this formula is
-// written: PaperProfit stores it checked, the fast search unchecked.
-inline TExtended ProfitExtended(const TPaperPrices& price, float sold, float extra, float leftover, TExtended cost) {
-  const TExtended revenue =
-      (static_cast<TExtended>(sold) + extra) * price.prod + static_cast<TExtended>(leftover) * price.muk;
-  return revenue * kHundredth + cost;
+// precision, rounded to single (+-inf or NaN beyond the single range). The
+// one place this formula is named: PaperProfit stores it checked, the fast
+// search unchecked; SingleOfLinear (numeric/RoundedFormulas.h) evaluates it
+// the same on both extended backends.
+inline float UncheckedProfit(const TPaperPrices& price, float sold, float extra, float leftover, TExtended cost) {
+  return SingleOfLinear(sold, extra, price.prod, leftover, price.muk, kHundredth, cost);
 }
 
 // ((sold + extra) x prod + leftover x muk) x 0.01 + (-n) x pok, rounded.

@@ -194,8 +194,8 @@ float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TO
   const float eLo = offer.extraLo;
   if (offer.offLo <= r.leftoverMax && eLo <= r.leftoverMax) {
     const float eTop = MinF(offer.extraHi, r.leftoverMax);
-    const float newLeftoverHi = static_cast<float>(static_cast<TExtended>(r.leftoverMax) - eLo);
-    const float newLeftoverLo = static_cast<float>(static_cast<TExtended>(r.leftoverMin) - eTop);
+    const float newLeftoverHi = SingleDifference(r.leftoverMax, eLo);
+    const float newLeftoverLo = SingleDifference(r.leftoverMin, eTop);
     const bool prodUp = price.prod >= 0.0f;
     const float corner = UncheckedProfit(price, prodUp ? r.soldMax : r.soldMin, prodUp ? eTop : eLo,
                                          price.muk >= 0.0f ? newLeftoverHi : newLeftoverLo, r.costMax);
@@ -286,7 +286,7 @@ TRegionBounds RegionPaperBounds(const TPreparedScenario& scenario, const TRegion
       bounds.profit[k] = MinF(bounds.profit[k], summary[k]->unofferedMax);
     }
   }
-  bounds.total = static_cast<float>(static_cast<TExtended>(bounds.profit[0]) + bounds.profit[1] + bounds.profit[2]);
+  bounds.total = SingleSum3(bounds.profit[0], bounds.profit[1], bounds.profit[2]);
   return bounds;
 }
 

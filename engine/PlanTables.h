@@ -40,17 +40,10 @@ struct TPaperEntry {
   bool overflows = false;  // ExpectPaper or SpillOf raises at this quantity
 };
 
-// PaperProfit with a precomputed cost and without the overflow check:
-// ((sold + extra) x prod + leftover x muk) x 0.01 + cost, rounded to single
-// (+-inf or NaN where PaperProfit would raise).
-inline float UncheckedProfit(const TPaperPrices& price, float sold, float extra, float leftover, TExtended cost) {
-  return static_cast<float>(ProfitExtended(price, sold, extra, leftover, cost));
-}
-
 // Profit of a receiving paper whose offer fits into its unsold copies and
 // sells `extra` of them (rules 1, 3, 5): leftover becomes L - extra, rounded.
 inline float FittedProfit(const TPaperPrices& price, const TPaperEntry& e, float extra) {
-  return UncheckedProfit(price, e.sold, extra, static_cast<float>(static_cast<TExtended>(e.leftover) - extra), e.cost);
+  return UncheckedProfit(price, e.sold, extra, SingleDifference(e.leftover, extra), e.cost);
 }
 
 // A closed range of offered amounts (spill values) a receiving paper may see.

@@ -105,7 +105,7 @@ class TRowKernel {
     if (!offer3_.offered) return e3.unoffered;
     return offer3_.amount <= e3.leftover ? FittedProfit(price3_, e3, offer3_.extra) : e3.saturated;
   }
-  static float Total(float p1, float p2, float p3) { return static_cast<float>(static_cast<TExtended>(p1) + p2 + p3); }
+  static float Total(float p1, float p2, float p3) { return SingleSum3(p1, p2, p3); }
 
   // The profits and total of plan (x1, x2, x3), unchecked.
   float Total(std::int64_t x3, float& p1, float& p2, float& p3) const {
@@ -128,9 +128,9 @@ class TRowKernel {
                     float& total) const {
     const TPaperEntry& e3 = Third(x3);
     p3 = Profit3(e3);
-    if (static_cast<float>(static_cast<TExtended>(bounds.profit[0]) + bounds.profit[1] + p3) < best) return false;
+    if (SingleSum3(bounds.profit[0], bounds.profit[1], p3) < best) return false;
     p1 = Profit1(e3);
-    if (static_cast<float>(static_cast<TExtended>(p1) + bounds.profit[1] + p3) < best) return false;
+    if (SingleSum3(p1, bounds.profit[1], p3) < best) return false;
     p2 = Profit2(e3);
     total = Total(p1, p2, p3);
     return !(total < best);

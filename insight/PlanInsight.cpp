@@ -51,7 +51,7 @@ TPlanExplanation ExplainPlan(const TPreparedScenario& scenario, const TPlanQuant
     paper.rule = steps.rule[k];
     paper.sellOutPercent =
         allWeight == 0 ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(sellOutWeight / allWeight * 100);
-    // The three parts of the profit formula, as ProfitExtended groups them.
+    // The three parts of the profit formula, as UncheckedProfit groups them.
     paper.salesRevenue =
         static_cast<float>((static_cast<TExtended>(outcome.sold) + outcome.extra) * price.prod * kHundredth);
     paper.returnIncome = static_cast<float>(static_cast<TExtended>(outcome.leftover) * price.muk * kHundredth);

@@ -30,10 +30,15 @@
 // The rare cases of an operation (infinities, NaNs, denormals, results
 // outside the normal range) live in functions of their own, kept out of the
 // inlined common case.
+// The common case's steps are inlined into their callers whatever the
+// compiler's estimate: a call would pass the value through memory where the
+// target has no two-register return (WebAssembly).
 #if defined(__GNUC__) || defined(__clang__)
 #define GAZETY_SOFT_RARE [[gnu::cold, gnu::noinline]]
+#define GAZETY_SOFT_HOT [[gnu::always_inline]]
 #else
 #define GAZETY_SOFT_RARE
+#define GAZETY_SOFT_HOT
 #endif
 
 namespace gazety {
@@ -59,7 +64,7 @@ class TSoftExtended {
   TSoftExtended(long double) = delete;
 
   // The raw fields, x87 layout.
-  static constexpr TSoftExtended FromBits(std::uint16_t signExponent, std::uint64_t significand) {
+  GAZETY_SOFT_HOT static constexpr TSoftExtended FromBits(std::uint16_t signExponent, std::uint64_t significand) {
     TSoftExtended x;
     x.signExponent_ = signExponent;
     x.significand_ = significand;
@@ -88,7 +93,7 @@ class TSoftExtended {
   // Rounding to single (FST m32) and to double (FST m64): nearest, ties to
   // even, denormals of the narrow format, overflow to infinity; a NaN keeps
   // its sign and the top bits of its payload.
-  explicit constexpr operator float() const {
+  GAZETY_SOFT_HOT explicit constexpr operator float() const {
     return std::bit_cast<float>(static_cast<std::uint32_t>(ToIeee<24, -126, 127>()));
   }
   constexpr double ToDouble() const { return std::bit_cast<double>(ToIeee<53, -1022, 1023>()); }
@@ -104,9 +109,9 @@ class TSoftExtended {
   friend constexpr bool SignBit(TSoftExtended x) { return x.Negative(); }
 
   // FADD, FSUB, FMUL, FDIV: the exact result rounded once.
-  friend constexpr TSoftExtended operator+(TSoftExtended a, TSoftExtended b) { return Add(a, b, false); }
-  friend constexpr TSoftExtended operator-(TSoftExtended a, TSoftExtended b) { return Add(a, b, true); }
-  friend constexpr TSoftExtended operator*(TSoftExtended a, TSoftExtended b) { return Multiply(a, b); }
+  GAZETY_SOFT_HOT friend constexpr TSoftExtended operator+(TSoftExtended a, TSoftExtended b) { return Add(a, b, false); }
+  GAZETY_SOFT_HOT friend constexpr TSoftExtended operator-(TSoftExtended a, TSoftExtended b) { return Add(a, b, true); }
+  GAZETY_SOFT_HOT friend constexpr TSoftExtended operator*(TSoftExtended a, TSoftExtended b) { return Multiply(a, b); }
   friend constexpr TSoftExtended operator/(TSoftExtended a, TSoftExtended b) { return Divide(a, b); }
   constexpr TSoftExtended& operator+=(TSoftExtended b) { return *this = *this + b; }
   constexpr TSoftExtended& operator-=(TSoftExtended b) { return *this = *this - b; }
@@ -116,26 +121,97 @@ class TSoftExtended {
   // FCOM: -0 equals +0, a NaN is unordered (every relation false but !=).
   // Of two values of one sign, the larger magnitude has the larger
   // (exponent field, significand) pair.
-  friend constexpr bool operator==(TSoftExtended a, TSoftExtended b) {
+  GAZETY_SOFT_HOT friend constexpr bool operator==(TSoftExtended a, TSoftExtended b) {
     if (Unordered(a, b)) [[unlikely]]
       return false;
     if (a.IsZero() && b.IsZero()) return true;
     return a.signExponent_ == b.signExponent_ && a.significand_ == b.significand_;
   }
-  friend constexpr bool operator<(TSoftExtended a, TSoftExtended b) {
+  GAZETY_SOFT_HOT friend constexpr bool operator<(TSoftExtended a, TSoftExtended b) {
     if (Unordered(a, b)) [[unlikely]]
       return false;
     if (a.Negative() != b.Negative()) return a.Negative() && !(a.IsZero() && b.IsZero());
     return a.Negative() ? MagnitudeLess(b, a) : MagnitudeLess(a, b);
   }
-  friend constexpr bool operator<=(TSoftExtended a, TSoftExtended b) {
+  GAZETY_SOFT_HOT friend constexpr bool operator<=(TSoftExtended a, TSoftExtended b) {
     if (Unordered(a, b)) [[unlikely]]
       return false;
     if (a.Negative() != b.Negative()) return a.Negative() || (a.IsZero() && b.IsZero());
     return a.Negative() ? !MagnitudeLess(a, b) : !MagnitudeLess(b, a);
   }
-  friend constexpr bool operator>(TSoftExtended a, TSoftExtended b) { return b < a; }
-  friend constexpr bool operator>=(TSoftExtended a, TSoftExtended b) { return b <= a; }
+  GAZETY_SOFT_HOT friend constexpr bool operator>(TSoftExtended a, TSoftExtended b) { return b < a; }
+  GAZETY_SOFT_HOT friend constexpr bool operator>=(TSoftExtended a, TSoftExtended b) { return b <= a; }
+
+  // ((s + e) * p + l * m) * c + k with every operation rounded as by the
+  // operators, then rounded to single: static_cast<float> of that
+  // expression, for singles s, e, p, l, m, a normal c within 2^+-1000 and a
+  // normal or zero k within 2^+-4000. True with the single in `out`; false,
+  // having decided nothing, where an operand is not finite, s and e lie
+  // more than 38 binades apart, or a step before the last gives zero (its
+  // sign would need the operators' zero rules): the caller then runs the
+  // expression.
+  // Faster than the operators because s + e, (s + e) * p (mostly) and l * m
+  // are exact in 64-bit integers, every value stays unpacked between the
+  // steps, and operands this small keep every step inside the normal range,
+  // so no step checks for leaving it.
+  static constexpr bool TrySingleOfLinear(float s, float e, float p, float l, float m, TSoftExtended c,
+                                          TSoftExtended k, float& out) {
+    TSingleParts ps = SplitSingle(s), pe = SplitSingle(e);
+    const TSingleParts pp = SplitSingle(p), pl = SplitSingle(l), pm = SplitSingle(m);
+    if (!(ps.finite && pe.finite && pp.finite && pl.finite && pm.finite)) return false;
+    if (!c.IsNormal() || static_cast<unsigned>(c.Field() - (kBias - 1000)) > 2000u) return false;
+    const bool kZero = k.IsZero();
+    if (!kZero && (!k.IsNormal() || static_cast<unsigned>(k.Field() - (kBias - 4000)) > 8000u)) return false;
+    // s + e = a * 2^low exactly, |a| < 2^63.
+    if (ps.significand == 0) ps.exponent = pe.exponent;
+    if (pe.significand == 0) pe.exponent = ps.exponent;
+    const int low = ps.exponent < pe.exponent ? ps.exponent : pe.exponent;
+    if (ps.exponent - low > 38 || pe.exponent - low > 38) return false;
+    const std::int64_t a = ps.Signed(ps.exponent - low) + pe.Signed(pe.exponent - low);
+    if (a == 0) return false;
+    // (s + e) * p, rounded.
+    TUnpacked sum{};
+    bool sumNegative = false, sumZero = pp.significand == 0;
+    if (!sumZero) {
+      const std::uint64_t magnitude = a < 0 ? 0 - static_cast<std::uint64_t>(a) : static_cast<std::uint64_t>(a);
+      sumNegative = (a < 0) != pp.negative;
+      sum = RoundNear(WholeTimes(magnitude, pp.significand, low + pp.exponent));
+    }
+    // l * m, exact: 48 bits at most.
+    const std::uint64_t lm = pl.significand * pm.significand;
+    if (lm != 0) {
+      const int lz = std::countl_zero(lm);
+      const TUnpacked product{pl.exponent + pm.exponent + 63 - lz, lm << lz};
+      const bool productNegative = pl.negative != pm.negative;
+      if (sumZero) {
+        sum = product;
+        sumNegative = productNegative;
+      } else {
+        TExact exact{};
+        if (!SumUnpacked(sumNegative, sum, productNegative, product, exact)) return false;
+        sum = RoundNear(exact);
+        sumNegative = exact.negative;
+      }
+    } else if (sumZero) {
+      return false;
+    }
+    // * c, + k, each rounded.
+    const TExact scaled = ProductUnpacked(sumNegative != c.Negative(), sum, c.UnpackNormal());
+    TUnpacked result = RoundNear(scaled);
+    bool negative = scaled.negative;
+    if (!kZero) {
+      TExact exact{};
+      if (!SumUnpacked(negative, result, k.Negative(), k.UnpackNormal(), exact)) {
+        out = 0.0f;  // x - x is +0 when rounding to nearest
+        return true;
+      }
+      result = RoundNear(exact);
+      negative = exact.negative;
+    }
+    out = static_cast<float>(
+        FromBits(static_cast<std::uint16_t>((negative ? 0x8000 : 0) | (result.exponent + kBias)), result.significand));
+    return true;
+  }
 
   // The x87's default NaN, the result of an invalid operation.
   static constexpr TSoftExtended DefaultNan() { return FromBits(0xffff, kIntegerBit | kQuietBit); }
@@ -151,6 +227,57 @@ class TSoftExtended {
     std::int64_t exponent;
     std::uint64_t significand;
   };
+  // An exact result before its rounding: (-1)^negative * (high + low *
+  // 2^-64) * 2^(exponent - 63), high's top bit set, bit 0 of low sticky.
+  struct TExact {
+    bool negative;
+    std::int64_t exponent;
+    std::uint64_t high;
+    std::uint64_t low;
+  };
+
+  // A finite single as (-1)^negative * significand * 2^exponent, the
+  // significand below 2^24 (zero for a zero).
+  struct TSingleParts {
+    bool finite;
+    bool negative;
+    std::uint64_t significand;
+    int exponent;
+    constexpr std::int64_t Signed(int shift) const {
+      const std::int64_t v = static_cast<std::int64_t>(significand << shift);
+      return negative ? -v : v;
+    }
+  };
+  GAZETY_SOFT_HOT static constexpr TSingleParts SplitSingle(float f) {
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(f);
+    const std::uint32_t field = (bits >> 23) & 0xff;
+    const std::uint64_t fraction = bits & 0x7fffff;
+    return TSingleParts{field != 0xff, (bits >> 31) != 0, field != 0 ? fraction | 0x800000 : fraction,
+                        static_cast<int>(field != 0 ? field : 1) - 150};
+  }
+
+  // The whole number magnitude * factor (both non-zero, magnitude below
+  // 2^63, factor below 2^24) times 2^exponent, exactly, as a TExact.
+  GAZETY_SOFT_HOT static constexpr TExact WholeTimes(std::uint64_t magnitude, std::uint64_t factor, std::int64_t exponent) {
+    // magnitude and factor are not zero; below 2^40 the product fits in 64
+    // bits.
+    const TWideProduct wide = magnitude >> 40 == 0 ? TWideProduct{0, magnitude * factor} : wide::Multiply(magnitude, factor);
+    if (wide.high == 0) {
+      const int lz = std::countl_zero(wide.low);
+      return TExact{false, exponent + 63 - lz, wide.low << lz, 0};
+    }
+    const int lz = std::countl_zero(wide.high);  // at least 41: the product is below 2^87
+    return TExact{false, exponent + 127 - lz, (wide.high << lz) | (wide.low >> (64 - lz)), wide.low << lz};
+  }
+
+  // Round's step inside the normal range, the result kept unpacked.
+  GAZETY_SOFT_HOT static constexpr TUnpacked RoundNear(const TExact& x) {
+    const bool up = (x.low | (x.high & 1)) > kIntegerBit;
+    const std::uint64_t high = x.high + (up ? 1 : 0);
+    if (up && high == 0) [[unlikely]]
+      return TUnpacked{x.exponent + 1, kIntegerBit};  // carried out of the significand
+    return TUnpacked{x.exponent, high};
+  }
 
   constexpr std::uint16_t Field() const { return signExponent_ & 0x7fff; }
   constexpr bool Negative() const { return signExponent_ >> 15; }
@@ -166,14 +293,14 @@ class TSoftExtended {
     }
     return UnpackNormal();
   }
-  constexpr TUnpacked UnpackNormal() const { return {std::int64_t{Field()} - kBias, significand_}; }
+  GAZETY_SOFT_HOT constexpr TUnpacked UnpackNormal() const { return {std::int64_t{Field()} - kBias, significand_}; }
 
-  static constexpr bool Unordered(TSoftExtended a, TSoftExtended b) {
+  GAZETY_SOFT_HOT static constexpr bool Unordered(TSoftExtended a, TSoftExtended b) {
     return (a.Field() == kSpecialField || b.Field() == kSpecialField) && (IsNan(a) || IsNan(b));
   }
   // (a's field, a's significand) < (b's field, b's significand), without a
   // branch: the significands' borrow carried into the fields' comparison.
-  static constexpr bool MagnitudeLess(TSoftExtended a, TSoftExtended b) {
+  GAZETY_SOFT_HOT static constexpr bool MagnitudeLess(TSoftExtended a, TSoftExtended b) {
     const unsigned borrow = a.significand_ < b.significand_ ? 1 : 0;
     return unsigned{a.Field()} < unsigned{b.Field()} + borrow;
   }
@@ -193,7 +320,7 @@ class TSoftExtended {
     return FromBits(static_cast<std::uint16_t>((negative ? 0x8000 : 0) | (kBias + 63 - lz)), magnitude << lz);
   }
 
-  static constexpr TSoftExtended FromSingle(float f) {
+  GAZETY_SOFT_HOT static constexpr TSoftExtended FromSingle(float f) {
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(f);
     const bool negative = bits >> 31;
     const std::uint32_t field = (bits >> 23) & 0xff;
@@ -216,7 +343,7 @@ class TSoftExtended {
   // bit set, where a set bit 0 of `low` may stand for any non-zero tail
   // (sticky). Within the normal range: to nearest, ties to even, at high's
   // last bit; the rest in RoundOutside.
-  static constexpr TSoftExtended Round(bool negative, std::int64_t exponent, std::uint64_t high, std::uint64_t low) {
+  GAZETY_SOFT_HOT static constexpr TSoftExtended Round(bool negative, std::int64_t exponent, std::uint64_t high, std::uint64_t low) {
     if (static_cast<std::uint64_t>(exponent - kMinExponent) > std::uint64_t{kMaxExponent - kMinExponent}) [[unlikely]]
       return RoundOutside(negative, exponent, high, low);  // below or above the normal range
     // Up when the tail is above half, or exactly half and high odd: then and
@@ -284,7 +411,7 @@ class TSoftExtended {
 
   // a + b, or a - b when `subtract`. Two normals come first, then zeros,
   // then everything else.
-  static constexpr TSoftExtended Add(TSoftExtended a, TSoftExtended b, bool subtract) {
+  GAZETY_SOFT_HOT static constexpr TSoftExtended Add(TSoftExtended a, TSoftExtended b, bool subtract) {
     const TSoftExtended c = subtract ? -b : b;
     if (a.IsNormal() && c.IsNormal()) [[likely]]
       return AddUnpacked(a.Negative(), a.UnpackNormal(), c.Negative(), c.UnpackNormal());
@@ -310,7 +437,15 @@ class TSoftExtended {
   // The sum of two finite non-zero values, rounded. The steps that depend on
   // the digits (carry, normalization) are written without branches, which
   // the processor could not predict.
-  static constexpr TSoftExtended AddUnpacked(bool aNegative, TUnpacked a, bool bNegative, TUnpacked b) {
+  GAZETY_SOFT_HOT static constexpr TSoftExtended AddUnpacked(bool aNegative, TUnpacked a, bool bNegative, TUnpacked b) {
+    TExact sum{};
+    if (!SumUnpacked(aNegative, a, bNegative, b, sum)) return Zero(false);  // x - x is +0 when rounding to nearest
+    return Round(sum.negative, sum.exponent, sum.high, sum.low);
+  }
+
+  // The exact sum of two finite non-zero values before its rounding, in
+  // `sum`; false where it is zero.
+  GAZETY_SOFT_HOT static constexpr bool SumUnpacked(bool aNegative, TUnpacked a, bool bNegative, TUnpacked b, TExact& sum) {
     const bool sameSign = aNegative == bNegative;
     // x the larger magnitude (a on a tie), y the other: (a.exponent,
     // a.significand) < (b.exponent, b.significand) with the significands'
@@ -344,7 +479,7 @@ class TSoftExtended {
     } else {
       low = 0 - yLow;
       high = x.significand - yHigh - (yLow != 0 ? 1 : 0);
-      if (high == 0 && low == 0) return Zero(false);  // x - x is +0 when rounding to nearest
+      if (high == 0 && low == 0) return false;
       if (high == 0) {
         high = low;
         low = 0;
@@ -356,11 +491,12 @@ class TSoftExtended {
       low <<= lz;
       exponent -= lz;
     }
-    return Round(negative, exponent, high, low);
+    sum = TExact{negative, exponent, high, low};
+    return true;
   }
 
   // Two normals first, then zeros, then everything else.
-  static constexpr TSoftExtended Multiply(TSoftExtended a, TSoftExtended b) {
+  GAZETY_SOFT_HOT static constexpr TSoftExtended Multiply(TSoftExtended a, TSoftExtended b) {
     const bool negative = a.Negative() != b.Negative();
     if (a.IsNormal() && b.IsNormal()) [[likely]]
       return MultiplyUnpacked(negative, a.UnpackNormal(), b.UnpackNormal());
@@ -380,14 +516,19 @@ class TSoftExtended {
   }
 
   // The product of two finite non-zero values, rounded.
-  static constexpr TSoftExtended MultiplyUnpacked(bool negative, TUnpacked x, TUnpacked y) {
+  GAZETY_SOFT_HOT static constexpr TSoftExtended MultiplyUnpacked(bool negative, TUnpacked x, TUnpacked y) {
+    const TExact p = ProductUnpacked(negative, x, y);
+    return Round(p.negative, p.exponent, p.high, p.low);
+  }
+
+  // The exact product of two finite non-zero values before its rounding.
+  GAZETY_SOFT_HOT static constexpr TExact ProductUnpacked(bool negative, TUnpacked x, TUnpacked y) {
     const TWideProduct p = wide::Multiply(x.significand, y.significand);  // in [2^126, 2^128)
     // Shifted up one place (shift = 1) when below 2^127, without a branch.
     const std::uint64_t shift = 1 - (p.high >> 63);
     const std::uint64_t high = (p.high << shift) | ((p.low >> 63) & shift);
     const std::uint64_t low = p.low << shift;
-    const std::int64_t exponent = x.exponent + y.exponent + 1 - static_cast<std::int64_t>(shift);
-    return Round(negative, exponent, high, low);
+    return TExact{negative, x.exponent + y.exponent + 1 - static_cast<std::int64_t>(shift), high, low};
   }
 
   static constexpr TSoftExtended Divide(TSoftExtended a, TSoftExtended b) {
@@ -425,7 +566,7 @@ class TSoftExtended {
   // and normal exponents EMin..EMax, as its bits. First a value in the
   // format's normal range, then zero, then everything else.
   template <int Precision, int EMin, int EMax>
-  constexpr std::uint64_t ToIeee() const {
+  GAZETY_SOFT_HOT constexpr std::uint64_t ToIeee() const {
     constexpr int kFraction = Precision - 1;
     constexpr int kExponentBits = std::bit_width(static_cast<unsigned>(EMax - EMin + 2));
     constexpr std::uint64_t kInfinity = static_cast<std::uint64_t>(EMax - EMin + 2) << kFraction;
@@ -486,3 +627,4 @@ constexpr TSoftExtended Scale(TSoftExtended x, std::int64_t n);
 }  // namespace gazety
 
 #undef GAZETY_SOFT_RARE
+#undef GAZETY_SOFT_HOT

@@ -63,9 +63,16 @@ constexpr std::uint64_t Divide(std::uint64_t high, std::uint64_t low, std::uint6
 }  // namespace wide_int128
 #endif
 
-// The one place that chooses.
-#ifdef __SIZEOF_INT128__
+// The one place that chooses. WebAssembly has no 64 x 64 -> 128 bit
+// multiplication: there the compiler's wide product is a call to a
+// 128 x 128 bit routine, slower than the halves inline.
+#if defined(__SIZEOF_INT128__) && !defined(__wasm__)
 namespace wide = wide_int128;
+#elif defined(__SIZEOF_INT128__)
+namespace wide {
+using wide_halves::Multiply;
+using wide_int128::Divide;
+}  // namespace wide
 #else
 namespace wide = wide_halves;
 #endif

@@ -7,6 +7,7 @@
 // the two 128-bit helpers against each other and the named constants.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "numeric/Extended.h"
+#include "numeric/RoundedFormulas.h"
 #include "numeric/SoftExtended.h"
 #include "testsupport/X87Bits.h"
 #include "numeric/WideInteger.h"
@@ -341,6 +343,71 @@ TEST(SoftExtended, NamedConstantsAreTheDecimalsNearestValues) {
   EXPECT_TRUE(Same(0.5L, TSoft::FromParts(false, 1, -1)));
   EXPECT_TRUE(Same(0.01L, SoftOf(kHundredth)));  // whichever backend this build uses
   EXPECT_TRUE(Same(0.5L, SoftOf(kHalf)));
+}
+
+// The portable backend's shortcuts for the engine's single-valued formulas
+// (RoundedFormulas.h) against the expressions on the x87: operands as the
+// engine makes them (weighted sums of copies, prices in cents, exact
+// cancellation on flat prices, where the last sum is exactly zero or rounding
+// noise), and random bit patterns (subnormals, zeros, infinities, NaN, far
+// apart binades). The engine-like cases must mostly take the shortcut, or
+// it would be tested through its fallback only.
+bool SameSingle(float hardware, float portable) {
+  return std::memcmp(&hardware, &portable, sizeof hardware) == 0 || (std::isnan(hardware) && std::isnan(portable));
+}
+
+float RandomBitsSingle(std::mt19937_64& random) {
+  const std::uint32_t bits = static_cast<std::uint32_t>(random());
+  switch (random() % 8) {
+    case 0: return std::bit_cast<float>(bits & 0x807fffffu);               // subnormal or zero
+    case 1: return std::bit_cast<float>((bits & 0x80000000u) | 0x7f800000u);  // infinity
+    case 2: return std::bit_cast<float>(bits | 0x7f800000u);                // NaN or infinity
+    default: return std::bit_cast<float>(bits);
+  }
+}
+
+TEST(RoundedFormulas, PortableShortcutsMatchTheX87) {
+  std::mt19937_64 random(26);
+  const TSoft hundredth = SoftOf(kHundredth);
+  int taken = 0, engineLike = 0;
+  for (int i = 0; i < 600000; ++i) {
+    float s, e, p, l, m;
+    long double cost;
+    const int kind = i % 4;
+    if (kind < 3) {  // as the engine: percent-copies, prices in cents, cost -n * price
+      const std::int32_t n = static_cast<std::int32_t>(random() % 2000);
+      const float price = static_cast<float>(random() % 500) / 100.0f;
+      const float weight = kind == 2 ? static_cast<float>(random() % 100) : static_cast<float>(random() % 10000) / 97.0f;
+      s = static_cast<float>(static_cast<long double>(n) * weight);
+      e = static_cast<float>(random() % 4000) / 7.0f;
+      l = static_cast<float>(static_cast<long double>(n) * (100 - weight)) - e;
+      p = price;
+      m = kind == 2 ? price : static_cast<float>(random() % 300) / 100.0f;  // flat: the sums cancel
+      cost = static_cast<long double>(-n) * price;
+      ++engineLike;
+    } else {
+      s = RandomBitsSingle(random), e = RandomBitsSingle(random), p = RandomBitsSingle(random);
+      l = RandomBitsSingle(random), m = RandomBitsSingle(random);
+      cost = static_cast<long double>(RandomBitsSingle(random)) * static_cast<long double>(RandomBitsSingle(random));
+    }
+    const float hardware = static_cast<float>(((static_cast<long double>(s) + e) * p + static_cast<long double>(l) * m) * 0.01L + cost);
+    float shortcut = 0.0f;
+    if (TSoft::TrySingleOfLinear(s, e, p, l, m, hundredth, SoftOf(cost), shortcut)) {
+      taken += kind < 3 ? 1 : 0;
+      ASSERT_TRUE(SameSingle(hardware, shortcut)) << i << ": " << s << " " << e << " " << p << " " << l << " " << m;
+    }
+    ASSERT_TRUE(SameSingle(hardware, portable_formulas::SingleOfLinear(s, e, p, l, m, hundredth, SoftOf(cost)))) << i;
+
+    // Differences and three-term sums, the engine's operands and random ones,
+    // some at the 27-binade limit of the double shortcut.
+    const float a = kind < 3 ? s : RandomBitsSingle(random), b = kind < 3 ? e : RandomBitsSingle(random);
+    const float c = kind == 1 ? std::ldexp(a, 27 + static_cast<int>(random() % 3) - 1) : kind < 3 ? l : RandomBitsSingle(random);
+    ASSERT_TRUE(SameSingle(static_cast<float>(static_cast<long double>(a) - b), portable_formulas::SingleDifference(a, b))) << i;
+    ASSERT_TRUE(SameSingle(static_cast<float>(static_cast<long double>(a) + b + c), portable_formulas::SingleSum3(a, b, c)))
+        << a << " " << b << " " << c;
+    ASSERT_TRUE(SameSingle(static_cast<float>(static_cast<long double>(-a) + c + b), portable_formulas::SingleSum3(-a, c, b)));
+  }
+  EXPECT_GT(taken, engineLike * 9 / 10);
 }
 
 #endif  // x87 long double

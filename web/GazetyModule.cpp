@@ -5,7 +5,8 @@
 //
 //   gazety_fields(request)   the 53 edit fields (name, kind, paper, row,
 //                            start-up text with the separator), the papers'
-//                            names, the percentage message
+//                            names, the percentage message, the order's and
+//                            the details' headings (words/)
 //   gazety_run(request)      one Calculate run on the input texts; while it
 //                            runs, every progress step and every plan written
 //                            goes to Module.onReport; returns the end state,
@@ -34,11 +35,12 @@
 #include "engine/PlanOutcome.h"
 #include "insight/PlanInsight.h"
 #include "numeric/Exceptions.h"
+#include "numeric/NumberText.h"
 #include "words/InsightSpelling.h"
+#include "words/OrderText.h"
 #include "words/PaperNames.h"
 #include "words/PlanInsightText.h"
 #include "words/WindowText.h"
-#include "numeric/NumberText.h"
 
 namespace {
 
@@ -225,6 +227,12 @@ EMSCRIPTEN_KEEPALIVE const char* gazety_fields(const char* requestText) {
                 {"papers", papers},
                 {"paperFields", kPaperTitleFields},
                 {"heading", kScenarioHeading},
+                {"words",
+                 {{"orderTitle", kOrderTitle},
+                  {"orderPaperHeading", kOrderPaperHeading},
+                  {"orderCopiesHeading", kOrderCopiesHeading},
+                  {"profitHeading", kProfitHeading},
+                  {"noPlan", kDetailsNoPlanText}}},
                 {"shareMessage", {{"text", InvalidShareMessage}, {"caption", InvalidShareCaption}}}});
 }
 

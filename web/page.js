@@ -389,7 +389,7 @@ function showInsight(reply) {
   const plan = reply && reply.report && reply.report.plan;
   if (!reply || !reply.words || !plan) {
     const p = document.createElement('p');
-    p.textContent = 'Расчёт ещё не выполнен: нажмите «<max> за T».';
+    p.textContent = table.words.noPlan;
     box.append(p);
     return;
   }
@@ -501,12 +501,12 @@ function buildOrder() {
   const order = $('order');
   order.replaceChildren();
   const h1 = document.createElement('h1');
-  h1.textContent = 'Заказ газет';
+  h1.textContent = table.words.orderTitle;
   const when = document.createElement('p');
   when.textContent = new Date().toLocaleString('ru-RU', { day: 'numeric', month: 'long', year: 'numeric', hour: '2-digit', minute: '2-digit' });
   const list = document.createElement('table');
   const head = list.createTHead().insertRow();
-  for (const text of ['газета', 'закупить, шт.', 'прибыль за день']) {
+  for (const text of [table.words.orderPaperHeading, table.words.orderCopiesHeading, table.words.profitHeading]) {
     const th = document.createElement('th');
     th.textContent = text;
     head.append(th);
@@ -538,6 +538,7 @@ async function main() {
   buildForm();
   setDefaults();
   restoreLastScenario();
+  showInsight(null);
   $('form').setAttribute('aria-busy', 'false');
   document.body.dataset.ready = 'true';
   $('Button2').addEventListener('click', calculate);

@@ -9,9 +9,12 @@
 #   web/tests/page_test.py BUILD_WEB_DIR --screenshots DIR
 #                                                   the page at desktop and phone size
 import base64
+import json
 import os
 import shutil
 import socket
+import statistics
+import struct
 import subprocess
 import sys
 import tempfile
@@ -195,6 +198,38 @@ class PageTest(unittest.TestCase):
         self.assertEqual(len(insight.find_elements(By.CSS_SELECTOR, 'svg')), 2)
         self.assertIn('ожидаемый спрос своих покупателей', insight.text)
 
+    def test_click_to_result_time(self):
+        """From the click on «<max> за T» to the seven result fields showing
+        the start-up scenario's figures, timed in the page (performance.now(),
+        polled through a message channel, which the browser does not
+        throttle). Printed; the bound is loose, as the machine is shared."""
+        self.open_page()
+        expected = [cli()[0][n] for n in RESULTS]
+        d = self.driver
+        d.set_script_timeout(30)
+        times = []
+        for _ in range(5):
+            d.execute_script("for (const n of arguments[0]) document.getElementById(n).value = '0'", RESULTS)
+            elapsed = d.execute_async_script("""
+                const [names, want, done] = arguments;
+                const fields = names.map((n) => document.getElementById(n));
+                const channel = new MessageChannel();
+                const start = performance.now();
+                document.getElementById('Button2').click();
+                channel.port1.onmessage = () => {
+                  const now = performance.now();
+                  if (fields.every((f, i) => f.value === want[i])) done(now - start);
+                  else if (now - start > 20000) done(null);
+                  else channel.port2.postMessage(0);
+                };
+                channel.port2.postMessage(0);""", RESULTS, expected)
+            self.assertIsNotNone(elapsed, 'the result fields were not filled within 20 s')
+            times.append(elapsed)
+            self.wait(lambda _: self.field('Button2').is_enabled())
+        print(f'\nclick to result, start-up scenario: first {times[0]:.1f} ms, '
+              f'median of {len(times)} {statistics.median(times):.1f} ms', file=sys.stderr)
+        self.assertLess(max(times), 2000)
+
     def test_messages_of_the_window(self):
         self.open_page()
         self.type_into('total', 'набрано')  # a result field typed over
@@ -329,6 +364,50 @@ class PageTest(unittest.TestCase):
             self.server.start()  # the same port for the tests after
             d.execute_script('return navigator.serviceWorker.getRegistrations()'
                              '.then(rs => Promise.all(rs.map(r => r.unregister())))')
+
+    def test_installable(self):
+        """What a browser needs to offer the page for the home screen: the
+        manifest the page links parses and names the page, how it opens and
+        icons whose files exist at the sizes stated; the service worker
+        registers and controls the page; and Chromium finds nothing missing."""
+        self.open_page()
+        d = self.driver
+        d.set_script_timeout(30)
+        href, text = d.execute_async_script("""
+            const done = arguments[0];
+            const href = document.querySelector('link[rel=manifest]').href;
+            fetch(href).then((r) => r.text()).then((text) => done([href, text]));""")
+        manifest = json.loads(text)
+        for key in ('name', 'short_name', 'start_url', 'display', 'icons'):
+            self.assertTrue(manifest.get(key), key)
+        self.assertIn(manifest['display'], ('standalone', 'fullscreen', 'minimal-ui'))
+        base = href.rsplit('/', 1)[0] + '/'
+        self.assertTrue(d.execute_async_script(
+            "fetch(new URL(arguments[0], arguments[1])).then((r) => arguments[2](r.ok))",
+            manifest['start_url'], base))
+        for icon in manifest['icons']:
+            with self.subTest(icon=icon['src']):
+                with open(os.path.join(BUILD, icon['src']), 'rb') as f:
+                    data = f.read()
+                sizes = icon['sizes'].split()
+                if icon.get('type') == 'image/svg+xml':
+                    self.assertEqual(sizes, ['any'])  # scalable: drawn in a view box
+                    self.assertIn(b'viewBox=', data)
+                else:
+                    self.assertEqual(data[:8], b'\x89PNG\r\n\x1a\n')
+                    width, height = struct.unpack('>II', data[16:24])
+                    self.assertIn(f'{width}x{height}', sizes)
+        try:
+            scope = d.execute_async_script(
+                'navigator.serviceWorker.ready.then((r) => arguments[0](r.scope))')
+            self.assertEqual(scope, base)
+            d.refresh()
+            self.wait(lambda _: d.execute_script('return navigator.serviceWorker.controller !== null'))
+            self.assertEqual(d.execute_cdp_cmd('Page.getAppManifest', {}).get('errors'), [])
+            self.assertEqual(d.execute_cdp_cmd('Page.getInstallabilityErrors', {})['installabilityErrors'], [])
+        finally:
+            d.execute_async_script('navigator.serviceWorker.getRegistrations()'
+                                   '.then((rs) => Promise.all(rs.map((r) => r.unregister()))).then(() => arguments[0]())')
 
     # ---- the phone --------------------------------------------------------
 
