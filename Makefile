@@ -37,9 +37,12 @@ run: deps build
 
 include $(wildcard mk/*.mk)
 
+# Each step says how long it took, so a slow one shows in CI's log.
 test: deps build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	@for step in $(EXTRA_TESTS); do $(MAKE) --no-print-directory $$step || exit 1; done
+	@t=$$(date +%s); cd $(BUILD) && ctest --output-on-failure -j $(JOBS) || exit 1; \
+	  echo "make test: ctest took $$(( $$(date +%s) - t )) s"
+	@for step in $(EXTRA_TESTS); do t=$$(date +%s); $(MAKE) --no-print-directory $$step || exit 1; \
+	  echo "make test: $$step took $$(( $$(date +%s) - t )) s"; done
 
 clean:
 	rm -rf $(BUILD) build-*

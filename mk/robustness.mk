@@ -5,7 +5,9 @@
 # every single value through its decimal text.
 #
 #   make sanitize     build the suite with ASan + UBSan in build-asan, run it
-#                     (all but the tests labelled install)
+#                     (all but the tests labelled install); the Qt-free part
+#                     only, unless SANITIZE_QT=ON (the window and its tests,
+#                     about half of the build, in build-asan-qt)
 #   make fuzz         build the fuzz targets with clang in build-fuzz and run
 #                     each for FUZZ_SECONDS (default 60); any finding fails
 #   make fuzz-campaign  every target at once for CAMPAIGN_SECONDS (default
@@ -28,7 +30,15 @@
 #                     and every mismatch with its --replay (not part of
 #                     `make test`)
 
+# The window and its tests under the sanitizers too: SANITIZE_QT=ON. `make
+# test` leaves them out; they compile to about half of the sanitizer build's
+# time and run the same library code the Qt-free suites run.
+SANITIZE_QT ?= OFF
+ifeq ($(SANITIZE_QT),ON)
+ASAN_BUILD ?= build-asan-qt
+else
 ASAN_BUILD ?= build-asan
+endif
 FUZZ_BUILD ?= build-fuzz
 ROBUST_BUILD ?= build-robust
 CAMPAIGN_BUILD ?= build-fuzz-campaign
@@ -65,7 +75,7 @@ EXTRA_TESTS += sanitize
 # sanitizers and still gives file:line in every report.
 $(ASAN_BUILD)/build.ninja:
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DGAZETY_SANITIZE=ON $(CMAKE_FLAGS)
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DGAZETY_SANITIZE=ON -DGAZETY_WITH_QT=$(SANITIZE_QT) $(CMAKE_FLAGS)
 
 sanitize: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
