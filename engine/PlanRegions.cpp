@@ -86,6 +86,61 @@ TRegionSummary Merge(const TRegionSummary& a, const TRegionSummary& b) {
   return s;
 }
 
+// Where the unsold copies earn clearly less than the sold ones (prod - muk at
+// least 2^-20 |muk|), a fitted offer never earns more than `saturated`
+// does: true when the fitted profits of every entry of `r` offered extras
+// up to eTop are at most saturatedMax. This is what lets a box be skipped
+// where every plan of it ties with the best at most (sale = purchase price:
+// every plan that sells all its copies earns exactly 0, and the roundings
+// the other bounds allow for lie above that).
+//
+// Why. Let x <= L be the extra of a fitted rule (x = round(a + b), a or b,
+// each at most L, and L a single). If x = L, then N = round(L - L) = +0 and
+// the profit is ((S + L) prod + 0 muk) 0.01 + C, the very expression the
+// entry's `saturated` is (PlanTables.cpp), bit for bit: at most
+// saturatedMax. If x < L, write N = L - x + r (r the rounding of N); then,
+// exactly,
+//   V = ((S + x) prod + N muk) c + C
+//     = [(S + L) prod c + C] - (L - x)(prod - muk) c + r muk c,
+// and |r| <= 2^-23 (L - x): where |L - x| < 2^-125 the difference of two
+// singles (both multiples of 2^-149) has at most 24 significant bits and
+// is exact in extended and in single, r = 0; elsewhere the extended
+// difference errs by at most 2^-64 of it and its rounding to a normal
+// single by at most 2^-24 of it. So
+//   V <= [bracket] - (L - x)(margin - 2^-23 |muk|) c,
+// and margin - 2^-23 |muk| >= 7/8 margin > margin/2 (margin >= 2^-20 |muk|,
+// and the extended margin errs by 2^-64 of it). L - x is at least:
+//  - the step from L down to the next single, as x is a single below L:
+//    2^-149, and at least 2^-24 |L| for a normal L (2^-24 of the binade's
+//    base, half of which is |L|'s): 2^-25 of the smallest |L| of the node;
+//  - leftoverMin - eTop, where that is positive (x <= eTop).
+// With D the decrease computed below (every factor taken smaller than its
+// true value: the extended products and differences err by 2^-64 each,
+// covered by a factor 1/2), V < bracket - D. The bracket rounds to the
+// entry's `saturated`, so it lies below saturatedMax + SingleRoundingMax(
+// |saturatedMax|) (see the third bound below), and the computed profit lies
+// within 2^-60 of the operands' magnitudes of V, the computed bracket within
+// as much of the bracket's: `slack` holds both with room (2^-52 of `mag`,
+// which bounds V's operands, plus 2^-52 of the bracket's own, (|S| + |L|)
+// |prod| c + |C| <= baseMag + |L| |margin| c). Where D >= slack, the
+// computed V lies below saturatedMax, and rounding to single is monotone.
+bool FittedBelowSaturated(const TPaperPrices& price, const TRegionSummary& r, float eTop, TExtended margin,
+                          TExtended mag) {
+  const TExtended muk = Abs(static_cast<TExtended>(price.muk));
+  if (!(margin > 0) || margin < muk * ExtendedFromParts(false, 1, -20)) return false;
+  const TExtended lMin = r.leftoverMin, lMax = r.leftoverMax;
+  const TExtended lAbsMin = lMin > 0 ? lMin : lMax < 0 ? -lMax : TExtended(0);
+  const TExtended lAbsMax = Max(Abs(lMin), Abs(lMax));
+  TExtended step = Max(lAbsMin * ExtendedFromParts(false, 1, -25), ExtendedFromParts(false, 1, -149));
+  const TExtended gap = lMin - static_cast<TExtended>(eTop);
+  if (gap > 0) step = Max(step, gap * ExtendedFromParts(false, 1, -1));
+  const TExtended decrease = step * margin * ExtendedFromParts(false, 1, -2) * kHundredth;
+  const TExtended bracketMag = r.baseMag + lAbsMax * Abs(margin) * kHundredth;
+  const TExtended slack = SingleRoundingMax(Abs(static_cast<TExtended>(r.saturatedMax))) +
+                          (mag + bracketMag) * ExtendedFromParts(false, 1, -52);
+  return decrease >= slack;
+}
+
 }  // namespace
 
 int LowBit(float v) {
@@ -228,6 +283,7 @@ float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TO
       const TExtended ws =
           sat + SingleRoundingMax(Abs(sat)) + rMax * Abs(muk) * kHundredth + mag * ExtendedFromParts(false, 1, -54);
       fitted = MinF(fitted, static_cast<float>(ws));
+      if (FittedBelowSaturated(price, r, eTop, margin, mag)) fitted = MinF(fitted, r.saturatedMax);
     }
     take(fitted);
   }
