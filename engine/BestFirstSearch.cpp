@@ -76,7 +76,12 @@ class TIncumbent {
 class TBestFirst {
  public:
   TBestFirst(const TSearchContext& ctx, const TStopFlag* stop)
-      : ctx_(ctx), trees_(*ctx.trees), stop_(stop), side_(ctx.bound + 1), budget_(Budget(side_, ctx.budgetMinPlans)) {}
+      : ctx_(ctx),
+        trees_(*ctx.trees),
+        stop_(stop),
+        side_(ctx.bound + 1),
+        budget_(Budget(side_, ctx.budgetMinPlans, kBestFirstBudgetShare)),
+        checkpoint_(Budget(side_, ctx.budgetMinPlans, kBestFirstCheckShare)) {}
 
   TSearchEnd Run(unsigned threads) {
     const TRegion root{{trees_.paper[0].Root(), trees_.paper[1].Root(), trees_.paper[2].Root()}};
@@ -107,6 +112,9 @@ class TBestFirst {
   class TWorker {
    public:
     explicit TWorker(TBestFirst& search) : s_(search) {}
+
+    // A region the incumbent covered before it was visited.
+    void Skipped(std::int64_t plans) { skipped_ += plans; }
 
     // A region with its bounds, which the incumbent does not cover.
     void Visit(const TRegion& box, const TRegionBounds& bounds) {
@@ -140,9 +148,15 @@ class TBestFirst {
         Rows(second, secondBounds);
         return;
       }
-      if (firstOpen) Visit(first, firstBounds);
+      if (firstOpen) {
+        Visit(first, firstBounds);
+      } else {
+        skipped_ += s_.Plans(first);
+      }
       if (secondOpen && !s_.incumbent_.Covers(secondBounds.total, s_.LastPosition(second))) {
         Visit(second, secondBounds);
+      } else {
+        skipped_ += s_.Plans(second);
       }
     }
 
@@ -181,21 +195,30 @@ class TBestFirst {
     // Counts work against the search's budget, in plans (a region's bounds
     // cost about as much as kBoundCost plans), handed to the shared count
     // in lots; false once the budget is spent (the search then gives up).
+    // The plans of the regions it skipped are handed over with the work,
+    // for the check at the checkpoint: once the work first reaches it, the
+    // search gives up unless it has skipped at least as many plans as it
+    // has worked through.
     bool Spend(std::int64_t plans) {
       spent_ += plans;
       if (spent_ < kSpendLot) return true;
+      const std::int64_t skipped = s_.skipped_.fetch_add(skipped_, std::memory_order_relaxed) + skipped_;
       const std::int64_t total = s_.evaluated_.fetch_add(spent_, std::memory_order_relaxed) + spent_;
       spent_ = 0;
-      if (total <= s_.budget_) return true;
+      skipped_ = 0;
+      const bool checkNow = total >= s_.checkpoint_ && !s_.checked_.exchange(true, std::memory_order_relaxed);
+      if (total <= s_.budget_ && !(checkNow && skipped < total)) return true;
       s_.abandoned_.store(true);
       s_.stopped_.store(true);
       return false;
     }
+
     static constexpr std::int64_t kBoundCost = 16;
     static constexpr std::int64_t kSpendLot = 1 << 12;
 
     std::int64_t visits_ = 0;
     std::int64_t spent_ = 0;
+    std::int64_t skipped_ = 0;  // plans of skipped regions, not yet handed over
   };
 
   std::int64_t Position(std::int64_t x1, std::int64_t x2, std::int64_t x3) const {
@@ -263,7 +286,11 @@ class TBestFirst {
     for (std::size_t i = next_.fetch_add(1); i < shares_.size(); i = next_.fetch_add(1)) {
       if (stopped_.load(std::memory_order_relaxed)) return;
       const TShare& share = shares_[i];
-      if (!incumbent_.Covers(share.bounds.total, share.lastPosition)) worker.Visit(share.box, share.bounds);
+      if (!incumbent_.Covers(share.bounds.total, share.lastPosition)) {
+        worker.Visit(share.box, share.bounds);
+      } else {
+        worker.Skipped(Plans(share.box));
+      }
     }
   }
 
@@ -278,14 +305,18 @@ class TBestFirst {
   const TStopFlag* stop_;
   const std::int64_t side_;
   TIncumbent incumbent_;
-  static std::int64_t Budget(std::int64_t side, std::int64_t minPlans) {
+  // 1/share of the cube's plans, or no limit.
+  static std::int64_t Budget(std::int64_t side, std::int64_t minPlans, std::int64_t share) {
     constexpr std::int64_t kUnlimited = std::numeric_limits<std::int64_t>::max();
     if (side >= (1 << 20)) return kUnlimited;  // 2^57 plans and more: never reached
     const std::int64_t plans = side * side * side;
-    return plans < minPlans ? kUnlimited : plans / kBestFirstBudgetShare;
+    return plans < minPlans ? kUnlimited : plans / share;
   }
 
   const std::int64_t budget_;               // work, in plans, it may do before it gives up
+  const std::int64_t checkpoint_;           // work at which it checks that skipping pays
+  std::atomic<bool> checked_{false};
+  std::atomic<std::int64_t> skipped_{0};    // plans in regions skipped, handed over
   std::atomic<std::int64_t> evaluated_{0};  // work done, in plans
   std::atomic<bool> abandoned_{false};
   std::atomic<bool> stopped_{false};

@@ -17,7 +17,7 @@
 // made in order, with that one report right after the step of its x1: a
 // subsequence of the direct loop's calls that ends in its last report. A
 // stop before the search has ended reports nothing. Where the bounds skip
-// too little (kBestFirstBudgetShare), the search gives up before it has
+// too little (kBestFirstBudgetShare, kBestFirstCheckShare), the search gives up before it has
 // reported anything, and the visiting-order walk runs from the start, as
 // for any latest-only observer: the result is that walk's, which is the
 // direct loop's. The search runs on as

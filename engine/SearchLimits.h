@@ -48,6 +48,12 @@ inline constexpr std::int64_t kBestFirstFlatPlans = std::int64_t{1} << 12;
 // skips most of the cube stays well under it).
 inline constexpr std::int64_t kBestFirstBudgetMinPlans = std::int64_t{1} << 24;
 inline constexpr std::int64_t kBestFirstBudgetShare = 8;
+// Most landscapes where the search pays have skipped more plans than it
+// has evaluated long before the budget; where it has not once the work
+// reaches 1/kBestFirstCheckShare of the cube (landscapes of rounding noise:
+// flat prices, fractional weights), it gives up there instead of spending
+// the whole budget first.
+inline constexpr std::int64_t kBestFirstCheckShare = 64;
 
 // Largest searchBound that gets per-paper tables (about 48 bytes per
 // quantity and paper, and as much again for the region bounds); above it

@@ -58,13 +58,15 @@ CAMPAIGN_ROWS := $(foreach row,$(FUZZ_ROWS),$(if $(filter $(firstword $(subst :,
 SANITIZE_CTEST := --label-exclude install
 
 # Halt on the first report of either sanitizer. Leak checking stays on for
-# every test, the window tests under Qt's offscreen platform included (they
-# run clean, so no suppressions are needed).
+# every test, the window tests under Qt's offscreen platform included where
+# SANITIZE_QT=ON (they run clean, so no suppressions are needed).
 SANITIZER_ENV := \
   ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-# The long random search comparisons draw a quarter of their cases under the
-# sanitizers: every class and path still, at a quarter of the cost.
+# The long random tests (the search comparisons, the portable extended type
+# against the x87) draw a quarter of their cases under the sanitizers
+# (testsupport/RandomCases.h): every class and path still, at a quarter of
+# the cost.
 SANITIZE_CASES := GAZETY_RANDOM_CASES_DIVISOR=4
 
 EXTRA_TESTS += sanitize

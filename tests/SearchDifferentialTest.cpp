@@ -27,6 +27,7 @@
 #include "engine/PlanTables.h"
 #include "engine/Scenario.h"
 #include "testsupport/RandomScenario.h"
+#include "testsupport/RandomCases.h"
 #include "testsupport/RecordingObserver.h"
 #include "testsupport/SearchComparison.h"
 
@@ -35,19 +36,7 @@ namespace {
 
 using Event = test_support::TSearchEvent;
 
-// How many random cases a test draws: `n`, or 1/D of them where the
-// environment sets GAZETY_RANDOM_CASES_DIVISOR=D (1 to 100). `make sanitize`
-// sets 4: the same classes and paths on fewer seeds, as the sanitizers
-// make each case some ten times dearer.
-int Cases(int n) {
-  const char* text = std::getenv("GAZETY_RANDOM_CASES_DIVISOR");
-  int divisor = 0;
-  for (const char* c = text; c != nullptr && *c != '\0'; ++c) {
-    if (*c < '0' || *c > '9' || divisor > 100) return n;
-    divisor = divisor * 10 + (*c - '0');
-  }
-  return divisor >= 1 && divisor <= 100 ? std::max(1, n / divisor) : n;
-}
+int Cases(int n) { return test_support::RandomCases(n); }
 using test_support::EventOf;
 using test_support::EventsOf;
 using test_support::TRecordingObserver;

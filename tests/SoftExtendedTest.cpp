@@ -20,6 +20,7 @@
 #include "numeric/Extended.h"
 #include "numeric/RoundedFormulas.h"
 #include "numeric/SoftExtended.h"
+#include "testsupport/RandomCases.h"
 #include "testsupport/X87Bits.h"
 #include "numeric/WideInteger.h"
 
@@ -223,7 +224,7 @@ TEST(SoftExtended, EdgeOperandsMatchTheX87) {
 TEST(SoftExtended, RandomOperandsMatchTheX87) {
   TOperands operands(20261216);
   long double previous = 1.0L;
-  for (int i = 0; i < 1'500'000; ++i) {
+  for (int i = 0, n = test_support::RandomCases(1'500'000); i < n; ++i) {
     const long double a = operands.Next(previous);
     const long double b = operands.Next(a);
     ASSERT_TRUE(SameBinary(a, b));
@@ -370,7 +371,7 @@ TEST(RoundedFormulas, PortableShortcutsMatchTheX87) {
   std::mt19937_64 random(26);
   const TSoft hundredth = SoftOf(kHundredth);
   int taken = 0, engineLike = 0;
-  for (int i = 0; i < 600000; ++i) {
+  for (int i = 0, n = test_support::RandomCases(600000); i < n; ++i) {
     float s, e, p, l, m;
     long double cost;
     const int kind = i % 4;
