@@ -348,7 +348,9 @@ TRegionBounds RegionPaperBounds(const TPreparedScenario& scenario, const TRegion
 
 // With finite inputs and no entry of the box overflowing on its own, what
 // a plan of the box stores beyond its entries' values is: the extra x of
-// each receiver (a, b, round(a + b) or L: |x| <= |a| + |b| or |L|), the new
+// each receiver (a, b, round(a + b) or L: |x| <= |a| + |b| or |L|, and at
+// most the smaller of the two where L, a and b are all >= 0: a fitting
+// offer is at most L, and L is taken only where the offer exceeds it), the new
 // leftover N (|N| <= |L| + |x|), the three profits and the total (at most
 // their sum). A profit is `saturated` or `unoffered` (in `fixedAbs`) or a
 // fitted one, bounded two ways: by the magnitudes of its operands,
@@ -374,9 +376,15 @@ bool RegionMayOverflow(const TPreparedScenario& scenario, const TRegionTrees& tr
   TExtended total = 0;
   for (int k = 0; k < kPapers; ++k) {
     const TRegionSummary& r = *s[k];
-    const TExtended offered = (spillAbs(*s[(k + 1) % kPapers]) + spillAbs(*s[(k + 2) % kPapers])) * kMargin;
+    const TRegionSummary& a = *s[(k + 1) % kPapers];
+    const TRegionSummary& b = *s[(k + 2) % kPapers];
+    const TExtended offered = (spillAbs(a) + spillAbs(b)) * kMargin;
     const TExtended leftover = Max(Abs(r.leftoverMin), Abs(r.leftoverMax));
-    const TExtended extra = Max(offered, leftover);
+    // With no negative leftover or offer the extra is at most the smaller
+    // of the two: 0 (nothing offered), the offer (which fits: at most L), or
+    // L (which the offer exceeds).
+    const bool signsPlain = r.leftoverMin >= 0.0f && a.spillMin >= 0.0f && b.spillMin >= 0.0f;
+    const TExtended extra = signsPlain ? (offered < leftover ? offered : leftover) : Max(offered, leftover);
     const TExtended newLeftover = (leftover + extra) * kMargin;
     if (!(extra < kLimit && newLeftover < kLimit)) return true;
     const TExtended sold = Max(Abs(r.soldMin), Abs(r.soldMax));
