@@ -125,9 +125,12 @@ TRegionSummary Merge(const TRegionSummary& a, const TRegionSummary& b) {
 // |prod| c + |C| <= baseMag + |L| |margin| c). Where D >= slack, the
 // computed V lies below saturatedMax, and rounding to single is monotone.
 bool FittedBelowSaturated(const TPaperPrices& price, const TRegionSummary& r, float eTop, TExtended margin,
-                          TExtended mag) {
+                          TExtended xAbs, TExtended rMax) {
   const TExtended muk = Abs(static_cast<TExtended>(price.muk));
   if (!(margin > 0) || margin < muk * ExtendedFromParts(false, 1, -20)) return false;
+  // The fitted bound's magnitude, as RegionReceiverBound forms it.
+  const TExtended prod = Abs(static_cast<TExtended>(price.prod));
+  const TExtended mag = r.baseMag + (xAbs * (prod + muk + Abs(margin)) + rMax * muk) * kHundredth;
   const TExtended lMin = r.leftoverMin, lMax = r.leftoverMax;
   const TExtended lAbsMin = lMin > 0 ? lMin : lMax < 0 ? -lMax : TExtended(0);
   const TExtended lAbsMax = Max(Abs(lMin), Abs(lMax));
@@ -283,7 +286,7 @@ float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TO
       const TExtended ws =
           sat + SingleRoundingMax(Abs(sat)) + rMax * Abs(muk) * kHundredth + mag * ExtendedFromParts(false, 1, -54);
       fitted = MinF(fitted, static_cast<float>(ws));
-      if (FittedBelowSaturated(price, r, eTop, margin, mag)) fitted = MinF(fitted, r.saturatedMax);
+      if (FittedBelowSaturated(price, r, eTop, margin, xAbs, rMax)) fitted = MinF(fitted, r.saturatedMax);
     }
     take(fitted);
   }
