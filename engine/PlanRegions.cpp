@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "numeric/FloatStore.h"
+#include "numeric/RoundedFormulas.h"
 
 namespace gazety {
 
@@ -20,6 +21,8 @@ inline float MinF(float a, float b) { return b < a ? b : a; }
 inline float MaxF(float a, float b) { return a < b ? b : a; }
 
 const TExtended kInfinity = static_cast<TExtended>(std::numeric_limits<float>::infinity());
+// The share of a bound's magnitude added for the roundings (see below).
+constexpr TExtended kSlack = ExtendedFromParts(false, 1, -54);
 
 // The largest |N - v| where N is a single rounded to nearest from an exact
 // v with |v| <= span: half an ulp of the single binade that holds span
@@ -187,9 +190,9 @@ float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TO
     // muk and leftoverMin otherwise, plus the roundings as below.
     const TExtended lStar = margin >= 0 ? (offer.offHi < r.leftoverMax ? offer.offHi : r.leftoverMax)
                                         : static_cast<TExtended>(r.leftoverMin);
-    const TExtended mag = r.baseMag + Abs(lStar) * (Abs(prod) + Abs(muk) + Abs(margin)) * kHundredth;
-    const TExtended w = r.baseMax + lStar * margin * kHundredth + mag * ExtendedFromParts(false, 1, -54);
-    take(MinF(r.saturatedMax, static_cast<float>(w)));
+    // mag = baseMag + |L*| (|prod| + |muk| + |prod - muk|) c,
+    // w = baseMax + L* (prod - muk) c + mag 2^-54, rounded to single.
+    take(MinF(r.saturatedMax, SaturatedBound(r.baseMax, r.baseMag, lStar, price.prod, price.muk, kHundredth, kSlack)));
   }
   const float eLo = offer.extraLo;
   if (offer.offLo <= r.leftoverMax && eLo <= r.leftoverMax) {
@@ -208,11 +211,16 @@ float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TO
     constexpr TExtended kWidened = ExtendedFromParts(false, 0x8000000000000001, -63);  // 1 + 2^-63
     const TExtended rMax = SingleRoundingMax(span * kWidened) + span * kExtendedRounding;
     const TExtended xAbs = Max(Abs(lo), Abs(hi));
-    const TExtended mag = r.baseMag + (xAbs * (Abs(prod) + Abs(muk) + Abs(margin)) + rMax * Abs(muk)) * kHundredth;
-    const TExtended w =
-        r.baseMax + (xW * margin + rMax * Abs(muk)) * kHundredth + mag * ExtendedFromParts(false, 1, -54);
-    float fitted = MinF(corner, static_cast<float>(w));
-    if (margin >= 0) {
+    // mag = baseMag + (xAbs (|prod| + |muk| + |prod - muk|) + rMax |muk|) c,
+    // w = baseMax + (xW (prod - muk) + rMax |muk|) c + mag 2^-54, and the
+    // third bound below, each rounded to single (numeric/RoundedFormulas.h).
+    const TExtended sat = r.saturatedMax;
+    const bool withSaturated = margin >= 0;
+    float w = 0.0f, ws = 0.0f;
+    FittedBounds(r.baseMax, r.baseMag, xW, xAbs, rMax, price.prod, price.muk, sat,
+                 withSaturated ? SingleRoundingMax(Abs(sat)) : TExtended{0}, kHundredth, kSlack, withSaturated, w, ws);
+    float fitted = MinF(corner, w);
+    if (withSaturated) {
       // x <= L: V <= [(S + L) prod c + C] + r muk c, and the bracket is the
       // entry's `saturated` before its rounding, plus the extended roundings.
       // A value that rounds to the single v lies below the midpoint between
@@ -224,10 +232,8 @@ float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TO
       // subnormal. (|saturatedMax| 2^-24 is half an ulp only for normal
       // singles: below 2^-126 the gap stays 2^-149 while the product keeps
       // shrinking, and at zero it is nothing.)
-      const TExtended sat = r.saturatedMax;
-      const TExtended ws =
-          sat + SingleRoundingMax(Abs(sat)) + rMax * Abs(muk) * kHundredth + mag * ExtendedFromParts(false, 1, -54);
-      fitted = MinF(fitted, static_cast<float>(ws));
+      // ws = sat + SingleRoundingMax(|sat|) + rMax |muk| c + mag 2^-54.
+      fitted = MinF(fitted, ws);
     }
     take(fitted);
   }

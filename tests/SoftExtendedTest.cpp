@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "numeric/DoubleEnclosure.h"
 #include "numeric/Extended.h"
 #include "numeric/RoundedFormulas.h"
 #include "numeric/SoftExtended.h"
@@ -408,6 +409,112 @@ TEST(RoundedFormulas, PortableShortcutsMatchTheX87) {
     ASSERT_TRUE(SameSingle(static_cast<float>(static_cast<long double>(-a) + c + b), portable_formulas::SingleSum3(-a, c, b)));
   }
   EXPECT_GT(taken, engineLike * 9 / 10);
+}
+
+// The double look of the portable formulas decides a single only where
+// every value within its error bound rounds to it: at a midpoint between
+// two singles (a tie) or within the bound of one it must leave the value to
+// the extended evaluation, just off it where the bound is small it decides.
+TEST(RoundedFormulas, EnclosureDecidesOnlyClearOfMidpoints) {
+  const float singles[] = {1.0f, 0.01f, 3.0e7f, FLT_MIN, FLT_TRUE_MIN, 1.5e-40f, 0x1.fffffcp127f, 0x1.fffffep126f};
+  for (float f : singles) {
+    for (int side : {-1, 1}) {
+      const float neighbour = std::nextafter(f, side < 0 ? 0.0f : INFINITY);
+      const double midpoint = (static_cast<double>(f) + neighbour) / 2;
+      float out = 0.0f;
+      // At the midpoint: never, whatever the magnitude behind it.
+      EXPECT_FALSE(TEnclosure::Of(midpoint).SingleNear(out)) << f;
+      EXPECT_FALSE(TEnclosure::Of(-midpoint).SingleNear(out)) << f;
+      // A quarter of the gap from the midpoint toward f: f, with either sign.
+      const double inside = midpoint - (midpoint - f) / 2;
+      ASSERT_TRUE(TEnclosure::Of(inside).SingleNear(out)) << f;
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(out), std::bit_cast<std::uint32_t>(f));
+      ASSERT_TRUE(TEnclosure::Of(-inside).SingleNear(out)) << f;
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(out), std::bit_cast<std::uint32_t>(-f));
+      // The same value as a difference of two large terms: its error bound
+      // then covers the midpoint, and nothing is decided.
+      const double big = 0x1p30 * (inside < 1 ? 1 : inside);
+      EXPECT_FALSE((TEnclosure::Of(inside + big) - TEnclosure::Of(big)).SingleNear(out)) << f;
+    }
+  }
+  float out = 0.0f;
+  EXPECT_FALSE(TEnclosure::Of(0.0).SingleNear(out));
+  EXPECT_FALSE(TEnclosure::Of(0x1p-160).SingleNear(out));  // rounds to zero
+  EXPECT_FALSE(TEnclosure::Of(FLT_MAX).SingleNear(out));
+  EXPECT_FALSE(TEnclosure::Of(1e39).SingleNear(out));
+  EXPECT_FALSE(TEnclosure::Of(INFINITY).SingleNear(out));
+  EXPECT_FALSE(TEnclosure::Of(NAN).SingleNear(out));
+  EXPECT_TRUE(TEnclosure::Fits(0.0) && TEnclosure::Fits(0x1p-600) && TEnclosure::Fits(-0x1p599));
+  EXPECT_FALSE(TEnclosure::Fits(0x1p-601) || TEnclosure::Fits(0x1p600) || TEnclosure::Fits(INFINITY) ||
+               TEnclosure::Fits(NAN));
+}
+
+// The plan bounds' formulas: the portable entry points (a double look,
+// else the expression) against the expressions on the x87 unit, on values
+// as the bounds see them (a summary's base figures from sold and unsold
+// copies, offers, prices, and the rounding allowances), flat and cancelling
+// prices, and random and edge operands: subnormal singles, zeros,
+// infinities, NaN, values near the double range the look refuses.
+TEST(RoundedFormulas, BoundShortcutsMatchTheX87) {
+  std::mt19937_64 random(2612);
+  TOperands operands(2613);
+  const std::vector<long double> edges = EdgeOperands();
+  const TSoft hundredth = SoftOf(0.01L), tiny = SoftOf(0x1p-54L);
+  auto edgeOrRandom = [&](long double other) {
+    return random() % 3 == 0 ? edges[random() % edges.size()] : operands.Next(other);
+  };
+  auto anySingle = [&] {
+    return random() % 4 == 0 ? static_cast<float>(edges[random() % edges.size()]) : RandomBitsSingle(random);
+  };
+  for (int i = 0; i < 300000; ++i) {
+    long double baseMax, baseMag, lStar, xW, xAbs, rMax, satRounding;
+    float prod, muk, sat;
+    if (i % 4 != 3) {
+      const std::int32_t n = static_cast<std::int32_t>(random() % 3000);
+      const float weight = static_cast<float>(random() % 10000) / 97.0f;
+      const float sold = static_cast<float>(static_cast<long double>(n) * weight);
+      const float leftover = static_cast<float>(static_cast<long double>(n) * (100 - weight));
+      prod = static_cast<float>(random() % 500) / 100.0f;
+      muk = i % 4 == 2 ? prod : static_cast<float>(static_cast<int>(random() % 400) - 50) / 100.0f;
+      const long double cost = static_cast<long double>(-n) * (i % 4 == 2 ? prod : static_cast<float>(random() % 300) / 100.0f);
+      baseMax = (static_cast<long double>(sold) * prod + static_cast<long double>(leftover) * muk) * 0.01L + cost;
+      baseMag = (std::fabs(static_cast<long double>(sold)) * std::fabs(prod) +
+                 std::fabs(static_cast<long double>(leftover)) * std::fabs(muk)) * 0.01L + std::fabs(cost);
+      const float offer = static_cast<float>(0.15L * static_cast<long double>(random() % 300000));
+      lStar = random() % 2 ? static_cast<long double>(offer) + static_cast<float>(random() % 1000) / 7.0f : leftover;
+      xW = offer;
+      xAbs = std::fmax(std::fabs(xW), static_cast<long double>(static_cast<float>(random() % 5000) / 3.0f));
+      rMax = std::ldexp(1.0L, -static_cast<int>(random() % 150)) + xAbs * 0x1p-63L;
+      sat = static_cast<float>(baseMax + static_cast<long double>(leftover) * (static_cast<long double>(prod) - muk) * 0.01L);
+      satRounding = std::ldexp(1.0L, -static_cast<int>(random() % 150));
+    } else {
+      baseMax = edgeOrRandom(1.0L), baseMag = std::fabs(edgeOrRandom(baseMax)), lStar = edgeOrRandom(baseMax);
+      xW = edgeOrRandom(lStar), xAbs = std::fabs(edgeOrRandom(xW)), rMax = std::fabs(edgeOrRandom(1.0L));
+      satRounding = std::fabs(edgeOrRandom(rMax));
+      prod = anySingle(), muk = anySingle(), sat = anySingle();
+    }
+    const long double p = prod, m = muk, margin = p - m, c = 0.01L, t = 0x1p-54L;
+    {
+      const long double mag = baseMag + std::fabs(lStar) * (std::fabs(p) + std::fabs(m) + std::fabs(margin)) * c;
+      const float hardware = static_cast<float>(baseMax + lStar * margin * c + mag * t);
+      const float portable = portable_formulas::SaturatedBound(SoftOf(baseMax), SoftOf(baseMag), SoftOf(lStar), prod,
+                                                               muk, hundredth, tiny);
+      ASSERT_TRUE(SameSingle(hardware, portable)) << i << ": " << hardware << " " << portable;
+    }
+    const long double mag = baseMag + (xAbs * (std::fabs(p) + std::fabs(m) + std::fabs(margin)) + rMax * std::fabs(m)) * c;
+    const float w = static_cast<float>(baseMax + (xW * margin + rMax * std::fabs(m)) * c + mag * t);
+    const float ws = static_cast<float>(static_cast<long double>(sat) + satRounding + rMax * std::fabs(m) * c + mag * t);
+    for (bool withSaturated : {false, true}) {
+      float pw = 0.0f, pws = 0.0f;
+      portable_formulas::FittedBounds(SoftOf(baseMax), SoftOf(baseMag), SoftOf(xW), SoftOf(xAbs), SoftOf(rMax), prod,
+                                      muk, SoftOf(static_cast<long double>(sat)), SoftOf(satRounding), hundredth, tiny,
+                                      withSaturated, pw, pws);
+      ASSERT_TRUE(SameSingle(w, pw)) << i << ": " << w << " " << pw;
+      if (withSaturated) {
+        ASSERT_TRUE(SameSingle(ws, pws)) << i << ": " << ws << " " << pws;
+      }
+    }
+  }
 }
 
 #endif  // x87 long double
