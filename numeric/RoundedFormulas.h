@@ -21,7 +21,8 @@
 //                            decides the single unless the value lies that
 //                            close to a rounding boundary (or cancels
 //                            down to it); then TSoftExtended::
-//                            TrySingleOfLinear, in integers.
+//                            TrySingleOfLinear, in integers (the sum
+//                            before * c by shifts where it is exact).
 //   SaturatedBound(...)      the plan bounds' two sums of products
 //   FittedBounds(...)        (engine/PlanRegions.cpp): in double with a
 //                            bound of the error, as the profit, else the

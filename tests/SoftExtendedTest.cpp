@@ -411,6 +411,33 @@ TEST(RoundedFormulas, PortableShortcutsMatchTheX87) {
   EXPECT_GT(taken, engineLike * 9 / 10);
 }
 
+// The profit's integer shortcut where (s + e) p + l m is summed exactly in
+// 63 bits: full significands, the two products' exponents swept across the
+// 62-bit limit of the shift and s + e across 2^39, either sign, against the
+// x87 unit.
+TEST(RoundedFormulas, ExactLinearSumAtItsLimits) {
+  const TSoft hundredth = SoftOf(0.01L);
+  const float full = 0x1.fffffep0f, odd = 0x1.000002p0f;
+  int taken = 0;
+  for (int gap = 0; gap <= 40; ++gap) {
+    for (int shift = -70; shift <= 70; ++shift) {
+      for (int signs = 0; signs < 4; ++signs) {
+        const float s = std::ldexp(signs & 1 ? -full : full, gap), e = odd;
+        const float p = signs & 2 ? -full : odd, l = std::ldexp(full, shift), m = -odd;
+        const long double cost = -1234.5L;
+        const float hardware =
+            static_cast<float>(((static_cast<long double>(s) + e) * p + static_cast<long double>(l) * m) * 0.01L + cost);
+        float shortcut = 0.0f;
+        if (TSoft::TrySingleOfLinear(s, e, p, l, m, hundredth, SoftOf(cost), shortcut)) {
+          ++taken;
+          ASSERT_TRUE(SameSingle(hardware, shortcut)) << gap << " " << shift << " " << signs;
+        }
+      }
+    }
+  }
+  EXPECT_GT(taken, 41 * 141 * 4 / 2);
+}
+
 // The double look of the portable formulas decides a single only where
 // every value within its error bound rounds to it: at a midpoint between
 // two singles (a tie) or within the bound of one it must leave the value to
