@@ -41,6 +41,22 @@ TExtended SingleRoundingMax(TExtended span) {
   return std::bit_cast<float>(half);
 }
 
+// The largest |L - x| over L in {lMin, lMax} and x in {lo, hi}, each
+// difference in extended: in double where all four are exact there (the
+// same values, the same choices: Max picks as below, std::fabs clears the
+// sign as Abs does).
+TExtended NewLeftoverSpan(float lMin, float lMax, float lo, float hi) {
+  double d[4];
+  if (ExactSingleSum(lMax, -lo, d[0]) && ExactSingleSum(lMax, -hi, d[1]) && ExactSingleSum(lMin, -lo, d[2]) &&
+      ExactSingleSum(lMin, -hi, d[3])) [[likely]] {
+    auto maxD = [](double a, double b) { return a < b ? b : a; };
+    return ExtendedFromDouble(
+        maxD(maxD(std::fabs(d[0]), std::fabs(d[1])), maxD(std::fabs(d[2]), std::fabs(d[3]))));
+  }
+  const TExtended l0 = lMin, l1 = lMax, x0 = lo, x1 = hi;
+  return Max(Max(Abs(l1 - x0), Abs(l1 - x1)), Max(Abs(l0 - x0), Abs(l0 - x1)));
+}
+
 TRegionSummary EntrySummary(const TPaperPrices& price, const TPaperEntry& e) {
   TRegionSummary s;
   s.overflows = e.overflows;
@@ -203,14 +219,12 @@ float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TO
     const float corner = UncheckedProfit(price, prodUp ? r.soldMax : r.soldMin, prodUp ? eTop : eLo,
                                          price.muk >= 0.0f ? newLeftoverHi : newLeftoverLo, r.costMax);
 
-    const TExtended lo = eLo, hi = eTop;
-    const TExtended lMin = r.leftoverMin, lMax = r.leftoverMax;
-    const TExtended xW = margin >= 0 ? hi : lo;
-    const TExtended span = Max(Max(Abs(lMax - lo), Abs(lMax - hi)), Max(Abs(lMin - lo), Abs(lMin - hi)));
+    const TExtended xW = margin >= 0 ? eTop : eLo;
+    const TExtended span = NewLeftoverSpan(r.leftoverMin, r.leftoverMax, eLo, eTop);
     constexpr TExtended kExtendedRounding = ExtendedFromParts(false, 1, -63);
     constexpr TExtended kWidened = ExtendedFromParts(false, 0x8000000000000001, -63);  // 1 + 2^-63
     const TExtended rMax = SingleRoundingMax(span * kWidened) + span * kExtendedRounding;
-    const TExtended xAbs = Max(Abs(lo), Abs(hi));
+    const TExtended xAbs = MaxF(std::fabs(eLo), std::fabs(eTop));  // Max(Abs(lo), Abs(hi))
     // mag = baseMag + (xAbs (|prod| + |muk| + |prod - muk|) + rMax |muk|) c,
     // w = baseMax + (xW (prod - muk) + rMax |muk|) c + mag 2^-54, and the
     // third bound below, each rounded to single (numeric/RoundedFormulas.h).

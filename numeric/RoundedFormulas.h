@@ -15,6 +15,10 @@
 //   SingleSum3(a, b, c)      (a + b) + c of three singles: exact in double
 //                            where their binades lie at most 27 apart, and
 //                            then exact in extended too.
+//   ExactSingleSum(a, b, d)  a + b of two singles as a double where that
+//                            is exact, as the extended sum is (both
+//                            backends: the offers' spans, the bounds'
+//                            spans of new leftovers).
 //   SingleOfLinear(...)      ((s + e) p + l m) c + k, the profit formula:
 //                            first in double with a bound of its error
 //                            (TEnclosure, numeric/DoubleEnclosure.h), which
@@ -44,11 +48,43 @@
 
 namespace gazety {
 
+namespace portable_formulas_detail {
+
+#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
+inline constexpr bool kDoubleShortcuts = true;
+#else
+inline constexpr bool kDoubleShortcuts = false;
+#endif
+
+// The biased exponent field of a single, 1 for a subnormal.
+constexpr unsigned SingleField(float f) {
+  const unsigned field = (std::bit_cast<std::uint32_t>(f) >> 23) & 0xff;
+  return field == 0 ? 1 : field;
+}
+
+}  // namespace portable_formulas_detail
+
 // The expressions themselves, for either backend.
 template <class X>
 constexpr X LinearFormula(float s, float e, float p, float l, float m, X c, X k) {
   return ((static_cast<X>(s) + e) * p + static_cast<X>(l) * m) * c + k;
 }
+// a + b of two singles in double where that is their exact sum, and so
+// bit for bit static_cast<TExtended>(a) + b on either backend: both finite,
+// their binades at most 28 apart (each is below 2^(top + 1) and a multiple
+// of 2^(bottom - 23), the sum below 2^(top + 2): top - bottom + 25 <= 53
+// bits; a zero is left out of the spread, and an exact zero sum has the
+// sign the extended one has). False elsewhere, with `sum` unset.
+inline bool ExactSingleSum(float a, float b, double& sum) {
+  if constexpr (!portable_formulas_detail::kDoubleShortcuts) return false;
+  const unsigned fa = portable_formulas_detail::SingleField(a), fb = portable_formulas_detail::SingleField(b);
+  if (fa == 0xff || fb == 0xff) return false;
+  const unsigned za = a == 0.0f ? fb : fa, zb = b == 0.0f ? fa : fb;
+  if ((za > zb ? za - zb : zb - za) > 28) return false;
+  sum = static_cast<double>(a) + static_cast<double>(b);
+  return true;
+}
+
 // The bounds' formulas; c is 0.01 and tiny 2^-54 in the callers. Each
 // evaluates its sums left to right, as written.
 template <class X>
@@ -78,18 +114,8 @@ constexpr float Sum3Formula(float a, float b, float c) {
 }
 
 namespace portable_formulas {
-
-#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
-inline constexpr bool kDoubleShortcuts = true;
-#else
-inline constexpr bool kDoubleShortcuts = false;
-#endif
-
-// The biased exponent field of a single, 1 for a subnormal.
-constexpr unsigned SingleField(float f) {
-  const unsigned field = (std::bit_cast<std::uint32_t>(f) >> 23) & 0xff;
-  return field == 0 ? 1 : field;
-}
+using portable_formulas_detail::kDoubleShortcuts;
+using portable_formulas_detail::SingleField;
 
 inline float SingleDifference(float a, float b) {
   if (kDoubleShortcuts && SingleField(a) != 0xff && SingleField(b) != 0xff) [[likely]]

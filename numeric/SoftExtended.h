@@ -81,6 +81,25 @@ class TSoftExtended {
     return Round(negative, ClampExponent(63 - lz + exponent), significand << lz, 0);
   }
 
+  // A double, exactly (FLD m64): every double is an extended value. A
+  // signalling NaN comes out quiet, as FLD leaves it.
+  static constexpr TSoftExtended FromDouble(double v) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+    const bool negative = bits >> 63;
+    const std::uint64_t field = (bits >> 52) & 0x7ff;
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    const std::uint16_t sign = negative ? 0x8000 : 0;
+    if (field - 1 < 0x7fe) [[likely]]
+      return FromBits(static_cast<std::uint16_t>(sign | (field - 1023 + kBias)), (fraction | (std::uint64_t{1} << 52)) << 11);
+    if (field == 0x7ff) {
+      if (fraction == 0) return Infinity(negative);
+      return FromBits(static_cast<std::uint16_t>(sign | kSpecialField), kIntegerBit | kQuietBit | (fraction << 11));
+    }
+    if (fraction == 0) return Zero(negative);
+    const int lz = std::countl_zero(fraction);  // a denormal: value = fraction * 2^-1074
+    return FromBits(static_cast<std::uint16_t>(sign | (kBias + 63 - lz - 1074)), fraction << lz);
+  }
+
   // x * 2^n rounded to nearest (FSCALE): exact unless the result leaves the
   // normal range.
   friend constexpr TSoftExtended Scale(TSoftExtended x, std::int64_t n) {

@@ -298,7 +298,16 @@ TEST(SoftExtended, ConversionsMatchTheX87) {
     std::memcpy(&f, &bits, 4);
     if (std::isnan(f)) f = std::numeric_limits<float>::quiet_NaN() * (bits >> 31 ? -1.0f : 1.0f);
     ASSERT_TRUE(Same(static_cast<long double>(f), TSoft(f))) << bits;
+    // Doubles, subnormal ones every fourth time.
+    const std::uint64_t wide = random() >> (random() % 4 == 0 ? 12 : 0);
+    double d;
+    std::memcpy(&d, &wide, 8);
+    if (std::isnan(d)) d = std::numeric_limits<double>::quiet_NaN() * (wide >> 63 ? -1.0 : 1.0);
+    ASSERT_TRUE(Same(static_cast<long double>(d), TSoft::FromDouble(d))) << wide;
   }
+  for (double d : {0.0, -0.0, DBL_TRUE_MIN, -DBL_TRUE_MIN, DBL_MIN, DBL_MAX, -DBL_MAX, 0x1.ffffffffffffep-1023,
+                   std::numeric_limits<double>::infinity()})
+    EXPECT_TRUE(Same(static_cast<long double>(d), TSoft::FromDouble(d))) << d;
   for (float f : {0.0f, -0.0f, FLT_TRUE_MIN, -FLT_TRUE_MIN, FLT_MIN, FLT_MAX, -FLT_MAX, 0x1.fffffcp-127f,
                   std::numeric_limits<float>::infinity()})
     EXPECT_TRUE(Same(static_cast<long double>(f), TSoft(f))) << f;
@@ -409,6 +418,45 @@ TEST(RoundedFormulas, PortableShortcutsMatchTheX87) {
     ASSERT_TRUE(SameSingle(static_cast<float>(static_cast<long double>(-a) + c + b), portable_formulas::SingleSum3(-a, c, b)));
   }
   EXPECT_GT(taken, engineLike * 9 / 10);
+}
+
+// Two singles summed in double where that is exact, as the offers' and the
+// bounds' spans take them: the extended sum's bits (zero signs included),
+// with the binades swept across the 28 apart the shortcut allows, and on
+// random and edge singles; on either backend.
+TEST(RoundedFormulas, ExactSingleSumIsTheExtendedSum) {
+  std::mt19937_64 random(2614);
+  int taken = 0, tried = 0;
+  auto check = [&](float a, float b) {
+    ++tried;
+    double sum = 0;
+    if (!ExactSingleSum(a, b, sum)) return;
+    ++taken;
+    ASSERT_TRUE(Same(static_cast<long double>(a) + b, TSoft::FromDouble(sum))) << a << " " << b;
+  };
+  for (int gap = 0; gap <= 40; ++gap) {
+    for (float a : {0x1.fffffep0f, 0x1.000002p0f, -0x1.800002p0f}) {
+      const float b = std::ldexp(0x1.fffffep0f, -gap);
+      check(a, b);
+      check(-a, b);
+      check(b, a);
+      check(std::ldexp(a, -126), std::ldexp(b, -126));  // subnormal ends
+    }
+  }
+  for (float zero : {0.0f, -0.0f}) {
+    for (float other : {0.0f, -0.0f, 1.5f, -FLT_TRUE_MIN, FLT_MAX}) {
+      check(zero, other);
+      check(other, zero);
+    }
+  }
+  for (int i = 0; i < 200000; ++i) {
+    const float a = RandomBitsSingle(random);
+    check(a, i % 2 ? std::ldexp(a, -static_cast<int>(random() % 40)) : RandomBitsSingle(random));
+    check(a, -a);
+  }
+  if (portable_formulas::kDoubleShortcuts) {
+    EXPECT_GT(taken, tried / 4);
+  }
 }
 
 // The profit's integer shortcut where (s + e) p + l m is summed exactly in
