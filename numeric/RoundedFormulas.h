@@ -46,6 +46,12 @@
 #include "numeric/Extended.h"
 #include "numeric/SoftExtended.h"
 
+#if defined(__GNUC__) || defined(__clang__)
+#define GAZETY_FORMULA_INLINE [[gnu::always_inline]]
+#else
+#define GAZETY_FORMULA_INLINE
+#endif
+
 namespace gazety {
 
 namespace portable_formulas_detail {
@@ -148,7 +154,10 @@ inline bool DoubleInputsFit(double a, double b, double c) {
   return TEnclosure::Fits(a) && TEnclosure::Fits(b) && TEnclosure::Fits(c);
 }
 
-inline float SingleOfLinear(float s, float e, float p, float l, float m, TSoftExtended c, TSoftExtended k) {
+// Inlined into the row kernel whatever the compiler's estimate: there c
+// and the prices are the row's, and the checks on them are made once.
+GAZETY_FORMULA_INLINE inline float SingleOfLinear(float s, float e, float p, float l, float m, TSoftExtended c,
+                                                  TSoftExtended k) {
   float out = 0.0f;
   // Where sale and return price are the same, the sum of sold and unsold
   // copies times the price cancels against the cost down to the roundings,
@@ -245,3 +254,5 @@ inline void FittedBounds(TExtended baseMax, TExtended baseMag, TExtended xW, TEx
 #endif
 
 }  // namespace gazety
+
+#undef GAZETY_FORMULA_INLINE
