@@ -222,7 +222,8 @@ inline void FittedBounds(TSoftExtended baseMax, TSoftExtended baseMag, TSoftExte
 #if defined(GAZETY_EXTENDED_PORTABLE)
 inline float SingleDifference(float a, float b) { return portable_formulas::SingleDifference(a, b); }
 inline float SingleSum3(float a, float b, float c) { return portable_formulas::SingleSum3(a, b, c); }
-inline float SingleOfLinear(float s, float e, float p, float l, float m, TExtended c, TExtended k) {
+GAZETY_FORMULA_INLINE inline float SingleOfLinear(float s, float e, float p, float l, float m, TExtended c,
+                                                  TExtended k) {
   return portable_formulas::SingleOfLinear(s, e, p, l, m, c, k);
 }
 inline float SaturatedBound(TExtended baseMax, TExtended baseMag, TExtended lStar, float prod, float muk, TExtended c,
