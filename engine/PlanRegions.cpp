@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "numeric/FloatStore.h"
+#include "numeric/RoundedFormulas.h"
 
 namespace gazety {
 
@@ -20,6 +21,8 @@ inline float MinF(float a, float b) { return b < a ? b : a; }
 inline float MaxF(float a, float b) { return a < b ? b : a; }
 
 const TExtended kInfinity = static_cast<TExtended>(std::numeric_limits<float>::infinity());
+// The share of a bound's magnitude added for the roundings (see below).
+constexpr TExtended kSlack = ExtendedFromParts(false, 1, -54);
 
 // The largest |N - v| where N is a single rounded to nearest from an exact
 // v with |v| <= span: half an ulp of the single binade that holds span
@@ -36,6 +39,22 @@ TExtended SingleRoundingMax(TExtended span) {
   // to biased 2.
   const std::uint32_t half = biased > 24 ? (biased - 24) << 23 : biased >= 2 ? 1u << (biased - 2) : 1u;
   return std::bit_cast<float>(half);
+}
+
+// The largest |L - x| over L in {lMin, lMax} and x in {lo, hi}, each
+// difference in extended: in double where all four are exact there (the
+// same values, the same choices: Max picks as below, std::fabs clears the
+// sign as Abs does).
+TExtended NewLeftoverSpan(float lMin, float lMax, float lo, float hi) {
+  double d[4];
+  if (ExactSingleSum(lMax, -lo, d[0]) && ExactSingleSum(lMax, -hi, d[1]) && ExactSingleSum(lMin, -lo, d[2]) &&
+      ExactSingleSum(lMin, -hi, d[3])) [[likely]] {
+    auto maxD = [](double a, double b) { return a < b ? b : a; };
+    return ExtendedFromDouble(
+        maxD(maxD(std::fabs(d[0]), std::fabs(d[1])), maxD(std::fabs(d[2]), std::fabs(d[3]))));
+  }
+  const TExtended l0 = lMin, l1 = lMax, x0 = lo, x1 = hi;
+  return Max(Max(Abs(l1 - x0), Abs(l1 - x1)), Max(Abs(l0 - x0), Abs(l0 - x1)));
 }
 
 TRegionSummary EntrySummary(const TPaperPrices& price, const TPaperEntry& e) {
@@ -245,9 +264,9 @@ float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TO
     // muk and leftoverMin otherwise, plus the roundings as below.
     const TExtended lStar = margin >= 0 ? (offer.offHi < r.leftoverMax ? offer.offHi : r.leftoverMax)
                                         : static_cast<TExtended>(r.leftoverMin);
-    const TExtended mag = r.baseMag + Abs(lStar) * (Abs(prod) + Abs(muk) + Abs(margin)) * kHundredth;
-    const TExtended w = r.baseMax + lStar * margin * kHundredth + mag * ExtendedFromParts(false, 1, -54);
-    take(MinF(r.saturatedMax, static_cast<float>(w)));
+    // mag = baseMag + |L*| (|prod| + |muk| + |prod - muk|) c,
+    // w = baseMax + L* (prod - muk) c + mag 2^-54, rounded to single.
+    take(MinF(r.saturatedMax, SaturatedBound(r.baseMax, r.baseMag, lStar, price.prod, price.muk, kHundredth, kSlack)));
   }
   const float eLo = offer.extraLo;
   if (offer.offLo <= r.leftoverMax && eLo <= r.leftoverMax) {
@@ -258,19 +277,22 @@ float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TO
     const float corner = UncheckedProfit(price, prodUp ? r.soldMax : r.soldMin, prodUp ? eTop : eLo,
                                          price.muk >= 0.0f ? newLeftoverHi : newLeftoverLo, r.costMax);
 
-    const TExtended lo = eLo, hi = eTop;
-    const TExtended lMin = r.leftoverMin, lMax = r.leftoverMax;
-    const TExtended xW = margin >= 0 ? hi : lo;
-    const TExtended span = Max(Max(Abs(lMax - lo), Abs(lMax - hi)), Max(Abs(lMin - lo), Abs(lMin - hi)));
+    const TExtended xW = margin >= 0 ? eTop : eLo;
+    const TExtended span = NewLeftoverSpan(r.leftoverMin, r.leftoverMax, eLo, eTop);
     constexpr TExtended kExtendedRounding = ExtendedFromParts(false, 1, -63);
     constexpr TExtended kWidened = ExtendedFromParts(false, 0x8000000000000001, -63);  // 1 + 2^-63
     const TExtended rMax = SingleRoundingMax(span * kWidened) + span * kExtendedRounding;
-    const TExtended xAbs = Max(Abs(lo), Abs(hi));
-    const TExtended mag = r.baseMag + (xAbs * (Abs(prod) + Abs(muk) + Abs(margin)) + rMax * Abs(muk)) * kHundredth;
-    const TExtended w =
-        r.baseMax + (xW * margin + rMax * Abs(muk)) * kHundredth + mag * ExtendedFromParts(false, 1, -54);
-    float fitted = MinF(corner, static_cast<float>(w));
-    if (margin >= 0) {
+    const TExtended xAbs = MaxF(std::fabs(eLo), std::fabs(eTop));  // Max(Abs(lo), Abs(hi))
+    // mag = baseMag + (xAbs (|prod| + |muk| + |prod - muk|) + rMax |muk|) c,
+    // w = baseMax + (xW (prod - muk) + rMax |muk|) c + mag 2^-54, and the
+    // third bound below, each rounded to single (numeric/RoundedFormulas.h).
+    const TExtended sat = r.saturatedMax;
+    const bool withSaturated = margin >= 0;
+    float w = 0.0f, ws = 0.0f;
+    FittedBounds(r.baseMax, r.baseMag, xW, xAbs, rMax, price.prod, price.muk, sat,
+                 withSaturated ? SingleRoundingMax(Abs(sat)) : TExtended{0}, kHundredth, kSlack, withSaturated, w, ws);
+    float fitted = MinF(corner, w);
+    if (withSaturated) {
       // x <= L: V <= [(S + L) prod c + C] + r muk c, and the bracket is the
       // entry's `saturated` before its rounding, plus the extended roundings.
       // A value that rounds to the single v lies below the midpoint between
@@ -282,10 +304,8 @@ float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TO
       // subnormal. (|saturatedMax| 2^-24 is half an ulp only for normal
       // singles: below 2^-126 the gap stays 2^-149 while the product keeps
       // shrinking, and at zero it is nothing.)
-      const TExtended sat = r.saturatedMax;
-      const TExtended ws =
-          sat + SingleRoundingMax(Abs(sat)) + rMax * Abs(muk) * kHundredth + mag * ExtendedFromParts(false, 1, -54);
-      fitted = MinF(fitted, static_cast<float>(ws));
+      // ws = sat + SingleRoundingMax(|sat|) + rMax |muk| c + mag 2^-54.
+      fitted = MinF(fitted, ws);
       if (FittedBelowSaturated(price, r, eTop, margin, xAbs, rMax)) fitted = MinF(fitted, r.saturatedMax);
     }
     take(fitted);

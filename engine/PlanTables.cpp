@@ -8,6 +8,7 @@
 #include "engine/SearchLimits.h"
 #include "numeric/Exceptions.h"
 #include "numeric/FloatStore.h"
+#include "numeric/RoundedFormulas.h"
 
 namespace gazety {
 
@@ -53,6 +54,17 @@ bool FiniteInputs(const TPreparedScenario& scenario) {
 TOfferSpan OfferSpan(TOfferRange a, TOfferRange b) {
   TOfferSpan span;
   span.unoffered = a.min <= 0.0f && 0.0f <= a.max && b.min <= 0.0f && 0.0f <= b.max;
+  // Where both sums are exact in double, the same choices among the same
+  // values in double (std::max and std::min pick the same operand where
+  // they compare equal), converted once.
+  double sumHiExact = 0, sumLoExact = 0;
+  if (ExactSingleSum(a.max, b.max, sumHiExact) && ExactSingleSum(a.min, b.min, sumLoExact)) [[likely]] {
+    span.offHi = ExtendedFromDouble(std::max({static_cast<double>(a.max), static_cast<double>(b.max), sumHiExact}));
+    span.offLo = ExtendedFromDouble(std::min({static_cast<double>(a.min), static_cast<double>(b.min), sumLoExact}));
+    span.extraLo = std::min({a.min, b.min, static_cast<float>(sumLoExact)});
+    span.extraHi = std::max({a.max, b.max, static_cast<float>(sumHiExact)});
+    return span;
+  }
   const TExtended sumHi = static_cast<TExtended>(a.max) + b.max;
   const TExtended sumLo = static_cast<TExtended>(a.min) + b.min;
   span.offHi = std::max({static_cast<TExtended>(a.max), static_cast<TExtended>(b.max), sumHi});

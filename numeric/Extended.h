@@ -14,8 +14,9 @@
 // Code written against TExtended uses its operators, conversions from
 // int32/int64/float, static_cast<float>, and the few functions below
 // (ExtendedFromParts for constants and exact values, Abs, IsNan, IsInf,
-// IsFinite, SignBit, Scale, ToDouble) -- never a `long double` literal or a
-// <cmath> function, which only the hardware backend has.
+// IsFinite, SignBit, Scale, ToDouble, ExtendedFromDouble) -- never a `long
+// double` literal or a <cmath> function, which only the hardware backend
+// has.
 //
 // The few places that must know which backend is in use: this header; the
 // tests that compare the two (SoftExtendedTest, the differential fuzz
@@ -38,6 +39,8 @@ constexpr TExtended ExtendedFromParts(bool negative, std::uint64_t significand, 
   return TSoftExtended::FromParts(negative, significand, exponent);
 }
 constexpr double ToDouble(TExtended x) { return x.ToDouble(); }
+// A double, exactly.
+constexpr TExtended ExtendedFromDouble(double v) { return TSoftExtended::FromDouble(v); }
 
 }  // namespace gazety
 
@@ -78,6 +81,7 @@ inline TExtended Scale(TExtended x, std::int64_t n) {
   return std::ldexp(x, static_cast<int>(n > 40000 ? 40000 : n < -40000 ? -40000 : n));
 }
 constexpr double ToDouble(TExtended x) { return static_cast<double>(x); }
+constexpr TExtended ExtendedFromDouble(double v) { return static_cast<TExtended>(v); }
 
 }  // namespace gazety
 

@@ -15,8 +15,22 @@
 //   SingleSum3(a, b, c)      (a + b) + c of three singles: exact in double
 //                            where their binades lie at most 27 apart, and
 //                            then exact in extended too.
+//   ExactSingleSum(a, b, d)  a + b of two singles as a double where that
+//                            is exact, as the extended sum is (both
+//                            backends: the offers' spans, the bounds'
+//                            spans of new leftovers).
 //   SingleOfLinear(...)      ((s + e) p + l m) c + k, the profit formula:
-//                            TSoftExtended::TrySingleOfLinear, in integers.
+//                            first in double with a bound of its error
+//                            (TEnclosure, numeric/DoubleEnclosure.h), which
+//                            decides the single unless the value lies that
+//                            close to a rounding boundary (or cancels
+//                            down to it); then TSoftExtended::
+//                            TrySingleOfLinear, in integers (the sum
+//                            before * c by shifts where it is exact).
+//   SaturatedBound(...)      the plan bounds' two sums of products
+//   FittedBounds(...)        (engine/PlanRegions.cpp): in double with a
+//                            bound of the error, as the profit, else the
+//                            expressions.
 //
 // The double shortcuts need double arithmetic rounded once per operation
 // (FLT_EVAL_METHOD 0: any IEEE double unit but the x87's own); elsewhere the
@@ -28,26 +42,19 @@
 #include <cfloat>
 #include <cstdint>
 
+#include "numeric/DoubleEnclosure.h"
 #include "numeric/Extended.h"
 #include "numeric/SoftExtended.h"
 
+#if defined(__GNUC__) || defined(__clang__)
+#define GAZETY_FORMULA_INLINE [[gnu::always_inline]]
+#else
+#define GAZETY_FORMULA_INLINE
+#endif
+
 namespace gazety {
 
-// The expressions themselves, for either backend.
-template <class X>
-constexpr X LinearFormula(float s, float e, float p, float l, float m, X c, X k) {
-  return ((static_cast<X>(s) + e) * p + static_cast<X>(l) * m) * c + k;
-}
-template <class X>
-constexpr float DifferenceFormula(float a, float b) {
-  return static_cast<float>(static_cast<X>(a) - b);
-}
-template <class X>
-constexpr float Sum3Formula(float a, float b, float c) {
-  return static_cast<float>(static_cast<X>(a) + b + c);
-}
-
-namespace portable_formulas {
+namespace portable_formulas_detail {
 
 #if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
 inline constexpr bool kDoubleShortcuts = true;
@@ -60,6 +67,61 @@ constexpr unsigned SingleField(float f) {
   const unsigned field = (std::bit_cast<std::uint32_t>(f) >> 23) & 0xff;
   return field == 0 ? 1 : field;
 }
+
+}  // namespace portable_formulas_detail
+
+// The expressions themselves, for either backend.
+template <class X>
+constexpr X LinearFormula(float s, float e, float p, float l, float m, X c, X k) {
+  return ((static_cast<X>(s) + e) * p + static_cast<X>(l) * m) * c + k;
+}
+// a + b of two singles in double where that is their exact sum, and so
+// bit for bit static_cast<TExtended>(a) + b on either backend: both finite,
+// their binades at most 28 apart (each is below 2^(top + 1) and a multiple
+// of 2^(bottom - 23), the sum below 2^(top + 2): top - bottom + 25 <= 53
+// bits; a zero is left out of the spread, and an exact zero sum has the
+// sign the extended one has). False elsewhere, with `sum` unset.
+inline bool ExactSingleSum(float a, float b, double& sum) {
+  if constexpr (!portable_formulas_detail::kDoubleShortcuts) return false;
+  const unsigned fa = portable_formulas_detail::SingleField(a), fb = portable_formulas_detail::SingleField(b);
+  if (fa == 0xff || fb == 0xff) return false;
+  const unsigned za = a == 0.0f ? fb : fa, zb = b == 0.0f ? fa : fb;
+  if ((za > zb ? za - zb : zb - za) > 28) return false;
+  sum = static_cast<double>(a) + static_cast<double>(b);
+  return true;
+}
+
+// The bounds' formulas; c is 0.01 and tiny 2^-54 in the callers. Each
+// evaluates its sums left to right, as written.
+template <class X>
+constexpr float SaturatedBoundFormula(X baseMax, X baseMag, X lStar, float prod, float muk, X c, X tiny) {
+  const X p = prod, m = muk;
+  const X margin = p - m;
+  const X mag = baseMag + Abs(lStar) * (Abs(p) + Abs(m) + Abs(margin)) * c;
+  return static_cast<float>(baseMax + lStar * margin * c + mag * tiny);
+}
+// `w` always; `ws` where withSaturated.
+template <class X>
+constexpr void FittedBoundsFormula(X baseMax, X baseMag, X xW, X xAbs, X rMax, float prod, float muk, X sat,
+                                   X satRounding, X c, X tiny, bool withSaturated, float& w, float& ws) {
+  const X p = prod, m = muk;
+  const X margin = p - m;
+  const X mag = baseMag + (xAbs * (Abs(p) + Abs(m) + Abs(margin)) + rMax * Abs(m)) * c;
+  w = static_cast<float>(baseMax + (xW * margin + rMax * Abs(m)) * c + mag * tiny);
+  if (withSaturated) ws = static_cast<float>(sat + satRounding + rMax * Abs(m) * c + mag * tiny);
+}
+template <class X>
+constexpr float DifferenceFormula(float a, float b) {
+  return static_cast<float>(static_cast<X>(a) - b);
+}
+template <class X>
+constexpr float Sum3Formula(float a, float b, float c) {
+  return static_cast<float>(static_cast<X>(a) + b + c);
+}
+
+namespace portable_formulas {
+using portable_formulas_detail::kDoubleShortcuts;
+using portable_formulas_detail::SingleField;
 
 inline float SingleDifference(float a, float b) {
   if (kDoubleShortcuts && SingleField(a) != 0xff && SingleField(b) != 0xff) [[likely]]
@@ -85,11 +147,74 @@ inline float SingleSum3(float a, float b, float c) {
   return Sum3Formula<TSoftExtended>(a, b, c);
 }
 
-inline float SingleOfLinear(float s, float e, float p, float l, float m, TSoftExtended c, TSoftExtended k) {
+// The enclosures below count their roundings against TEnclosure::kMaxDepth
+// (conversions of extended inputs and of c included): the profit 8, the
+// saturated bound 16, the fitted ones 22 and 20.
+inline bool DoubleInputsFit(double a, double b, double c) {
+  return TEnclosure::Fits(a) && TEnclosure::Fits(b) && TEnclosure::Fits(c);
+}
+
+// Inlined into the row kernel whatever the compiler's estimate: there c
+// and the prices are the row's, and the checks on them are made once.
+GAZETY_FORMULA_INLINE inline float SingleOfLinear(float s, float e, float p, float l, float m, TSoftExtended c,
+                                                  TSoftExtended k) {
   float out = 0.0f;
+  // Where sale and return price are the same, the sum of sold and unsold
+  // copies times the price cancels against the cost down to the roundings,
+  // and the double look cannot decide: it is skipped.
+  if (kDoubleShortcuts && p != m) {
+    const double cd = c.ToDouble(), kd = k.ToDouble();
+    if (DoubleInputsFit(cd, kd, 0.0)) [[likely]] {
+      using E = TEnclosure;
+      const E v = ((E::Of(s) + E::Of(e)) * E::Of(p) + E::Of(l) * E::Of(m)) * E::Of(cd) + E::Of(kd);
+      if (v.SingleNear(out)) [[likely]]
+        return out;
+    }
+  }
   if (TSoftExtended::TrySingleOfLinear(s, e, p, l, m, c, k, out)) [[likely]]
     return out;
   return static_cast<float>(LinearFormula<TSoftExtended>(s, e, p, l, m, c, k));
+}
+
+inline float SaturatedBound(TSoftExtended baseMax, TSoftExtended baseMag, TSoftExtended lStar, float prod, float muk,
+                            TSoftExtended c, TSoftExtended tiny) {
+  if constexpr (kDoubleShortcuts) {
+    const double bm = baseMax.ToDouble(), bg = baseMag.ToDouble(), ls = lStar.ToDouble();
+    const double cd = c.ToDouble(), td = tiny.ToDouble();
+    if (DoubleInputsFit(bm, bg, ls) && DoubleInputsFit(cd, td, 0.0)) [[likely]] {
+      using E = TEnclosure;
+      const E p = E::Of(prod), m = E::Of(muk), l = E::Of(ls), cc = E::Of(cd);
+      const E margin = p - m;
+      const E mag = E::Of(bg) + Abs(l) * (Abs(p) + Abs(m) + Abs(margin)) * cc;
+      const E w = E::Of(bm) + l * margin * cc + mag * E::Of(td);
+      float out = 0.0f;
+      if (w.SingleNear(out)) [[likely]]
+        return out;
+    }
+  }
+  return SaturatedBoundFormula<TSoftExtended>(baseMax, baseMag, lStar, prod, muk, c, tiny);
+}
+
+inline void FittedBounds(TSoftExtended baseMax, TSoftExtended baseMag, TSoftExtended xW, TSoftExtended xAbs,
+                         TSoftExtended rMax, float prod, float muk, TSoftExtended sat, TSoftExtended satRounding,
+                         TSoftExtended c, TSoftExtended tiny, bool withSaturated, float& w, float& ws) {
+  if constexpr (kDoubleShortcuts) {
+    const double bm = baseMax.ToDouble(), bg = baseMag.ToDouble(), xw = xW.ToDouble(), xa = xAbs.ToDouble();
+    const double rm = rMax.ToDouble(), sd = sat.ToDouble(), sr = satRounding.ToDouble();
+    const double cd = c.ToDouble(), td = tiny.ToDouble();
+    if (DoubleInputsFit(bm, bg, xw) && DoubleInputsFit(xa, rm, sd) && DoubleInputsFit(sr, cd, td)) [[likely]] {
+      using E = TEnclosure;
+      const E p = E::Of(prod), m = E::Of(muk), r = E::Of(rm), cc = E::Of(cd), t = E::Of(td);
+      const E margin = p - m;
+      const E mag = E::Of(bg) + (E::Of(xa) * (Abs(p) + Abs(m) + Abs(margin)) + r * Abs(m)) * cc;
+      const E fitted = E::Of(bm) + (E::Of(xw) * margin + r * Abs(m)) * cc + mag * t;
+      const E saturated = E::Of(sd) + E::Of(sr) + r * Abs(m) * cc + mag * t;
+      if (fitted.SingleNear(w) && (!withSaturated || saturated.SingleNear(ws))) [[likely]]
+        return;
+    }
+  }
+  FittedBoundsFormula<TSoftExtended>(baseMax, baseMag, xW, xAbs, rMax, prod, muk, sat, satRounding, c, tiny,
+                                     withSaturated, w, ws);
 }
 
 }  // namespace portable_formulas
@@ -97,8 +222,19 @@ inline float SingleOfLinear(float s, float e, float p, float l, float m, TSoftEx
 #if defined(GAZETY_EXTENDED_PORTABLE)
 inline float SingleDifference(float a, float b) { return portable_formulas::SingleDifference(a, b); }
 inline float SingleSum3(float a, float b, float c) { return portable_formulas::SingleSum3(a, b, c); }
-inline float SingleOfLinear(float s, float e, float p, float l, float m, TExtended c, TExtended k) {
+GAZETY_FORMULA_INLINE inline float SingleOfLinear(float s, float e, float p, float l, float m, TExtended c,
+                                                  TExtended k) {
   return portable_formulas::SingleOfLinear(s, e, p, l, m, c, k);
+}
+inline float SaturatedBound(TExtended baseMax, TExtended baseMag, TExtended lStar, float prod, float muk, TExtended c,
+                            TExtended tiny) {
+  return portable_formulas::SaturatedBound(baseMax, baseMag, lStar, prod, muk, c, tiny);
+}
+inline void FittedBounds(TExtended baseMax, TExtended baseMag, TExtended xW, TExtended xAbs, TExtended rMax, float prod,
+                         float muk, TExtended sat, TExtended satRounding, TExtended c, TExtended tiny,
+                         bool withSaturated, float& w, float& ws) {
+  portable_formulas::FittedBounds(baseMax, baseMag, xW, xAbs, rMax, prod, muk, sat, satRounding, c, tiny,
+                                  withSaturated, w, ws);
 }
 #else
 inline float SingleDifference(float a, float b) { return DifferenceFormula<TExtended>(a, b); }
@@ -106,6 +242,18 @@ inline float SingleSum3(float a, float b, float c) { return Sum3Formula<TExtende
 inline float SingleOfLinear(float s, float e, float p, float l, float m, TExtended c, TExtended k) {
   return static_cast<float>(LinearFormula<TExtended>(s, e, p, l, m, c, k));
 }
+inline float SaturatedBound(TExtended baseMax, TExtended baseMag, TExtended lStar, float prod, float muk, TExtended c,
+                            TExtended tiny) {
+  return SaturatedBoundFormula<TExtended>(baseMax, baseMag, lStar, prod, muk, c, tiny);
+}
+inline void FittedBounds(TExtended baseMax, TExtended baseMag, TExtended xW, TExtended xAbs, TExtended rMax, float prod,
+                         float muk, TExtended sat, TExtended satRounding, TExtended c, TExtended tiny,
+                         bool withSaturated, float& w, float& ws) {
+  FittedBoundsFormula<TExtended>(baseMax, baseMag, xW, xAbs, rMax, prod, muk, sat, satRounding, c, tiny,
+                                 withSaturated, w, ws);
+}
 #endif
 
 }  // namespace gazety
+
+#undef GAZETY_FORMULA_INLINE

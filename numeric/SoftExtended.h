@@ -81,6 +81,25 @@ class TSoftExtended {
     return Round(negative, ClampExponent(63 - lz + exponent), significand << lz, 0);
   }
 
+  // A double, exactly (FLD m64): every double is an extended value. A
+  // signalling NaN comes out quiet, as FLD leaves it.
+  static constexpr TSoftExtended FromDouble(double v) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+    const bool negative = bits >> 63;
+    const std::uint64_t field = (bits >> 52) & 0x7ff;
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    const std::uint16_t sign = negative ? 0x8000 : 0;
+    if (field - 1 < 0x7fe) [[likely]]
+      return FromBits(static_cast<std::uint16_t>(sign | (field - 1023 + kBias)), (fraction | (std::uint64_t{1} << 52)) << 11);
+    if (field == 0x7ff) {
+      if (fraction == 0) return Infinity(negative);
+      return FromBits(static_cast<std::uint16_t>(sign | kSpecialField), kIntegerBit | kQuietBit | (fraction << 11));
+    }
+    if (fraction == 0) return Zero(negative);
+    const int lz = std::countl_zero(fraction);  // a denormal: value = fraction * 2^-1074
+    return FromBits(static_cast<std::uint16_t>(sign | (kBias + 63 - lz - 1074)), fraction << lz);
+  }
+
   // x * 2^n rounded to nearest (FSCALE): exact unless the result leaves the
   // normal range.
   friend constexpr TSoftExtended Scale(TSoftExtended x, std::int64_t n) {
@@ -169,31 +188,10 @@ class TSoftExtended {
     if (ps.exponent - low > 38 || pe.exponent - low > 38) return false;
     const std::int64_t a = ps.Signed(ps.exponent - low) + pe.Signed(pe.exponent - low);
     if (a == 0) return false;
-    // (s + e) * p, rounded.
     TUnpacked sum{};
-    bool sumNegative = false, sumZero = pp.significand == 0;
-    if (!sumZero) {
-      const std::uint64_t magnitude = a < 0 ? 0 - static_cast<std::uint64_t>(a) : static_cast<std::uint64_t>(a);
-      sumNegative = (a < 0) != pp.negative;
-      sum = RoundNear(WholeTimes(magnitude, pp.significand, low + pp.exponent));
-    }
-    // l * m, exact: 48 bits at most.
-    const std::uint64_t lm = pl.significand * pm.significand;
-    if (lm != 0) {
-      const int lz = std::countl_zero(lm);
-      const TUnpacked product{pl.exponent + pm.exponent + 63 - lz, lm << lz};
-      const bool productNegative = pl.negative != pm.negative;
-      if (sumZero) {
-        sum = product;
-        sumNegative = productNegative;
-      } else {
-        TExact exact{};
-        if (!SumUnpacked(sumNegative, sum, productNegative, product, exact)) return false;
-        sum = RoundNear(exact);
-        sumNegative = exact.negative;
-      }
-    } else if (sumZero) {
-      return false;
+    bool sumNegative = false;
+    if (!ExactLinearSum(a, low, pp, pl, pm, sum, sumNegative)) {
+      if (!RoundedLinearSum(a, low, pp, pl, pm, sum, sumNegative)) return false;
     }
     // * c, + k, each rounded.
     const TExact scaled = ProductUnpacked(sumNegative != c.Negative(), sum, c.UnpackNormal());
@@ -254,6 +252,67 @@ class TSoftExtended {
     const std::uint64_t fraction = bits & 0x7fffff;
     return TSingleParts{field != 0xff, (bits >> 31) != 0, field != 0 ? fraction | 0x800000 : fraction,
                         static_cast<int>(field != 0 ? field : 1) - 150};
+  }
+
+  // (s + e) * p + l * m as TrySingleOfLinear rounds it, s + e = a * 2^low
+  // (a != 0), unpacked with its sign; false where it is zero.
+  //
+  // ExactLinearSum, the common case: |a| below 2^39 makes |a| * p below
+  // 2^63, l * m is below 2^48, and where both, shifted to the lower of
+  // their two exponents, stay below 2^62, the sum is an integer below 2^63
+  // at that exponent: every step is exact, so rounding changes nothing, and
+  // the sum is two shifts and an addition. False (deciding nothing) where
+  // these do not hold, a product is zero, or the sum is.
+  GAZETY_SOFT_HOT static constexpr bool ExactLinearSum(std::int64_t a, int low, const TSingleParts& pp,
+                                                       const TSingleParts& pl, const TSingleParts& pm, TUnpacked& sum,
+                                                       bool& negative) {
+    const std::uint64_t magnitude = a < 0 ? 0 - static_cast<std::uint64_t>(a) : static_cast<std::uint64_t>(a);
+    if (magnitude >> 39 != 0) return false;
+    const std::uint64_t t1 = magnitude * pp.significand, t2 = pl.significand * pm.significand;
+    if (t1 == 0 || t2 == 0) return false;
+    const int q1 = low + pp.exponent, q2 = pl.exponent + pm.exponent;
+    const int q = q1 < q2 ? q1 : q2;
+    const int d1 = q1 - q, d2 = q2 - q;
+    if (d1 + static_cast<int>(std::bit_width(t1)) > 62 || d2 + static_cast<int>(std::bit_width(t2)) > 62) return false;
+    const std::int64_t v1 = static_cast<std::int64_t>(t1 << d1), v2 = static_cast<std::int64_t>(t2 << d2);
+    const std::int64_t x = ((a < 0) != pp.negative ? -v1 : v1) + (pl.negative != pm.negative ? -v2 : v2);
+    if (x == 0) return false;
+    const std::uint64_t xMagnitude = x < 0 ? 0 - static_cast<std::uint64_t>(x) : static_cast<std::uint64_t>(x);
+    const int lz = std::countl_zero(xMagnitude);
+    sum = TUnpacked{q + 63 - lz, xMagnitude << lz};
+    negative = x < 0;
+    return true;
+  }
+
+  // Every other case: (s + e) * p rounded, plus the exact l * m, rounded.
+  static constexpr bool RoundedLinearSum(std::int64_t a, int low, const TSingleParts& pp, const TSingleParts& pl,
+                                         const TSingleParts& pm, TUnpacked& sum, bool& sumNegative) {
+    // (s + e) * p, rounded.
+    const bool sumZero = pp.significand == 0;
+    if (!sumZero) {
+      const std::uint64_t magnitude = a < 0 ? 0 - static_cast<std::uint64_t>(a) : static_cast<std::uint64_t>(a);
+      sumNegative = (a < 0) != pp.negative;
+      sum = RoundNear(WholeTimes(magnitude, pp.significand, low + pp.exponent));
+    }
+    // l * m, exact: 48 bits at most.
+    const std::uint64_t lm = pl.significand * pm.significand;
+    if (lm != 0) {
+      const int lz = std::countl_zero(lm);
+      const TUnpacked product{pl.exponent + pm.exponent + 63 - lz, lm << lz};
+      const bool productNegative = pl.negative != pm.negative;
+      if (sumZero) {
+        sum = product;
+        sumNegative = productNegative;
+      } else {
+        TExact exact{};
+        if (!SumUnpacked(sumNegative, sum, productNegative, product, exact)) return false;
+        sum = RoundNear(exact);
+        sumNegative = exact.negative;
+      }
+    } else if (sumZero) {
+      return false;
+    }
+    return true;
   }
 
   // The whole number magnitude * factor (both non-zero, magnitude below

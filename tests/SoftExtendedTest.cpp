@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "numeric/DoubleEnclosure.h"
 #include "numeric/Extended.h"
 #include "numeric/RoundedFormulas.h"
 #include "numeric/SoftExtended.h"
@@ -298,7 +299,16 @@ TEST(SoftExtended, ConversionsMatchTheX87) {
     std::memcpy(&f, &bits, 4);
     if (std::isnan(f)) f = std::numeric_limits<float>::quiet_NaN() * (bits >> 31 ? -1.0f : 1.0f);
     ASSERT_TRUE(Same(static_cast<long double>(f), TSoft(f))) << bits;
+    // Doubles, subnormal ones every fourth time.
+    const std::uint64_t wide = random() >> (random() % 4 == 0 ? 12 : 0);
+    double d;
+    std::memcpy(&d, &wide, 8);
+    if (std::isnan(d)) d = std::numeric_limits<double>::quiet_NaN() * (wide >> 63 ? -1.0 : 1.0);
+    ASSERT_TRUE(Same(static_cast<long double>(d), TSoft::FromDouble(d))) << wide;
   }
+  for (double d : {0.0, -0.0, DBL_TRUE_MIN, -DBL_TRUE_MIN, DBL_MIN, DBL_MAX, -DBL_MAX, 0x1.ffffffffffffep-1023,
+                   std::numeric_limits<double>::infinity()})
+    EXPECT_TRUE(Same(static_cast<long double>(d), TSoft::FromDouble(d))) << d;
   for (float f : {0.0f, -0.0f, FLT_TRUE_MIN, -FLT_TRUE_MIN, FLT_MIN, FLT_MAX, -FLT_MAX, 0x1.fffffcp-127f,
                   std::numeric_limits<float>::infinity()})
     EXPECT_TRUE(Same(static_cast<long double>(f), TSoft(f))) << f;
@@ -409,6 +419,178 @@ TEST(RoundedFormulas, PortableShortcutsMatchTheX87) {
     ASSERT_TRUE(SameSingle(static_cast<float>(static_cast<long double>(-a) + c + b), portable_formulas::SingleSum3(-a, c, b)));
   }
   EXPECT_GT(taken, engineLike * 9 / 10);
+}
+
+// Two singles summed in double where that is exact, as the offers' and the
+// bounds' spans take them: the extended sum's bits (zero signs included),
+// with the binades swept across the 28 apart the shortcut allows, and on
+// random and edge singles; on either backend.
+TEST(RoundedFormulas, ExactSingleSumIsTheExtendedSum) {
+  std::mt19937_64 random(2614);
+  int taken = 0, tried = 0;
+  auto check = [&](float a, float b) {
+    ++tried;
+    double sum = 0;
+    if (!ExactSingleSum(a, b, sum)) return;
+    ++taken;
+    ASSERT_TRUE(Same(static_cast<long double>(a) + b, TSoft::FromDouble(sum))) << a << " " << b;
+  };
+  for (int gap = 0; gap <= 40; ++gap) {
+    for (float a : {0x1.fffffep0f, 0x1.000002p0f, -0x1.800002p0f}) {
+      const float b = std::ldexp(0x1.fffffep0f, -gap);
+      check(a, b);
+      check(-a, b);
+      check(b, a);
+      check(std::ldexp(a, -126), std::ldexp(b, -126));  // subnormal ends
+    }
+  }
+  for (float zero : {0.0f, -0.0f}) {
+    for (float other : {0.0f, -0.0f, 1.5f, -FLT_TRUE_MIN, FLT_MAX}) {
+      check(zero, other);
+      check(other, zero);
+    }
+  }
+  for (int i = 0; i < 200000; ++i) {
+    const float a = RandomBitsSingle(random);
+    check(a, i % 2 ? std::ldexp(a, -static_cast<int>(random() % 40)) : RandomBitsSingle(random));
+    check(a, -a);
+  }
+  if (portable_formulas::kDoubleShortcuts) {
+    EXPECT_GT(taken, tried / 4);
+  }
+}
+
+// The profit's integer shortcut where (s + e) p + l m is summed exactly in
+// 63 bits: full significands, the two products' exponents swept across the
+// 62-bit limit of the shift and s + e across 2^39, either sign, against the
+// x87 unit.
+TEST(RoundedFormulas, ExactLinearSumAtItsLimits) {
+  const TSoft hundredth = SoftOf(0.01L);
+  const float full = 0x1.fffffep0f, odd = 0x1.000002p0f;
+  int taken = 0;
+  for (int gap = 0; gap <= 40; ++gap) {
+    for (int shift = -70; shift <= 70; ++shift) {
+      for (int signs = 0; signs < 4; ++signs) {
+        const float s = std::ldexp(signs & 1 ? -full : full, gap), e = odd;
+        const float p = signs & 2 ? -full : odd, l = std::ldexp(full, shift), m = -odd;
+        const long double cost = -1234.5L;
+        const float hardware =
+            static_cast<float>(((static_cast<long double>(s) + e) * p + static_cast<long double>(l) * m) * 0.01L + cost);
+        float shortcut = 0.0f;
+        if (TSoft::TrySingleOfLinear(s, e, p, l, m, hundredth, SoftOf(cost), shortcut)) {
+          ++taken;
+          ASSERT_TRUE(SameSingle(hardware, shortcut)) << gap << " " << shift << " " << signs;
+        }
+      }
+    }
+  }
+  EXPECT_GT(taken, 41 * 141 * 4 / 2);
+}
+
+// The double look of the portable formulas decides a single only where
+// every value within its error bound rounds to it: at a midpoint between
+// two singles (a tie) or within the bound of one it must leave the value to
+// the extended evaluation, just off it where the bound is small it decides.
+TEST(RoundedFormulas, EnclosureDecidesOnlyClearOfMidpoints) {
+  const float singles[] = {1.0f, 0.01f, 3.0e7f, FLT_MIN, FLT_TRUE_MIN, 1.5e-40f, 0x1.fffffcp127f, 0x1.fffffep126f};
+  for (float f : singles) {
+    for (int side : {-1, 1}) {
+      const float neighbour = std::nextafter(f, side < 0 ? 0.0f : INFINITY);
+      const double midpoint = (static_cast<double>(f) + neighbour) / 2;
+      float out = 0.0f;
+      // At the midpoint: never, whatever the magnitude behind it.
+      EXPECT_FALSE(TEnclosure::Of(midpoint).SingleNear(out)) << f;
+      EXPECT_FALSE(TEnclosure::Of(-midpoint).SingleNear(out)) << f;
+      // A quarter of the gap from the midpoint toward f: f, with either sign.
+      const double inside = midpoint - (midpoint - f) / 2;
+      ASSERT_TRUE(TEnclosure::Of(inside).SingleNear(out)) << f;
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(out), std::bit_cast<std::uint32_t>(f));
+      ASSERT_TRUE(TEnclosure::Of(-inside).SingleNear(out)) << f;
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(out), std::bit_cast<std::uint32_t>(-f));
+      // The same value as a difference of two large terms: its error bound
+      // then covers the midpoint, and nothing is decided.
+      const double big = 0x1p30 * (inside < 1 ? 1 : inside);
+      EXPECT_FALSE((TEnclosure::Of(inside + big) - TEnclosure::Of(big)).SingleNear(out)) << f;
+    }
+  }
+  float out = 0.0f;
+  EXPECT_FALSE(TEnclosure::Of(0.0).SingleNear(out));
+  EXPECT_FALSE(TEnclosure::Of(0x1p-160).SingleNear(out));  // rounds to zero
+  EXPECT_FALSE(TEnclosure::Of(FLT_MAX).SingleNear(out));
+  EXPECT_FALSE(TEnclosure::Of(1e39).SingleNear(out));
+  EXPECT_FALSE(TEnclosure::Of(INFINITY).SingleNear(out));
+  EXPECT_FALSE(TEnclosure::Of(NAN).SingleNear(out));
+  EXPECT_TRUE(TEnclosure::Fits(0.0) && TEnclosure::Fits(0x1p-600) && TEnclosure::Fits(-0x1p599));
+  EXPECT_FALSE(TEnclosure::Fits(0x1p-601) || TEnclosure::Fits(0x1p600) || TEnclosure::Fits(INFINITY) ||
+               TEnclosure::Fits(NAN));
+}
+
+// The plan bounds' formulas: the portable entry points (a double look,
+// else the expression) against the expressions on the x87 unit, on values
+// as the bounds see them (a summary's base figures from sold and unsold
+// copies, offers, prices, and the rounding allowances), flat and cancelling
+// prices, and random and edge operands: subnormal singles, zeros,
+// infinities, NaN, values near the double range the look refuses.
+TEST(RoundedFormulas, BoundShortcutsMatchTheX87) {
+  std::mt19937_64 random(2612);
+  TOperands operands(2613);
+  const std::vector<long double> edges = EdgeOperands();
+  const TSoft hundredth = SoftOf(0.01L), tiny = SoftOf(0x1p-54L);
+  auto edgeOrRandom = [&](long double other) {
+    return random() % 3 == 0 ? edges[random() % edges.size()] : operands.Next(other);
+  };
+  auto anySingle = [&] {
+    return random() % 4 == 0 ? static_cast<float>(edges[random() % edges.size()]) : RandomBitsSingle(random);
+  };
+  for (int i = 0; i < 300000; ++i) {
+    long double baseMax, baseMag, lStar, xW, xAbs, rMax, satRounding;
+    float prod, muk, sat;
+    if (i % 4 != 3) {
+      const std::int32_t n = static_cast<std::int32_t>(random() % 3000);
+      const float weight = static_cast<float>(random() % 10000) / 97.0f;
+      const float sold = static_cast<float>(static_cast<long double>(n) * weight);
+      const float leftover = static_cast<float>(static_cast<long double>(n) * (100 - weight));
+      prod = static_cast<float>(random() % 500) / 100.0f;
+      muk = i % 4 == 2 ? prod : static_cast<float>(static_cast<int>(random() % 400) - 50) / 100.0f;
+      const long double cost = static_cast<long double>(-n) * (i % 4 == 2 ? prod : static_cast<float>(random() % 300) / 100.0f);
+      baseMax = (static_cast<long double>(sold) * prod + static_cast<long double>(leftover) * muk) * 0.01L + cost;
+      baseMag = (std::fabs(static_cast<long double>(sold)) * std::fabs(prod) +
+                 std::fabs(static_cast<long double>(leftover)) * std::fabs(muk)) * 0.01L + std::fabs(cost);
+      const float offer = static_cast<float>(0.15L * static_cast<long double>(random() % 300000));
+      lStar = random() % 2 ? static_cast<long double>(offer) + static_cast<float>(random() % 1000) / 7.0f : leftover;
+      xW = offer;
+      xAbs = std::fmax(std::fabs(xW), static_cast<long double>(static_cast<float>(random() % 5000) / 3.0f));
+      rMax = std::ldexp(1.0L, -static_cast<int>(random() % 150)) + xAbs * 0x1p-63L;
+      sat = static_cast<float>(baseMax + static_cast<long double>(leftover) * (static_cast<long double>(prod) - muk) * 0.01L);
+      satRounding = std::ldexp(1.0L, -static_cast<int>(random() % 150));
+    } else {
+      baseMax = edgeOrRandom(1.0L), baseMag = std::fabs(edgeOrRandom(baseMax)), lStar = edgeOrRandom(baseMax);
+      xW = edgeOrRandom(lStar), xAbs = std::fabs(edgeOrRandom(xW)), rMax = std::fabs(edgeOrRandom(1.0L));
+      satRounding = std::fabs(edgeOrRandom(rMax));
+      prod = anySingle(), muk = anySingle(), sat = anySingle();
+    }
+    const long double p = prod, m = muk, margin = p - m, c = 0.01L, t = 0x1p-54L;
+    {
+      const long double mag = baseMag + std::fabs(lStar) * (std::fabs(p) + std::fabs(m) + std::fabs(margin)) * c;
+      const float hardware = static_cast<float>(baseMax + lStar * margin * c + mag * t);
+      const float portable = portable_formulas::SaturatedBound(SoftOf(baseMax), SoftOf(baseMag), SoftOf(lStar), prod,
+                                                               muk, hundredth, tiny);
+      ASSERT_TRUE(SameSingle(hardware, portable)) << i << ": " << hardware << " " << portable;
+    }
+    const long double mag = baseMag + (xAbs * (std::fabs(p) + std::fabs(m) + std::fabs(margin)) + rMax * std::fabs(m)) * c;
+    const float w = static_cast<float>(baseMax + (xW * margin + rMax * std::fabs(m)) * c + mag * t);
+    const float ws = static_cast<float>(static_cast<long double>(sat) + satRounding + rMax * std::fabs(m) * c + mag * t);
+    for (bool withSaturated : {false, true}) {
+      float pw = 0.0f, pws = 0.0f;
+      portable_formulas::FittedBounds(SoftOf(baseMax), SoftOf(baseMag), SoftOf(xW), SoftOf(xAbs), SoftOf(rMax), prod,
+                                      muk, SoftOf(static_cast<long double>(sat)), SoftOf(satRounding), hundredth, tiny,
+                                      withSaturated, pw, pws);
+      ASSERT_TRUE(SameSingle(w, pw)) << i << ": " << w << " " << pw;
+      if (withSaturated) {
+        ASSERT_TRUE(SameSingle(ws, pws)) << i << ": " << ws << " " << pws;
+      }
+    }
+  }
 }
 
 #endif  // x87 long double
