@@ -197,8 +197,8 @@ class TBestFirst {
     // in lots; false once the budget is spent (the search then gives up).
     // The plans of the regions it skipped are handed over with the work,
     // for the check at the checkpoint: once the work first reaches it, the
-    // search gives up unless it has skipped at least as many plans as it
-    // has worked through.
+    // search gives up unless it has skipped at least a quarter as many plans
+    // as it has worked through (kBestFirstCheckRatio).
     bool Spend(std::int64_t plans) {
       spent_ += plans;
       if (spent_ < kSpendLot) return true;
@@ -207,7 +207,7 @@ class TBestFirst {
       spent_ = 0;
       skipped_ = 0;
       const bool checkNow = total >= s_.checkpoint_ && !s_.checked_.exchange(true, std::memory_order_relaxed);
-      if (total <= s_.budget_ && !(checkNow && skipped < total)) return true;
+      if (total <= s_.budget_ && !(checkNow && skipped < total / kBestFirstCheckRatio)) return true;
       s_.abandoned_.store(true);
       s_.stopped_.store(true);
       return false;

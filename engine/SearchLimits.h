@@ -48,12 +48,15 @@ inline constexpr std::int64_t kBestFirstFlatPlans = std::int64_t{1} << 12;
 // skips most of the cube stays well under it).
 inline constexpr std::int64_t kBestFirstBudgetMinPlans = std::int64_t{1} << 24;
 inline constexpr std::int64_t kBestFirstBudgetShare = 8;
-// Most landscapes where the search pays have skipped more plans than it
-// has evaluated long before the budget; where it has not once the work
-// reaches 1/kBestFirstCheckShare of the cube (landscapes of rounding noise:
-// flat prices, fractional weights), it gives up there instead of spending
-// the whole budget first.
+// The landscapes where the search pays have skipped a good part of the
+// plans it has evaluated long before the budget (at B = 300 three to a
+// hundred times as many, the scaled flat family at B = 1000 nine tenths);
+// where it has skipped less than 1/kBestFirstCheckRatio of them once the
+// work reaches 1/kBestFirstCheckShare of the cube (landscapes of rounding
+// noise: flat prices, fractional spills, below a tenth), it gives up there
+// instead of spending the whole budget first.
 inline constexpr std::int64_t kBestFirstCheckShare = 64;
+inline constexpr std::int64_t kBestFirstCheckRatio = 4;
 
 // Largest searchBound that gets per-paper tables (about 48 bytes per
 // quantity and paper, and as much again for the region bounds); above it
