@@ -147,20 +147,13 @@ bool FittedBelowSaturated(const TPaperPrices& price, const TRegionSummary& r, fl
                           TExtended xAbs, TExtended rMax) {
   const TExtended muk = Abs(static_cast<TExtended>(price.muk));
   if (!(margin > 0) || margin < muk * ExtendedFromParts(false, 1, -20)) return false;
-  // The fitted bound's magnitude, as RegionReceiverBound forms it.
-  const TExtended prod = Abs(static_cast<TExtended>(price.prod));
-  const TExtended mag = r.baseMag + (xAbs * (prod + muk + Abs(margin)) + rMax * muk) * kHundredth;
-  const TExtended lMin = r.leftoverMin, lMax = r.leftoverMax;
-  const TExtended lAbsMin = lMin > 0 ? lMin : lMax < 0 ? -lMax : TExtended(0);
-  const TExtended lAbsMax = Max(Abs(lMin), Abs(lMax));
-  TExtended step = Max(lAbsMin * ExtendedFromParts(false, 1, -25), ExtendedFromParts(false, 1, -149));
-  const TExtended gap = lMin - static_cast<TExtended>(eTop);
-  if (gap > 0) step = Max(step, gap * ExtendedFromParts(false, 1, -1));
-  const TExtended decrease = step * margin * ExtendedFromParts(false, 1, -2) * kHundredth;
-  const TExtended bracketMag = r.baseMag + lAbsMax * Abs(margin) * kHundredth;
-  const TExtended slack = SingleRoundingMax(Abs(static_cast<TExtended>(r.saturatedMax))) +
-                          (mag + bracketMag) * ExtendedFromParts(false, 1, -52);
-  return decrease >= slack;
+  // The fitted bound's magnitude is formed as RegionReceiverBound forms it
+  // (numeric/RoundedFormulas.h: BelowSaturatedFormula).
+  const float lMin = r.leftoverMin, lMax = r.leftoverMax;
+  const float lAbsMin = lMin > 0 ? lMin : lMax < 0 ? -lMax : 0.0f;
+  const float lAbsMax = MaxF(std::fabs(lMin), std::fabs(lMax));
+  return BelowSaturated(r.baseMag, margin, xAbs, rMax, std::fabs(price.prod), std::fabs(price.muk), lAbsMin, lMin, eTop,
+                        lAbsMax, SingleRoundingMax(Abs(static_cast<TExtended>(r.saturatedMax))), kHundredth);
 }
 
 }  // namespace
@@ -306,7 +299,9 @@ float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TO
       // shrinking, and at zero it is nothing.)
       // ws = sat + SingleRoundingMax(|sat|) + rMax |muk| c + mag 2^-54.
       fitted = MinF(fitted, ws);
-      if (FittedBelowSaturated(price, r, eTop, margin, xAbs, rMax)) fitted = MinF(fitted, r.saturatedMax);
+      // (Only a lower saturatedMax can change `fitted`: the test is skipped
+      // where it would not.)
+      if (r.saturatedMax < fitted && FittedBelowSaturated(price, r, eTop, margin, xAbs, rMax)) fitted = r.saturatedMax;
     }
     take(fitted);
   }

@@ -42,6 +42,16 @@
 // within err of v rounds to f, ties excluded. Zero, the largest single,
 // infinities and NaNs are left to the extended evaluation.
 //
+// Comparing. Where a formula ends in a comparison instead (a >= b), the
+// two sides are enclosed alike: with each side's extended value within
+// Error() of its double one, a.v - 2 Error(a) > b.v + 2 Error(b) (each side
+// computed with one rounding, which errs by far less than the second
+// Error()) means the extended a exceeds the extended b, and the mirror
+// image the reverse; between the two `Compare` leaves it to the extended
+// evaluation. Max(a, b) moves neither side's value further from its exact
+// one than the larger of their two distances, so it takes the sum of the
+// two magnitudes (which bounds that and the value) and no rounding.
+//
 // Data flow: RoundedFormulas.h builds the formulas' enclosures from their
 // inputs and, where `SingleNear` decides, skips the extended evaluation.
 #pragma once
@@ -72,6 +82,10 @@ class TEnclosure {
   // |x|: the same magnitude.
   friend constexpr TEnclosure Abs(TEnclosure a) { return TEnclosure(a.value_ < 0 ? -a.value_ : a.value_, a.magnitude_); }
 
+  friend constexpr TEnclosure Max(TEnclosure a, TEnclosure b) {
+    return TEnclosure(a.value_ < b.value_ ? b.value_ : a.value_, a.magnitude_ + b.magnitude_);
+  }
+
   constexpr double Value() const { return value_; }
   constexpr double Error() const { return magnitude_ * 0x1p-45; }
 
@@ -80,6 +94,15 @@ class TEnclosure {
   static constexpr bool Fits(double v) {
     const std::uint64_t field = (std::bit_cast<std::uint64_t>(v) >> 52) & 0x7ff;
     return v == 0 || (field >= 1023 - 600 && field < 1023 + 600);
+  }
+
+  // +1 where the extended a surely exceeds the extended b, -1 where it
+  // surely lies below, 0 where the enclosures overlap (see Comparing).
+  static constexpr int Compare(TEnclosure a, TEnclosure b) {
+    const double ea = 2 * a.Error(), eb = 2 * b.Error();
+    if (a.value_ - ea > b.value_ + eb) return 1;
+    if (a.value_ + ea < b.value_ - eb) return -1;
+    return 0;
   }
 
   // The single every value within Error() of Value() rounds to, in `out`;

@@ -31,6 +31,11 @@
 //   FittedBounds(...)        (engine/PlanRegions.cpp): in double with a
 //                            bound of the error, as the profit, else the
 //                            expressions.
+//   BelowSaturated(...)      the test of FittedBelowSaturated (the same
+//                            file), decrease >= slack: both sides enclosed
+//                            in double, compared where the enclosures lie
+//                            apart (TEnclosure::Compare), else the
+//                            expression.
 //
 // The double shortcuts need double arithmetic rounded once per operation
 // (FLT_EVAL_METHOD 0: any IEEE double unit but the x87's own); elsewhere the
@@ -109,6 +114,31 @@ constexpr void FittedBoundsFormula(X baseMax, X baseMag, X xW, X xAbs, X rMax, f
   const X mag = baseMag + (xAbs * (Abs(p) + Abs(m) + Abs(margin)) + rMax * Abs(m)) * c;
   w = static_cast<float>(baseMax + (xW * margin + rMax * Abs(m)) * c + mag * tiny);
   if (withSaturated) ws = static_cast<float>(sat + satRounding + rMax * Abs(m) * c + mag * tiny);
+}
+// FittedBelowSaturated's test (engine/PlanRegions.cpp, where its argument
+// stands): with prod, muk the prices' magnitudes and margin = prod - muk > 0,
+//   mag      = baseMag + (xAbs (prod + muk + |margin|) + rMax muk) c
+//   step     = max(|L|min 2^-25, 2^-149, (lMin - eTop) / 2 where lMin > eTop)
+//   decrease = step margin 2^-2 c
+//   slack    = satRounding + (mag + baseMag + |L|max |margin| c) 2^-52
+// and true where decrease >= slack. The powers of two are singles, exact.
+template <class X>
+constexpr bool BelowSaturatedFormula(X baseMag, X margin, X xAbs, X rMax, float prodAbs, float mukAbs,
+                                     float leftoverAbsMin, float leftoverMin, float eTop, float leftoverAbsMax,
+                                     X satRounding, X c) {
+  const X prod = prodAbs, muk = mukAbs;
+  const X mag = baseMag + (xAbs * (prod + muk + Abs(margin)) + rMax * muk) * c;
+  X step = static_cast<X>(leftoverAbsMin) * static_cast<X>(0x1p-25f);
+  if (step < static_cast<X>(0x1p-149f)) step = static_cast<X>(0x1p-149f);
+  if (leftoverMin > eTop) {
+    // lMin - eTop > 0 in extended exactly where it is in singles.
+    const X half = (static_cast<X>(leftoverMin) - eTop) * static_cast<X>(0x1p-1f);
+    if (step < half) step = half;
+  }
+  const X decrease = step * margin * static_cast<X>(0x1p-2f) * c;
+  const X bracketMag = baseMag + static_cast<X>(leftoverAbsMax) * Abs(margin) * c;
+  const X slack = satRounding + (mag + bracketMag) * static_cast<X>(0x1p-52f);
+  return decrease >= slack;
 }
 template <class X>
 constexpr float DifferenceFormula(float a, float b) {
@@ -217,6 +247,34 @@ inline void FittedBounds(TSoftExtended baseMax, TSoftExtended baseMag, TSoftExte
                                      withSaturated, w, ws);
 }
 
+// The enclosures count 24 roundings: six conversions (baseMag, margin,
+// xAbs, rMax, satRounding, c; the singles and the first step are exact in
+// double) and 18 operations. The step's maximum is TEnclosure's Max.
+inline bool BelowSaturated(TSoftExtended baseMag, TSoftExtended margin, TSoftExtended xAbs, TSoftExtended rMax,
+                           float prodAbs, float mukAbs, float leftoverAbsMin, float leftoverMin, float eTop,
+                           float leftoverAbsMax, TSoftExtended satRounding, TSoftExtended c) {
+  if constexpr (kDoubleShortcuts) {
+    const double bg = baseMag.ToDouble(), mg = margin.ToDouble(), xa = xAbs.ToDouble();
+    const double rm = rMax.ToDouble(), sr = satRounding.ToDouble(), cd = c.ToDouble();
+    if (DoubleInputsFit(bg, mg, xa) && DoubleInputsFit(rm, sr, cd)) [[likely]] {
+      using E = TEnclosure;
+      const E p = E::Of(prodAbs), m = E::Of(mukAbs), mar = E::Of(mg), cc = E::Of(cd), base = E::Of(bg);
+      const E mag = base + (E::Of(xa) * (p + m + Abs(mar)) + E::Of(rm) * m) * cc;
+      const double floor = static_cast<double>(leftoverAbsMin) * 0x1p-25;  // exact: at least 2^-174
+      E step = E::Of(floor < 0x1p-149 ? 0x1p-149 : floor);
+      if (leftoverMin > eTop) step = Max(step, (E::Of(leftoverMin) - E::Of(eTop)) * E::Of(0x1p-1));
+      const E decrease = step * mar * E::Of(0x1p-2) * cc;
+      const E bracketMag = base + E::Of(leftoverAbsMax) * Abs(mar) * cc;
+      const E slack = E::Of(sr) + (mag + bracketMag) * E::Of(0x1p-52);
+      const int order = E::Compare(decrease, slack);
+      if (order != 0) [[likely]]
+        return order > 0;
+    }
+  }
+  return BelowSaturatedFormula<TSoftExtended>(baseMag, margin, xAbs, rMax, prodAbs, mukAbs, leftoverAbsMin,
+                                              leftoverMin, eTop, leftoverAbsMax, satRounding, c);
+}
+
 }  // namespace portable_formulas
 
 #if defined(GAZETY_EXTENDED_PORTABLE)
@@ -236,7 +294,19 @@ inline void FittedBounds(TExtended baseMax, TExtended baseMag, TExtended xW, TEx
   portable_formulas::FittedBounds(baseMax, baseMag, xW, xAbs, rMax, prod, muk, sat, satRounding, c, tiny,
                                   withSaturated, w, ws);
 }
+inline bool BelowSaturated(TExtended baseMag, TExtended margin, TExtended xAbs, TExtended rMax, float prodAbs,
+                           float mukAbs, float leftoverAbsMin, float leftoverMin, float eTop, float leftoverAbsMax,
+                           TExtended satRounding, TExtended c) {
+  return portable_formulas::BelowSaturated(baseMag, margin, xAbs, rMax, prodAbs, mukAbs, leftoverAbsMin, leftoverMin,
+                                           eTop, leftoverAbsMax, satRounding, c);
+}
 #else
+inline bool BelowSaturated(TExtended baseMag, TExtended margin, TExtended xAbs, TExtended rMax, float prodAbs,
+                           float mukAbs, float leftoverAbsMin, float leftoverMin, float eTop, float leftoverAbsMax,
+                           TExtended satRounding, TExtended c) {
+  return BelowSaturatedFormula<TExtended>(baseMag, margin, xAbs, rMax, prodAbs, mukAbs, leftoverAbsMin, leftoverMin,
+                                          eTop, leftoverAbsMax, satRounding, c);
+}
 inline float SingleDifference(float a, float b) { return DifferenceFormula<TExtended>(a, b); }
 inline float SingleSum3(float a, float b, float c) { return Sum3Formula<TExtended>(a, b, c); }
 inline float SingleOfLinear(float s, float e, float p, float l, float m, TExtended c, TExtended k) {

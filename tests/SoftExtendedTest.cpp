@@ -542,9 +542,10 @@ TEST(RoundedFormulas, BoundShortcutsMatchTheX87) {
   auto anySingle = [&] {
     return random() % 4 == 0 ? static_cast<float>(edges[random() % edges.size()]) : RandomBitsSingle(random);
   };
+  int belowSaturated[2] = {0, 0};
   for (int i = 0; i < 300000; ++i) {
     long double baseMax, baseMag, lStar, xW, xAbs, rMax, satRounding;
-    float prod, muk, sat;
+    float prod, muk, sat, leftoverMin, leftoverMax, eTop;
     if (i % 4 != 3) {
       const std::int32_t n = static_cast<std::int32_t>(random() % 3000);
       const float weight = static_cast<float>(random() % 10000) / 97.0f;
@@ -563,11 +564,15 @@ TEST(RoundedFormulas, BoundShortcutsMatchTheX87) {
       rMax = std::ldexp(1.0L, -static_cast<int>(random() % 150)) + xAbs * 0x1p-63L;
       sat = static_cast<float>(baseMax + static_cast<long double>(leftover) * (static_cast<long double>(prod) - muk) * 0.01L);
       satRounding = std::ldexp(1.0L, -static_cast<int>(random() % 150));
+      leftoverMax = leftover;
+      leftoverMin = static_cast<float>(static_cast<long double>(leftover) * static_cast<float>(random() % 101) / 100.0f);
+      eTop = random() % 2 ? offer : leftoverMin - static_cast<float>(random() % 64);
     } else {
       baseMax = edgeOrRandom(1.0L), baseMag = std::fabs(edgeOrRandom(baseMax)), lStar = edgeOrRandom(baseMax);
       xW = edgeOrRandom(lStar), xAbs = std::fabs(edgeOrRandom(xW)), rMax = std::fabs(edgeOrRandom(1.0L));
       satRounding = std::fabs(edgeOrRandom(rMax));
       prod = anySingle(), muk = anySingle(), sat = anySingle();
+      leftoverMin = anySingle(), leftoverMax = anySingle(), eTop = anySingle();
     }
     const long double p = prod, m = muk, margin = p - m, c = 0.01L, t = 0x1p-54L;
     {
@@ -590,7 +595,22 @@ TEST(RoundedFormulas, BoundShortcutsMatchTheX87) {
         ASSERT_TRUE(SameSingle(ws, pws)) << i << ": " << ws << " " << pws;
       }
     }
+    {
+      const float absMin = leftoverMin > 0 ? leftoverMin : leftoverMax < 0 ? -leftoverMax : 0.0f;
+      const float absMax = std::fmax(std::fabs(leftoverMin), std::fabs(leftoverMax));
+      const bool hardware = BelowSaturatedFormula<long double>(baseMag, margin, xAbs, rMax, std::fabs(prod),
+                                                               std::fabs(muk), absMin, leftoverMin, eTop, absMax,
+                                                               satRounding, c);
+      const bool portable = portable_formulas::BelowSaturated(SoftOf(baseMag), SoftOf(margin), SoftOf(xAbs),
+                                                              SoftOf(rMax), std::fabs(prod), std::fabs(muk), absMin,
+                                                              leftoverMin, eTop, absMax, SoftOf(satRounding), hundredth);
+      ASSERT_EQ(hardware, portable) << i;
+      ++belowSaturated[hardware ? 1 : 0];
+    }
   }
+  // Both answers drawn often, so each side of the comparison is held.
+  EXPECT_GT(belowSaturated[0], 1000);
+  EXPECT_GT(belowSaturated[1], 1000);
 }
 
 #endif  // x87 long double
