@@ -334,8 +334,8 @@ TEST(SearchDifferential, OneHugePaperRaisesInVisitingOrder) {
 // larger in magnitude than what it has unsold. Here the spiller's levels 0,
 // 20 and 40, seen on -98, 198 and -99 days, spill nothing at quantity 0 and
 // -4950 per copy bought up to 20 (weights in percent), and the receiver's
-// prices near 1e36 make its profit overflow from the spiller's quantity 9
-// on, while every paper's own figures stay far inside the single range. A
+// prices near 1e36 make its profit overflow once the spiller buys 9
+// copies, while every paper's own figures stay far inside the single range. A
 // region that holds such plans may overflow although the receiver's own
 // leftover is small: the search must raise at the direct loop's plan, after
 // the same reports, and never skip the plan or drop it by a bound.
