@@ -328,6 +328,51 @@ TEST(SearchDifferential, OneHugePaperRaisesInVisitingOrder) {
   }
 }
 
+// Negative day counts give a paper negative weights, and with them a
+// negative shortage and spill. A negative offer fits into any unsold copies
+// that are not negative, so the receiver sells all of it: an extra far
+// larger in magnitude than what it has unsold. Here the spiller's levels 0,
+// 20 and 40, seen on -98, 198 and -99 days, spill nothing at quantity 0 and
+// -4950 per copy bought up to 20 (weights in percent), and the receiver's
+// prices near 1e36 make its profit overflow once the spiller buys 9
+// copies, while every paper's own figures stay far inside the single range. A
+// region that holds such plans may overflow although the receiver's own
+// leftover is small: the search must raise at the direct loop's plan, after
+// the same reports, and never skip the plan or drop it by a bound.
+TEST(SearchDifferential, NegativeOfferBeyondTheLeftoverRaisesInVisitingOrder) {
+  struct Case {
+    int receiver;
+    int spiller;
+    const char* name;
+  };
+  // Paper 1 meets the overflow in the first unit, from x2 = 9; paper 3
+  // (offered the row's spills) in unit x1 = 9, after nine whole units.
+  const Case cases[] = {{0, 1, "paper 1 offered paper 2's spill"}, {2, 0, "paper 3 offered paper 1's spill"}};
+  for (const Case& c : cases) {
+    TScenario s;
+    for (TPaperInput& paper : s.paper) {
+      paper = TPaperInput{0.5f, 1.0f, 0.2f, {0, 3, 5, 7, 9, 12}, {3, 17, 37, 29, 12, 2}};
+    }
+    s.paper[c.receiver].pok *= 1e36f, s.paper[c.receiver].prod *= 1e36f, s.paper[c.receiver].muk *= 1e36f;
+    s.paper[c.spiller].shtuk = {0, 20, 40, 0, 0, 0};
+    s.paper[c.spiller].dnej = {-98, 198, -99, 0, 0, 0};
+    s.share = ShareFromPercent(100);
+    const TPreparedScenario p = PrepareDemand(s);
+    // The overflow comes from the allocation alone: no table entry
+    // overflows, and the regions may be pruned.
+    TPlanTables t;
+    ASSERT_EQ(BuildPlanTables(p, nullptr, t), TSearchEnd::Completed);
+    ASSERT_FALSE(t.anyOverflows) << c.name;
+    ASSERT_TRUE(t.prune) << c.name;
+    const std::vector<Event> direct = DirectTrace(p);
+    ASSERT_EQ(direct.back().kind, Event::Overflow) << c.name;
+    ASSERT_TRUE(std::any_of(direct.begin(), direct.end(), [](const Event& e) { return e.kind == Event::Improvement; }))
+        << c.name;
+    ExpectSameAsDirect(p, c.name);
+    ExpectRegionsHold(p, t, c.name);
+  }
+}
+
 // Every total is 0, so every plan ties and is reported: far more reports per
 // x1 than a worker may hold back.
 TEST(SearchDifferential, EveryPlanTies) {
