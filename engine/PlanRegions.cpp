@@ -30,31 +30,68 @@ constexpr TExtended kSlack = ExtendedFromParts(false, 1, -54);
 // rounding v can at most reach that single, and the binades below have
 // smaller ulps). 2^-149 stands for the lowest binades (half their ulp is
 // 2^-150). A span beyond the single range gets 2^-23 of it instead.
-TExtended SingleRoundingMax(TExtended span) {
-  float top = static_cast<float>(span);
-  if (top < span) top = std::bit_cast<float>(std::bit_cast<std::uint32_t>(top) + 1);  // the next single up
-  if (!std::isfinite(top)) return span * ExtendedFromParts(false, 1, -23);
+TExtended HalfUlpOfBinade(float top) {
   const std::uint32_t biased = (std::bit_cast<std::uint32_t>(top) >> 23) & 0xff;
   // 2^(biased - 151): a normal single above biased 24, a subnormal one down
   // to biased 2.
   const std::uint32_t half = biased > 24 ? (biased - 24) << 23 : biased >= 2 ? 1u << (biased - 2) : 1u;
   return std::bit_cast<float>(half);
 }
+TExtended SingleRoundingMax(TExtended span) {
+  float top = static_cast<float>(span);
+  if (top < span) top = std::bit_cast<float>(std::bit_cast<std::uint32_t>(top) + 1);  // the next single up
+  if (!std::isfinite(top)) return span * ExtendedFromParts(false, 1, -23);
+  return HalfUlpOfBinade(top);
+}
+// The same for span = |v| of a single v, which is its own single.
+TExtended SingleRoundingMax(float v) {
+  const float top = std::fabs(v);
+  if (!std::isfinite(top)) return SingleRoundingMax(static_cast<TExtended>(top));
+  return HalfUlpOfBinade(top);
+}
 
 // The largest |L - x| over L in {lMin, lMax} and x in {lo, hi}, each
 // difference in extended: in double where all four are exact there (the
 // same values, the same choices: Max picks as below, std::fabs clears the
 // sign as Abs does).
-TExtended NewLeftoverSpan(float lMin, float lMax, float lo, float hi) {
+bool NewLeftoverSpanInDouble(float lMin, float lMax, float lo, float hi, double& span) {
   double d[4];
   if (ExactSingleSum(lMax, -lo, d[0]) && ExactSingleSum(lMax, -hi, d[1]) && ExactSingleSum(lMin, -lo, d[2]) &&
       ExactSingleSum(lMin, -hi, d[3])) [[likely]] {
     auto maxD = [](double a, double b) { return a < b ? b : a; };
-    return ExtendedFromDouble(
-        maxD(maxD(std::fabs(d[0]), std::fabs(d[1])), maxD(std::fabs(d[2]), std::fabs(d[3]))));
+    span = maxD(maxD(std::fabs(d[0]), std::fabs(d[1])), maxD(std::fabs(d[2]), std::fabs(d[3])));
+    return true;
   }
+  return false;
+}
+TExtended NewLeftoverSpan(float lMin, float lMax, float lo, float hi) {
+  double span = 0;
+  if (NewLeftoverSpanInDouble(lMin, lMax, lo, hi, span)) [[likely]]
+    return ExtendedFromDouble(span);
   const TExtended l0 = lMin, l1 = lMax, x0 = lo, x1 = hi;
   return Max(Max(Abs(l1 - x0), Abs(l1 - x1)), Max(Abs(l0 - x0), Abs(l0 - x1)));
+}
+
+// The largest rounding of a new leftover, rMax = SingleRoundingMax(span (1 +
+// 2^-63)) + span 2^-63 with span = NewLeftoverSpan(...) (see the bound's
+// argument below). Where the span is a double d below the largest single,
+// span (1 + 2^-63) lies one or two extended steps above d (d 2^-63 is one
+// to two of them), and every single above d is at least 2^11 steps away (d
+// has at most 53 significant bits, a single is a double too): the single it
+// rounds up to is the smallest single above d, found without the extended
+// product.
+TExtended NewLeftoverRoundingMax(float lMin, float lMax, float lo, float hi) {
+  constexpr TExtended kExtendedRounding = ExtendedFromParts(false, 1, -63);
+  double d = 0;
+  if (NewLeftoverSpanInDouble(lMin, lMax, lo, hi, d) && d < static_cast<double>(std::numeric_limits<float>::max()))
+      [[likely]] {
+    float top = static_cast<float>(d);
+    if (static_cast<double>(top) <= d) top = std::bit_cast<float>(std::bit_cast<std::uint32_t>(top) + 1);
+    return HalfUlpOfBinade(top) + ExtendedFromDouble(d) * kExtendedRounding;
+  }
+  constexpr TExtended kWidened = ExtendedFromParts(false, 0x8000000000000001, -63);  // 1 + 2^-63
+  const TExtended span = NewLeftoverSpan(lMin, lMax, lo, hi);
+  return SingleRoundingMax(span * kWidened) + span * kExtendedRounding;
 }
 
 TRegionSummary EntrySummary(const TPaperPrices& price, const TPaperEntry& e) {
@@ -153,7 +190,7 @@ bool FittedBelowSaturated(const TPaperPrices& price, const TRegionSummary& r, fl
   const float lAbsMin = lMin > 0 ? lMin : lMax < 0 ? -lMax : 0.0f;
   const float lAbsMax = MaxF(std::fabs(lMin), std::fabs(lMax));
   return BelowSaturated(r.baseMag, margin, xAbs, rMax, std::fabs(price.prod), std::fabs(price.muk), lAbsMin, lMin, eTop,
-                        lAbsMax, SingleRoundingMax(Abs(static_cast<TExtended>(r.saturatedMax))), kHundredth);
+                        lAbsMax, SingleRoundingMax(r.saturatedMax), kHundredth);
 }
 
 }  // namespace
@@ -271,10 +308,7 @@ float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TO
                                          price.muk >= 0.0f ? newLeftoverHi : newLeftoverLo, r.costMax);
 
     const TExtended xW = margin >= 0 ? eTop : eLo;
-    const TExtended span = NewLeftoverSpan(r.leftoverMin, r.leftoverMax, eLo, eTop);
-    constexpr TExtended kExtendedRounding = ExtendedFromParts(false, 1, -63);
-    constexpr TExtended kWidened = ExtendedFromParts(false, 0x8000000000000001, -63);  // 1 + 2^-63
-    const TExtended rMax = SingleRoundingMax(span * kWidened) + span * kExtendedRounding;
+    const TExtended rMax = NewLeftoverRoundingMax(r.leftoverMin, r.leftoverMax, eLo, eTop);
     const TExtended xAbs = MaxF(std::fabs(eLo), std::fabs(eTop));  // Max(Abs(lo), Abs(hi))
     // mag = baseMag + (xAbs (|prod| + |muk| + |prod - muk|) + rMax |muk|) c,
     // w = baseMax + (xW (prod - muk) + rMax |muk|) c + mag 2^-54, and the
@@ -283,7 +317,7 @@ float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TO
     const bool withSaturated = margin >= 0;
     float w = 0.0f, ws = 0.0f;
     FittedBounds(r.baseMax, r.baseMag, xW, xAbs, rMax, price.prod, price.muk, sat,
-                 withSaturated ? SingleRoundingMax(Abs(sat)) : TExtended{0}, kHundredth, kSlack, withSaturated, w, ws);
+                 withSaturated ? SingleRoundingMax(r.saturatedMax) : TExtended{0}, kHundredth, kSlack, withSaturated, w, ws);
     float fitted = MinF(corner, w);
     if (withSaturated) {
       // x <= L: V <= [(S + L) prod c + C] + r muk c, and the bracket is the
