@@ -45,6 +45,12 @@ struct TPaperEntry {
 inline float FittedProfit(const TPaperPrices& price, const TPaperEntry& e, float extra) {
   return UncheckedProfit(price, e.sold, extra, SingleDifference(e.leftover, extra), e.cost);
 }
+// A single at least FittedProfit's, where one comes cheaper than the profit
+// (kLinearUpperBoundPays, numeric/RoundedFormulas.h), else +infinity.
+inline float FittedProfitUpper(const TPaperPrices& price, const TPaperEntry& e, float extra) {
+  return LinearUpperBound(e.sold, extra, price.prod, SingleDifference(e.leftover, extra), price.muk, kHundredth,
+                          e.cost);
+}
 
 // A closed range of offered amounts (spill values) a receiving paper may see.
 struct TOfferRange {

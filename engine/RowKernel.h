@@ -33,14 +33,33 @@ struct TSearchContext {
   bool lastOfUnit = false;
 };
 
-// Profit of a receiving paper with entry e, offered a and b (b != 0, or NaN),
+// What a receiving paper sells in a plan, as AllocateSpill decides it: a
+// fitting offer's `extra` (rules 1, 3, 5), or a profit known from its entry
+// (`fixed`: rule 7's unoffered, a saturating offer's saturated).
+struct TReceipt {
+  bool fitted = false;
+  float extra = 0.0f;
+  float fixed = 0.0f;
+};
+inline float ProfitOf(const TPaperPrices& price, const TPaperEntry& e, TReceipt r) {
+  return r.fitted ? FittedProfit(price, e, r.extra) : r.fixed;
+}
+// A single at least ProfitOf's (FittedProfitUpper).
+inline float ProfitUpperOf(const TPaperPrices& price, const TPaperEntry& e, TReceipt r) {
+  return r.fitted ? FittedProfitUpper(price, e, r.extra) : r.fixed;
+}
+
+// The receipt of a paper with entry e offered a and b (b != 0, or NaN),
 // following AllocateSpill's tests in AllocateSpill's order.
-inline float ProfitOfferedB(const TPaperPrices& price, const TPaperEntry& e, float a, float b) {
+inline TReceipt ReceiptOfferedB(const TPaperEntry& e, float a, float b) {
   if (a != 0.0f) {
     const TExtended offered = static_cast<TExtended>(a) + b;  // rules 1, 2
-    return offered <= e.leftover ? FittedProfit(price, e, static_cast<float>(offered)) : e.saturated;
+    return offered <= e.leftover ? TReceipt{true, static_cast<float>(offered), 0.0f} : TReceipt{false, 0.0f, e.saturated};
   }
-  return b <= e.leftover ? FittedProfit(price, e, b) : e.saturated;  // rules 3, 4
+  return b <= e.leftover ? TReceipt{true, b, 0.0f} : TReceipt{false, 0.0f, e.saturated};  // rules 3, 4
+}
+inline float ProfitOfferedB(const TPaperPrices& price, const TPaperEntry& e, float a, float b) {
+  return ProfitOf(price, e, ReceiptOfferedB(e, a, b));
 }
 
 // The same for any a and b.
@@ -105,6 +124,17 @@ class TRowKernel {
     if (!offer3_.offered) return e3.unoffered;
     return offer3_.amount <= e3.leftover ? FittedProfit(price3_, e3, offer3_.extra) : e3.saturated;
   }
+  // The same decisions as receipts.
+  TReceipt Receipt1(const TPaperEntry& e3) const {
+    return e3.spill != 0.0f ? ReceiptOfferedB(e1_, a1_, e3.spill) : TReceipt{false, 0.0f, p1Alone_};
+  }
+  TReceipt Receipt2(const TPaperEntry& e3) const {
+    return e3.spill != 0.0f ? ReceiptOfferedB(e2_, a2_, e3.spill) : TReceipt{false, 0.0f, p2Alone_};
+  }
+  TReceipt Receipt3(const TPaperEntry& e3) const {
+    if (!offer3_.offered) return TReceipt{false, 0.0f, e3.unoffered};
+    return offer3_.amount <= e3.leftover ? TReceipt{true, offer3_.extra, 0.0f} : TReceipt{false, 0.0f, e3.saturated};
+  }
   static float Total(float p1, float p2, float p3) { return SingleSum3(p1, p2, p3); }
 
   // The profits and total of plan (x1, x2, x3), unchecked.
@@ -124,9 +154,30 @@ class TRowKernel {
   // is (p1 + p2) + p3 in extended, rounded; each rounded sum is monotone in
   // each operand, so round((w1 + w2) + p3) and round((p1 + w2) + p3) bound
   // it from above (where p1 <= w1 and p2 <= w2).
+  //
+  // Where a profit's double bound comes cheaper than the profit
+  // (kLinearUpperBoundPays: the portable backend, whose profits that cancel
+  // take the integer path), the same tests run first on the three bounds,
+  // each at least its profit, so they drop only plans the profits would, and
+  // the profits follow for the plans that pass.
   bool TotalAtLeast(std::int64_t x3, const TRegionBounds& bounds, float best, float& p1, float& p2, float& p3,
                     float& total) const {
     const TPaperEntry& e3 = Third(x3);
+    if constexpr (kLinearUpperBoundPays) {
+      const TReceipt r3 = Receipt3(e3);
+      const float u3 = ProfitUpperOf(price3_, e3, r3);
+      if (SingleSum3(bounds.profit[0], bounds.profit[1], u3) < best) return false;
+      const TReceipt r1 = Receipt1(e3);
+      const float u1 = ProfitUpperOf(price1_, e1_, r1);
+      if (SingleSum3(u1, bounds.profit[1], u3) < best) return false;
+      const TReceipt r2 = Receipt2(e3);
+      if (SingleSum3(u1, ProfitUpperOf(price2_, e2_, r2), u3) < best) return false;
+      p3 = ProfitOf(price3_, e3, r3);
+      p1 = ProfitOf(price1_, e1_, r1);
+      p2 = ProfitOf(price2_, e2_, r2);
+      total = Total(p1, p2, p3);
+      return !(total < best);
+    }
     p3 = Profit3(e3);
     if (SingleSum3(bounds.profit[0], bounds.profit[1], p3) < best) return false;
     p1 = Profit1(e3);

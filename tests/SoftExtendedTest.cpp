@@ -380,7 +380,7 @@ float RandomBitsSingle(std::mt19937_64& random) {
 TEST(RoundedFormulas, PortableShortcutsMatchTheX87) {
   std::mt19937_64 random(26);
   const TSoft hundredth = SoftOf(kHundredth);
-  int taken = 0, engineLike = 0;
+  int taken = 0, engineLike = 0, upperTaken = 0;
   for (int i = 0, n = test_support::RandomCases(600000); i < n; ++i) {
     float s, e, p, l, m;
     long double cost;
@@ -408,6 +408,13 @@ TEST(RoundedFormulas, PortableShortcutsMatchTheX87) {
       ASSERT_TRUE(SameSingle(hardware, shortcut)) << i << ": " << s << " " << e << " " << p << " " << l << " " << m;
     }
     ASSERT_TRUE(SameSingle(hardware, portable_formulas::SingleOfLinear(s, e, p, l, m, hundredth, SoftOf(cost)))) << i;
+    // The bound the row kernel drops plans by: never below the value, and
+    // there for the engine's values, flat prices included.
+    const float upper = portable_formulas::LinearUpperBound(s, e, p, l, m, hundredth, SoftOf(cost));
+    if (!std::isnan(hardware)) {
+      ASSERT_FALSE(upper < hardware) << i << ": " << upper << " " << hardware;
+    }
+    upperTaken += kind < 3 && std::isfinite(upper) ? 1 : 0;
 
     // Differences and three-term sums, the engine's operands and random ones,
     // some at the 27-binade limit of the double shortcut.
@@ -419,6 +426,7 @@ TEST(RoundedFormulas, PortableShortcutsMatchTheX87) {
     ASSERT_TRUE(SameSingle(static_cast<float>(static_cast<long double>(-a) + c + b), portable_formulas::SingleSum3(-a, c, b)));
   }
   EXPECT_GT(taken, engineLike * 9 / 10);
+  EXPECT_EQ(upperTaken, engineLike);
 }
 
 // Two singles summed in double where that is exact, as the offers' and the
