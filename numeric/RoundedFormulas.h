@@ -132,7 +132,8 @@ constexpr bool BelowSaturatedFormula(X baseMag, X margin, X xAbs, X rMax, float 
                                      float leftoverAbsMin, float leftoverMin, float eTop, float leftoverAbsMax,
                                      X satRounding, X c) {
   const X prod = prodAbs, muk = mukAbs;
-  const X mag = baseMag + (xAbs * (prod + muk + Abs(margin)) + rMax * muk) * c;
+  const X marginAbs = margin < 0 ? -margin : margin;  // |margin|, for long double in either build
+  const X mag = baseMag + (xAbs * (prod + muk + marginAbs) + rMax * muk) * c;
   X step = static_cast<X>(leftoverAbsMin) * static_cast<X>(0x1p-25f);
   if (step < static_cast<X>(0x1p-149f)) step = static_cast<X>(0x1p-149f);
   if (leftoverMin > eTop) {
@@ -141,7 +142,7 @@ constexpr bool BelowSaturatedFormula(X baseMag, X margin, X xAbs, X rMax, float 
     if (step < half) step = half;
   }
   const X decrease = step * margin * static_cast<X>(0x1p-2f) * c;
-  const X bracketMag = baseMag + static_cast<X>(leftoverAbsMax) * Abs(margin) * c;
+  const X bracketMag = baseMag + static_cast<X>(leftoverAbsMax) * marginAbs * c;
   const X slack = satRounding + (mag + bracketMag) * static_cast<X>(0x1p-52f);
   return decrease >= slack;
 }
