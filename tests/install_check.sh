@@ -53,14 +53,20 @@ check_tree() {  # root: the folder that holds usr/
   done
   # The pages tell of the day by day, the safer plan and the documents.
   man_text() { zcat "$usr/share/man/man1/$1.1.gz" | groff -man -Tutf8 -P-cbou 2>/dev/null | tr -s ' \n' '  '; }
-  for page in gazety gazety-cli; do
+  # gazety(1) comes with the window: a build without Qt installs the CLI's
+  # page alone.
+  local pages=gazety-cli
+  [ "$with_qt" == ON ] && pages="gazety gazety-cli"
+  for page in $pages; do
     check "$page(1) mentions the day by day and the safer plan" "yes|yes" \
       "$(man_text "$page" | grep -qi 'day by day' && echo yes)|$(man_text "$page" | grep -qi 'safer plan' && echo yes)"
     check "$page(1) names the separator on a scenario's first line" "yes" \
       "$(man_text "$page" | grep -q 'decimal separator' && echo yes)"
   done
-  check "gazety(1) tells of the documents and the order sheet" "yes|yes|yes" \
-    "$(man_text gazety | grep -q 'SCENARIO DOCUMENTS' && echo yes)|$(man_text gazety | grep -q 'amount to pay' && echo yes)|$(man_text gazety | grep -q "seller's section" && echo yes)"
+  if [ "$with_qt" == ON ]; then
+    check "gazety(1) tells of the documents and the order sheet" "yes|yes|yes" \
+      "$(man_text gazety | grep -q 'SCENARIO DOCUMENTS' && echo yes)|$(man_text gazety | grep -q 'amount to pay' && echo yes)|$(man_text gazety | grep -q "seller's section" && echo yes)"
+  fi
   check "copyright file is machine-readable" \
     "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" \
     "$(head -1 "$usr/share/doc/gazety/copyright")"
