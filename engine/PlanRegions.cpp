@@ -64,16 +64,9 @@ bool NewLeftoverSpanInDouble(float lMin, float lMax, float lo, float hi, double&
   }
   return false;
 }
-TExtended NewLeftoverSpan(float lMin, float lMax, float lo, float hi) {
-  double span = 0;
-  if (NewLeftoverSpanInDouble(lMin, lMax, lo, hi, span)) [[likely]]
-    return ExtendedFromDouble(span);
-  const TExtended l0 = lMin, l1 = lMax, x0 = lo, x1 = hi;
-  return Max(Max(Abs(l1 - x0), Abs(l1 - x1)), Max(Abs(l0 - x0), Abs(l0 - x1)));
-}
 
 // The largest rounding of a new leftover, rMax = SingleRoundingMax(span (1 +
-// 2^-63)) + span 2^-63 with span = NewLeftoverSpan(...) (see the bound's
+// 2^-63)) + span 2^-63 with span the largest |L - x| above (see the bound's
 // argument below). Where the span is a double d below the largest single,
 // span (1 + 2^-63) lies one or two extended steps above d (d 2^-63 is one
 // to two of them), and every single above d is at least 2^11 steps away (d
@@ -83,14 +76,16 @@ TExtended NewLeftoverSpan(float lMin, float lMax, float lo, float hi) {
 TExtended NewLeftoverRoundingMax(float lMin, float lMax, float lo, float hi) {
   constexpr TExtended kExtendedRounding = ExtendedFromParts(false, 1, -63);
   double d = 0;
-  if (NewLeftoverSpanInDouble(lMin, lMax, lo, hi, d) && d < static_cast<double>(std::numeric_limits<float>::max()))
-      [[likely]] {
+  const bool inDouble = NewLeftoverSpanInDouble(lMin, lMax, lo, hi, d);
+  if (inDouble && d < static_cast<double>(std::numeric_limits<float>::max())) [[likely]] {
     float top = static_cast<float>(d);
     if (static_cast<double>(top) <= d) top = std::bit_cast<float>(std::bit_cast<std::uint32_t>(top) + 1);
     return HalfUlpOfBinade(top) + ExtendedFromDouble(d) * kExtendedRounding;
   }
+  const TExtended l0 = lMin, l1 = lMax, x0 = lo, x1 = hi;
+  const TExtended span = inDouble ? ExtendedFromDouble(d)
+                                  : Max(Max(Abs(l1 - x0), Abs(l1 - x1)), Max(Abs(l0 - x0), Abs(l0 - x1)));
   constexpr TExtended kWidened = ExtendedFromParts(false, 0x8000000000000001, -63);  // 1 + 2^-63
-  const TExtended span = NewLeftoverSpan(lMin, lMax, lo, hi);
   return SingleRoundingMax(span * kWidened) + span * kExtendedRounding;
 }
 

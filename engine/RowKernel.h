@@ -114,17 +114,10 @@ class TRowKernel {
   const TPaperEntry& Third(std::int64_t x3) const { return t_.paper[2][static_cast<std::size_t>(x3)]; }
 
   // Each paper's profit in the plan whose paper 3 has entry e3, unchecked.
-  float Profit1(const TPaperEntry& e3) const {
-    return e3.spill != 0.0f ? ProfitOfferedB(price1_, e1_, a1_, e3.spill) : p1Alone_;
-  }
-  float Profit2(const TPaperEntry& e3) const {
-    return e3.spill != 0.0f ? ProfitOfferedB(price2_, e2_, a2_, e3.spill) : p2Alone_;
-  }
-  float Profit3(const TPaperEntry& e3) const {
-    if (!offer3_.offered) return e3.unoffered;
-    return offer3_.amount <= e3.leftover ? FittedProfit(price3_, e3, offer3_.extra) : e3.saturated;
-  }
-  // The same decisions as receipts.
+  float Profit1(const TPaperEntry& e3) const { return ProfitOf(price1_, e1_, Receipt1(e3)); }
+  float Profit2(const TPaperEntry& e3) const { return ProfitOf(price2_, e2_, Receipt2(e3)); }
+  float Profit3(const TPaperEntry& e3) const { return ProfitOf(price3_, e3, Receipt3(e3)); }
+  // What each paper sells in that plan, as AllocateSpill decides it.
   TReceipt Receipt1(const TPaperEntry& e3) const {
     return e3.spill != 0.0f ? ReceiptOfferedB(e1_, a1_, e3.spill) : TReceipt{false, 0.0f, p1Alone_};
   }

@@ -190,6 +190,18 @@ inline bool DoubleInputsFit(double a, double b, double c) {
   return TEnclosure::Fits(a) && TEnclosure::Fits(b) && TEnclosure::Fits(c);
 }
 
+// The profit formula's enclosure, where c and k may enter (the look at the
+// value and the upper bound both start from it).
+GAZETY_FORMULA_INLINE inline bool LinearEnclosure(float s, float e, float p, float l, float m, TSoftExtended c,
+                                                  TSoftExtended k, TEnclosure& v) {
+  const double cd = c.ToDouble(), kd = k.ToDouble();
+  if (!DoubleInputsFit(cd, kd, 0.0)) [[unlikely]]
+    return false;
+  using E = TEnclosure;
+  v = ((E::Of(s) + E::Of(e)) * E::Of(p) + E::Of(l) * E::Of(m)) * E::Of(cd) + E::Of(kd);
+  return true;
+}
+
 // Inlined into the row kernel whatever the compiler's estimate: there c
 // and the prices are the row's, and the checks on them are made once.
 GAZETY_FORMULA_INLINE inline float SingleOfLinear(float s, float e, float p, float l, float m, TSoftExtended c,
@@ -198,15 +210,9 @@ GAZETY_FORMULA_INLINE inline float SingleOfLinear(float s, float e, float p, flo
   // Where sale and return price are the same, the sum of sold and unsold
   // copies times the price cancels against the cost down to the roundings,
   // and the double look cannot decide: it is skipped.
-  if (kDoubleShortcuts && p != m) {
-    const double cd = c.ToDouble(), kd = k.ToDouble();
-    if (DoubleInputsFit(cd, kd, 0.0)) [[likely]] {
-      using E = TEnclosure;
-      const E v = ((E::Of(s) + E::Of(e)) * E::Of(p) + E::Of(l) * E::Of(m)) * E::Of(cd) + E::Of(kd);
-      if (v.SingleNear(out)) [[likely]]
-        return out;
-    }
-  }
+  TEnclosure v;
+  if (kDoubleShortcuts && p != m && LinearEnclosure(s, e, p, l, m, c, k, v) && v.SingleNear(out)) [[likely]]
+    return out;
   if (TSoftExtended::TrySingleOfLinear(s, e, p, l, m, c, k, out)) [[likely]]
     return out;
   return static_cast<float>(LinearFormula<TSoftExtended>(s, e, p, l, m, c, k));
@@ -234,15 +240,11 @@ inline float SingleAtOrAbove(double v) {
 // value.
 GAZETY_FORMULA_INLINE inline float LinearUpperBound(float s, float e, float p, float l, float m, TSoftExtended c,
                                                     TSoftExtended k) {
-  if constexpr (kDoubleShortcuts) {
-    const double cd = c.ToDouble(), kd = k.ToDouble();
-    if (DoubleInputsFit(cd, kd, 0.0)) [[likely]] {
-      using E = TEnclosure;
-      const E v = ((E::Of(s) + E::Of(e)) * E::Of(p) + E::Of(l) * E::Of(m)) * E::Of(cd) + E::Of(kd);
-      const double err = 2 * v.Error();
-      if ((v.Value() < 0 ? -v.Value() : v.Value()) + err < 0x1p125) [[likely]]
-        return SingleAtOrAbove(v.Value() + err);
-    }
+  TEnclosure v;
+  if (kDoubleShortcuts && LinearEnclosure(s, e, p, l, m, c, k, v)) [[likely]] {
+    const double err = 2 * v.Error();
+    if ((v.Value() < 0 ? -v.Value() : v.Value()) + err < 0x1p125) [[likely]]
+      return SingleAtOrAbove(v.Value() + err);
   }
   return std::numeric_limits<float>::infinity();
 }
