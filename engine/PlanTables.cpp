@@ -9,6 +9,7 @@
 #include "numeric/Exceptions.h"
 #include "numeric/FloatStore.h"
 #include "numeric/RoundedFormulas.h"
+#include "numeric/UpperBounds.h"
 
 namespace gazety {
 
@@ -16,7 +17,8 @@ namespace {
 
 bool Finite(float v) { return std::isfinite(v); }
 
-void FillEntry(const TPreparedScenario& scenario, int k, std::int64_t n, TPaperEntry& entry) {
+void FillEntry(const TPreparedScenario& scenario, const TLinearTerms& terms, int k, std::int64_t n,
+               TPaperEntry& entry) {
   const std::int32_t quantity = static_cast<std::int32_t>(n);
   TPaperOutcome outcome;
   try {
@@ -35,6 +37,7 @@ void FillEntry(const TPreparedScenario& scenario, int k, std::int64_t n, TPaperE
   entry.saturated = UncheckedProfit(price, entry.sold, entry.leftover, 0.0f, entry.cost);
   // Rule 7: extra = 0, leftover unchanged.
   entry.unoffered = UncheckedProfit(price, entry.sold, 0.0f, entry.leftover, entry.cost);
+  if constexpr (kLinearUpperBoundPays) entry.upperBase = LinearBaseOf(entry.sold, terms, static_cast<double>(entry.cost));
 }
 
 }  // namespace
@@ -79,12 +82,19 @@ TPaper3Offer Paper3Offer(const TPaperEntry& e1, const TPaperEntry& e2) {
   const float b = e1.spill;
   TPaper3Offer offer;
   offer.offered = !(a == 0.0f && b == 0.0f);
-  if (a != 0.0f && b != 0.0f) {
-    offer.amount = static_cast<TExtended>(a) + b;  // rules 1, 2
-    offer.extra = static_cast<float>(offer.amount);
+  if (a != 0.0f && b != 0.0f) {  // rules 1, 2
+    double exact = 0;
+    if (ExactSingleSum(a, b, exact)) [[likely]] {
+      offer.fitsFrom = SingleAtOrAbove(exact);
+      offer.extra = static_cast<float>(exact);
+    } else {
+      const TExtended amount = static_cast<TExtended>(a) + b;
+      offer.fitsFrom = SingleAtOrAbove(amount);
+      offer.extra = static_cast<float>(amount);
+    }
   } else if (offer.offered) {
     offer.extra = a != 0.0f ? a : b;  // rules 3 to 6
-    offer.amount = offer.extra;
+    offer.fitsFrom = offer.extra;
   }
   return offer;
 }
@@ -93,10 +103,11 @@ TSearchEnd BuildPlanTables(const TPreparedScenario& scenario, const TStopFlag* s
   const std::int64_t size = static_cast<std::int64_t>(scenario.searchBound) + 1;
   tables.size = size;
   for (int k = 0; k < kPapers; ++k) {
+    tables.terms[k] = LinearTermsOf(scenario.price[k].prod, scenario.price[k].muk, static_cast<double>(kHundredth));
     tables.paper[k].assign(static_cast<std::size_t>(size), TPaperEntry{});
     for (std::int64_t n = 0; n < size; ++n) {
       if (StopCheckDue(n, kEntriesPerStopCheck) && StopRequested(stop)) return TSearchEnd::Stopped;
-      FillEntry(scenario, k, n, tables.paper[k][static_cast<std::size_t>(n)]);
+      FillEntry(scenario, tables.terms[k], k, n, tables.paper[k][static_cast<std::size_t>(n)]);
     }
   }
   for (const std::vector<TPaperEntry>& entries : tables.paper) {

@@ -22,7 +22,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "numeric/DoubleEnclosure.h"
 #include "numeric/FloatStore.h"
+#include "numeric/UpperBounds.h"
 #include "engine/PlanOutcome.h"
 #include "engine/SearchTypes.h"
 #include "engine/Scenario.h"
@@ -38,6 +40,9 @@ struct TPaperEntry {
   float saturated = 0.0f;  // profit when offers take every unsold copy
   float unoffered = 0.0f;  // profit when nothing is offered
   bool overflows = false;  // ExpectPaper or SpillOf raises at this quantity
+  // sold (prod c) + cost, enclosed (LinearBaseOf): the part of the profit's
+  // upper bound an offer does not change; where kLinearUpperBoundPays.
+  TEnclosure upperBase;
 };
 
 // Profit of a receiving paper whose offer fits into its unsold copies and
@@ -45,11 +50,11 @@ struct TPaperEntry {
 inline float FittedProfit(const TPaperPrices& price, const TPaperEntry& e, float extra) {
   return UncheckedProfit(price, e.sold, extra, SingleDifference(e.leftover, extra), e.cost);
 }
-// A single at least FittedProfit's, where one comes cheaper than the profit
-// (kLinearUpperBoundPays, numeric/RoundedFormulas.h), else +infinity.
-inline float FittedProfitUpper(const TPaperPrices& price, const TPaperEntry& e, float extra) {
-  return LinearUpperBound(e.sold, extra, price.prod, SingleDifference(e.leftover, extra), price.muk, kHundredth,
-                          e.cost);
+// A double at or above FittedProfit's single, from the paper's terms and
+// the entry's base (numeric/UpperBounds.h), where the tables hold them
+// (kLinearUpperBoundPays); +infinity where there is none below 2^125.
+inline double FittedProfitUpper(const TLinearTerms& terms, const TPaperEntry& e, float extra) {
+  return LinearUpperOf(e.upperBase, terms, extra, SingleDifference(e.leftover, extra));
 }
 
 // A closed range of offered amounts (spill values) a receiving paper may see.
@@ -77,6 +82,9 @@ struct TPlanTables {
   // first plan of each row at or beyond it raises.
   std::int64_t fastEnd3 = 0;
   bool anyOverflows = false;  // some entry of some paper has `overflows`
+  // Each paper's prices times 0.01, enclosed, for the profits' upper bounds
+  // (where kLinearUpperBoundPays).
+  TLinearTerms terms[kPapers];
   // Regions may be skipped by their bounds (finite inputs; whether a region
   // can overflow is decided per region, PlanRegions.h).
   bool prune = false;
@@ -86,8 +94,11 @@ struct TPlanTables {
 // paper 1, both fixed by the row's x1 and x2, as AllocateSpill tests them.
 struct TPaper3Offer {
   bool offered = false;  // not rule 7
-  TExtended amount = 0;  // a + b, a or b: compared with the leftover
-  float extra = 0.0f;    // sold when the offer fits (rules 1, 3, 5)
+  // The offer (a + b unrounded, a or b) fits a leftover l, offer <= l,
+  // exactly where fitsFrom <= l: fitsFrom is the smallest single at or above
+  // the offer, and l a single (NaNs fail both).
+  float fitsFrom = 0.0f;
+  float extra = 0.0f;  // sold when the offer fits (rules 1, 3, 5)
 };
 TPaper3Offer Paper3Offer(const TPaperEntry& e1, const TPaperEntry& e2);
 

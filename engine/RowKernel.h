@@ -9,6 +9,7 @@
 // EvaluatePlan's wherever that does not raise (PlanSearch.cpp says why).
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "engine/PlanOutcome.h"
@@ -18,6 +19,7 @@
 #include "engine/Scenario.h"
 #include "engine/SearchLimits.h"
 #include "engine/SearchTypes.h"
+#include "numeric/UpperBounds.h"
 
 namespace gazety::search_detail {
 
@@ -44,16 +46,20 @@ struct TReceipt {
 inline float ProfitOf(const TPaperPrices& price, const TPaperEntry& e, TReceipt r) {
   return r.fitted ? FittedProfit(price, e, r.extra) : r.fixed;
 }
-// A single at least ProfitOf's (FittedProfitUpper).
-inline float ProfitUpperOf(const TPaperPrices& price, const TPaperEntry& e, TReceipt r) {
-  return r.fitted ? FittedProfitUpper(price, e, r.extra) : r.fixed;
+// A single at least ProfitOf's (FittedProfitUpper), where the tables hold
+// the terms.
+inline float ProfitUpperOf(const TLinearTerms& terms, const TPaperEntry& e, TReceipt r) {
+  return r.fitted ? SingleAtOrAbove(FittedProfitUpper(terms, e, r.extra)) : r.fixed;
 }
 
 // The receipt of a paper with entry e offered a and b (b != 0, or NaN),
 // following AllocateSpill's tests in AllocateSpill's order.
 inline TReceipt ReceiptOfferedB(const TPaperEntry& e, float a, float b) {
-  if (a != 0.0f) {
-    const TExtended offered = static_cast<TExtended>(a) + b;  // rules 1, 2
+  if (a != 0.0f) {  // rules 1, 2
+    double exact = 0;
+    if (ExactSingleSum(a, b, exact)) [[likely]]
+      return exact <= e.leftover ? TReceipt{true, static_cast<float>(exact), 0.0f} : TReceipt{false, 0.0f, e.saturated};
+    const TExtended offered = static_cast<TExtended>(a) + b;
     return offered <= e.leftover ? TReceipt{true, static_cast<float>(offered), 0.0f} : TReceipt{false, 0.0f, e.saturated};
   }
   return b <= e.leftover ? TReceipt{true, b, 0.0f} : TReceipt{false, 0.0f, e.saturated};  // rules 3, 4
@@ -126,7 +132,7 @@ class TRowKernel {
   }
   TReceipt Receipt3(const TPaperEntry& e3) const {
     if (!offer3_.offered) return TReceipt{false, 0.0f, e3.unoffered};
-    return offer3_.amount <= e3.leftover ? TReceipt{true, offer3_.extra, 0.0f} : TReceipt{false, 0.0f, e3.saturated};
+    return offer3_.fitsFrom <= e3.leftover ? TReceipt{true, offer3_.extra, 0.0f} : TReceipt{false, 0.0f, e3.saturated};
   }
   static float Total(float p1, float p2, float p3) { return SingleSum3(p1, p2, p3); }
 
@@ -152,19 +158,30 @@ class TRowKernel {
   // (kLinearUpperBoundPays: the portable backend, whose profits that cancel
   // take the integer path), the same tests run first on the three bounds,
   // each at least its profit, so they drop only plans the profits would, and
-  // the profits follow for the plans that pass.
+  // the profits follow for the plans that pass. The first test, with both
+  // of its other terms the chunk's, is a comparison with their threshold
+  // (Sum3Threshold): u3 < t exactly where the sum is below the best, and a
+  // paper-3 bound v in double rounds up to such a u3 exactly where v lies
+  // at or below the single below t.
   bool TotalAtLeast(std::int64_t x3, const TRegionBounds& bounds, float best, float& p1, float& p2, float& p3,
                     float& total) const {
     const TPaperEntry& e3 = Third(x3);
     if constexpr (kLinearUpperBoundPays) {
+      const TFirstTest& first = FirstTest(bounds, best);
       const TReceipt r3 = Receipt3(e3);
-      const float u3 = ProfitUpperOf(price3_, e3, r3);
-      if (SingleSum3(bounds.profit[0], bounds.profit[1], u3) < best) return false;
+      float u3 = r3.fixed;
+      if (r3.fitted) {
+        const double v3 = FittedProfitUpper(t_.terms[2], e3, r3.extra);
+        if (v3 <= first.below) return false;
+        u3 = SingleAtOrAbove(v3);
+      } else if (u3 < first.threshold) {
+        return false;
+      }
       const TReceipt r1 = Receipt1(e3);
-      const float u1 = ProfitUpperOf(price1_, e1_, r1);
+      const float u1 = ProfitUpperOf(t_.terms[0], e1_, r1);
       if (SingleSum3(u1, bounds.profit[1], u3) < best) return false;
       const TReceipt r2 = Receipt2(e3);
-      if (SingleSum3(u1, ProfitUpperOf(price2_, e2_, r2), u3) < best) return false;
+      if (SingleSum3(u1, ProfitUpperOf(t_.terms[1], e2_, r2), u3) < best) return false;
       p3 = ProfitOf(price3_, e3, r3);
       p1 = ProfitOf(price1_, e1_, r1);
       p2 = ProfitOf(price2_, e2_, r2);
@@ -181,6 +198,26 @@ class TRowKernel {
   }
 
  private:
+  // The first test's threshold for the chunk's bounds of papers 1 and 2 and
+  // the best, kept while they stay (a row's chunk shares one of each, and
+  // the best changes rarely).
+  struct TFirstTest {
+    bool valid = false;
+    std::uint32_t profit1 = 0, profit2 = 0, best = 0;  // the bits it was found for
+    float threshold = 0.0f;                            // Sum3Threshold
+    double below = 0;                                  // SingleBelow(threshold)
+  };
+  const TFirstTest& FirstTest(const TRegionBounds& bounds, float best) const {
+    const std::uint32_t b1 = std::bit_cast<std::uint32_t>(bounds.profit[0]);
+    const std::uint32_t b2 = std::bit_cast<std::uint32_t>(bounds.profit[1]);
+    const std::uint32_t bb = std::bit_cast<std::uint32_t>(best);
+    if (!first_.valid || first_.profit1 != b1 || first_.profit2 != b2 || first_.best != bb) [[unlikely]] {
+      const float threshold = Sum3Threshold(bounds.profit[0], bounds.profit[1], best);
+      first_ = TFirstTest{true, b1, b2, bb, threshold, SingleBelow(threshold)};
+    }
+    return first_;
+  }
+
   const TPlanTables& t_;
   const TPaperPrices& price1_;
   const TPaperPrices& price2_;
@@ -192,6 +229,7 @@ class TRowKernel {
   const float p1Alone_;
   const float p2Alone_;
   const TPaper3Offer offer3_;
+  mutable TFirstTest first_;
 };
 
 inline TPlanResult Plan(std::int64_t x1, std::int64_t x2, std::int64_t x3, float p1, float p2, float p3, float total) {

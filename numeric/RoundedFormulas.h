@@ -27,10 +27,6 @@
 //                            down to it); then TSoftExtended::
 //                            TrySingleOfLinear, in integers (the sum
 //                            before * c by shifts where it is exact).
-//   LinearUpperBound(...)    a single at least SingleOfLinear's, from the
-//                            double look alone, for the row kernel to drop
-//                            plans below the best before their profits
-//                            (portable backend only: kLinearUpperBoundPays).
 //   SaturatedBound(...)      the plan bounds' two sums of products
 //   FittedBounds(...)        (engine/PlanRegions.cpp): in double with a
 //                            bound of the error, as the profit, else the
@@ -190,8 +186,7 @@ inline bool DoubleInputsFit(double a, double b, double c) {
   return TEnclosure::Fits(a) && TEnclosure::Fits(b) && TEnclosure::Fits(c);
 }
 
-// The profit formula's enclosure, where c and k may enter (the look at the
-// value and the upper bound both start from it).
+// The profit formula's enclosure, where c and k may enter.
 GAZETY_FORMULA_INLINE inline bool LinearEnclosure(float s, float e, float p, float l, float m, TSoftExtended c,
                                                   TSoftExtended k, TEnclosure& v) {
   const double cd = c.ToDouble(), kd = k.ToDouble();
@@ -216,37 +211,6 @@ GAZETY_FORMULA_INLINE inline float SingleOfLinear(float s, float e, float p, flo
   if (TSoftExtended::TrySingleOfLinear(s, e, p, l, m, c, k, out)) [[likely]]
     return out;
   return static_cast<float>(LinearFormula<TSoftExtended>(s, e, p, l, m, c, k));
-}
-
-// The smallest single at or above v (not a NaN), found by stepping up
-// from the nearest one.
-inline float SingleAtOrAbove(double v) {
-  const float f = static_cast<float>(v);
-  if (!(static_cast<double>(f) < v)) return f;
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(f);
-  if (bits == 0x80000000u) return std::bit_cast<float>(1u);        // -0: the smallest positive single
-  return std::bit_cast<float>(f > 0.0f || bits == 0 ? bits + 1 : bits - 1);  // away from or toward zero
-}
-
-// A single at least SingleOfLinear(s, e, p, l, m, c, k). The extended value
-// lies within Error() of the double one v (DoubleEnclosure.h), so at or below
-// v + 2 Error() as computed (its one rounding errs by far less than
-// Error()); rounding to single is monotone, so the smallest single at or
-// above that is at least the single the extended value rounds to. +infinity
-// where the look does not apply or the value may reach 2^125 in magnitude:
-// below that every such value is a finite single, and so is any sum of
-// three of them, which no overflow check can then miss. Unlike the value's
-// own look this one pays where the sums cancel too: it is a bound, not the
-// value.
-GAZETY_FORMULA_INLINE inline float LinearUpperBound(float s, float e, float p, float l, float m, TSoftExtended c,
-                                                    TSoftExtended k) {
-  TEnclosure v;
-  if (kDoubleShortcuts && LinearEnclosure(s, e, p, l, m, c, k, v)) [[likely]] {
-    const double err = 2 * v.Error();
-    if ((v.Value() < 0 ? -v.Value() : v.Value()) + err < 0x1p125) [[likely]]
-      return SingleAtOrAbove(v.Value() + err);
-  }
-  return std::numeric_limits<float>::infinity();
 }
 
 inline float SaturatedBound(TSoftExtended baseMax, TSoftExtended baseMag, TSoftExtended lStar, float prod, float muk,
@@ -321,13 +285,6 @@ inline bool BelowSaturated(TSoftExtended baseMag, TSoftExtended margin, TSoftExt
 }  // namespace portable_formulas
 
 #if defined(GAZETY_EXTENDED_PORTABLE)
-// Where the profit itself takes the integer path, its double bound first
-// lets most plans below the best go without it.
-inline constexpr bool kLinearUpperBoundPays = portable_formulas::kDoubleShortcuts;
-GAZETY_FORMULA_INLINE inline float LinearUpperBound(float s, float e, float p, float l, float m, TExtended c,
-                                                    TExtended k) {
-  return portable_formulas::LinearUpperBound(s, e, p, l, m, c, k);
-}
 inline float SingleDifference(float a, float b) { return portable_formulas::SingleDifference(a, b); }
 inline float SingleSum3(float a, float b, float c) { return portable_formulas::SingleSum3(a, b, c); }
 GAZETY_FORMULA_INLINE inline float SingleOfLinear(float s, float e, float p, float l, float m, TExtended c,
@@ -351,11 +308,6 @@ inline bool BelowSaturated(TExtended baseMag, TExtended margin, TExtended xAbs, 
                                            eTop, leftoverAbsMax, satRounding, c);
 }
 #else
-// The x87 unit's profit costs no more than a look at it.
-inline constexpr bool kLinearUpperBoundPays = false;
-inline float LinearUpperBound(float, float, float, float, float, TExtended, TExtended) {
-  return std::numeric_limits<float>::infinity();
-}
 inline bool BelowSaturated(TExtended baseMag, TExtended margin, TExtended xAbs, TExtended rMax, float prodAbs,
                            float mukAbs, float leftoverAbsMin, float leftoverMin, float eTop, float leftoverAbsMax,
                            TExtended satRounding, TExtended c) {

@@ -21,6 +21,7 @@
 #include "numeric/Extended.h"
 #include "numeric/RoundedFormulas.h"
 #include "numeric/SoftExtended.h"
+#include "numeric/UpperBounds.h"
 #include "testsupport/RandomCases.h"
 #include "testsupport/X87Bits.h"
 #include "numeric/WideInteger.h"
@@ -410,7 +411,8 @@ TEST(RoundedFormulas, PortableShortcutsMatchTheX87) {
     ASSERT_TRUE(SameSingle(hardware, portable_formulas::SingleOfLinear(s, e, p, l, m, hundredth, SoftOf(cost)))) << i;
     // The bound the row kernel drops plans by: never below the value, and
     // there for the engine's values, flat prices included.
-    const float upper = portable_formulas::LinearUpperBound(s, e, p, l, m, hundredth, SoftOf(cost));
+    const TLinearTerms terms = LinearTermsOf(p, m, static_cast<double>(0.01L));
+    const float upper = SingleAtOrAbove(LinearUpperOf(LinearBaseOf(s, terms, static_cast<double>(cost)), terms, e, l));
     if (!std::isnan(hardware)) {
       ASSERT_FALSE(upper < hardware) << i << ": " << upper << " " << hardware;
     }
@@ -622,6 +624,58 @@ TEST(RoundedFormulas, BoundShortcutsMatchTheX87) {
 }
 
 #endif  // x87 long double
+
+// The row kernel's first test: u below Sum3Threshold(a, b, best) exactly
+// where SingleSum3(a, b, u) is below best, and a double bound v rounds up
+// below it exactly where v <= SingleBelow(threshold). The header's worked
+// examples, then sums of the engine's size, subnormal, huge and infinite
+// operands, checked at the threshold, its neighbours and random singles.
+TEST(UpperBounds, Sum3ThresholdSplitsTheSums) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  EXPECT_EQ(Sum3Threshold(1.0f, 2.0f, 10.0f), 0x1.bffffep2f);
+  EXPECT_EQ(Sum3Threshold(0x1p30f, 0.0f, 0x1p30f), -32.0f);
+  EXPECT_EQ(Sum3Threshold(3.0f, 4.0f, -kInf), -kInf);
+  EXPECT_EQ(SingleBelow(1.0f), 0x1.fffffep-1f);
+  EXPECT_EQ(SingleBelow(0.0f), -0x1p-149f);
+  EXPECT_EQ(SingleBelow(-0.0f), -0x1p-149f);
+  EXPECT_EQ(SingleBelow(-kInf), -kInf);
+
+  std::mt19937_64 random(2612);
+  auto operand = [&](int kind) {
+    switch (kind % 5) {
+      case 0: return static_cast<float>(static_cast<int>(random() % 200001) - 100000) / 64.0f;  // the engine's size
+      case 1: return std::bit_cast<float>(static_cast<std::uint32_t>(random()) & 0x807fffffu);   // subnormal or zero
+      case 2: return std::ldexp(1.0f + static_cast<float>(random() % 1000) / 1000.0f, 100 + static_cast<int>(random() % 28)) *
+                     (random() % 2 ? 1.0f : -1.0f);  // near the top of the range
+      case 3: return random() % 2 ? kInf : -kInf;
+      default: return RandomBitsSingle(random);
+    }
+  };
+  auto below = [](float a, float b, float u, float best) { return SingleSum3(a, b, u) < best; };
+  for (int i = 0, n = test_support::RandomCases(20000); i < n; ++i) {
+    const float a = operand(static_cast<int>(random() % 8) == 0 ? 3 + i : i);
+    const float b = operand(i / 5 + static_cast<int>(random() % 3));
+    // best near a sum the threshold must find, or anywhere.
+    const float best = i % 3 == 0 ? operand(i + 1) : SingleSum3(a, b, operand(i / 7));
+    if (std::isnan(best)) continue;
+    const float t = Sum3Threshold(a, b, best);
+    ASSERT_FALSE(std::isnan(t)) << a << " " << b << " " << best;
+    ASSERT_FALSE(below(a, b, t, best)) << a << " " << b << " " << best << ": " << t;
+    const float under = SingleBelow(t);
+    if (t != -kInf) {
+      ASSERT_TRUE(below(a, b, under, best)) << a << " " << b << " " << best << ": " << t;
+    }
+    for (int j = 0; j < 8; ++j) {
+      const float u = j < 4 ? operand(static_cast<int>(random() % 5)) : j == 4 ? -t : std::nextafter(t, j == 5 ? kInf : -kInf);
+      if (std::isnan(u)) continue;
+      ASSERT_EQ(u < t, below(a, b, u, best)) << a << " " << b << " " << best << " u " << u;
+      const double v = static_cast<double>(u) + (j % 2 ? 0x1p-60 : -0x1p-60) * std::fabs(static_cast<double>(u));
+      if (std::isfinite(v) && std::fabs(v) < 0x1p125) {
+        ASSERT_EQ(v <= under, SingleAtOrAbove(v) < t) << v;
+      }
+    }
+  }
+}
 
 }  // namespace
 }  // namespace gazety
