@@ -111,9 +111,6 @@ class TRowKernel {
         // a = spill 1, b = spill 3; paper 3 receives a = spill 2, b = spill 1.
         a1_(e2.spill),
         a2_(e1.spill),
-        // Papers 1 and 2 when paper 3 spills nothing: fixed for the row.
-        p1Alone_(ProfitOffered(price1_, e1, a1_, 0.0f)),
-        p2Alone_(ProfitOffered(price2_, e2, a2_, 0.0f)),
         // Paper 3's offer is fixed for the row; only its leftover varies.
         offer3_(Paper3Offer(e1, e2)) {}
 
@@ -125,10 +122,10 @@ class TRowKernel {
   float Profit3(const TPaperEntry& e3) const { return ProfitOf(price3_, e3, Receipt3(e3)); }
   // What each paper sells in that plan, as AllocateSpill decides it.
   TReceipt Receipt1(const TPaperEntry& e3) const {
-    return e3.spill != 0.0f ? ReceiptOfferedB(e1_, a1_, e3.spill) : TReceipt{false, 0.0f, p1Alone_};
+    return e3.spill != 0.0f ? ReceiptOfferedB(e1_, a1_, e3.spill) : TReceipt{false, 0.0f, Alone(0)};
   }
   TReceipt Receipt2(const TPaperEntry& e3) const {
-    return e3.spill != 0.0f ? ReceiptOfferedB(e2_, a2_, e3.spill) : TReceipt{false, 0.0f, p2Alone_};
+    return e3.spill != 0.0f ? ReceiptOfferedB(e2_, a2_, e3.spill) : TReceipt{false, 0.0f, Alone(1)};
   }
   TReceipt Receipt3(const TPaperEntry& e3) const {
     if (!offer3_.offered) return TReceipt{false, 0.0f, e3.unoffered};
@@ -163,8 +160,10 @@ class TRowKernel {
   // (Sum3Threshold): u3 < t exactly where the sum is below the best, and a
   // paper-3 bound v in double rounds up to such a u3 exactly where v lies
   // at or below the single below t.
-  bool TotalAtLeast(std::int64_t x3, const TRegionBounds& bounds, float best, float& p1, float& p2, float& p3,
-                    float& total) const {
+  // (The first test is inlined into the callers' loops, the rest is not:
+  // on a flat landscape the first drops nearly every plan.)
+  [[gnu::always_inline]] bool TotalAtLeast(std::int64_t x3, const TRegionBounds& bounds, float best, float& p1,
+                                           float& p2, float& p3, float& total) const {
     const TPaperEntry& e3 = Third(x3);
     if constexpr (kLinearUpperBoundPays) {
       const TFirstTest& first = FirstTest(bounds, best);
@@ -172,21 +171,13 @@ class TRowKernel {
       float u3 = r3.fixed;
       if (r3.fitted) {
         const double v3 = FittedProfitUpper(t_.terms[2], e3, r3.extra);
-        if (v3 <= first.below) return false;
+        if (v3 <= first.below) [[likely]]
+          return false;
         u3 = SingleAtOrAbove(v3);
       } else if (u3 < first.threshold) {
         return false;
       }
-      const TReceipt r1 = Receipt1(e3);
-      const float u1 = ProfitUpperOf(t_.terms[0], e1_, r1);
-      if (SingleSum3(u1, bounds.profit[1], u3) < best) return false;
-      const TReceipt r2 = Receipt2(e3);
-      if (SingleSum3(u1, ProfitUpperOf(t_.terms[1], e2_, r2), u3) < best) return false;
-      p3 = ProfitOf(price3_, e3, r3);
-      p1 = ProfitOf(price1_, e1_, r1);
-      p2 = ProfitOf(price2_, e2_, r2);
-      total = Total(p1, p2, p3);
-      return !(total < best);
+      return BoundsReachBest(e3, r3, u3, bounds, best, p1, p2, p3, total);
     }
     p3 = Profit3(e3);
     if (SingleSum3(bounds.profit[0], bounds.profit[1], p3) < best) return false;
@@ -198,16 +189,33 @@ class TRowKernel {
   }
 
  private:
+  // The second and third tests on the bounds, then the profits.
+  [[gnu::noinline]] bool BoundsReachBest(const TPaperEntry& e3, TReceipt r3, float u3, const TRegionBounds& bounds,
+                                         float best, float& p1, float& p2, float& p3, float& total) const {
+    const TReceipt r1 = Receipt1(e3);
+    const float u1 = ProfitUpperOf(t_.terms[0], e1_, r1);
+    if (SingleSum3(u1, bounds.profit[1], u3) < best) return false;
+    const TReceipt r2 = Receipt2(e3);
+    if (SingleSum3(u1, ProfitUpperOf(t_.terms[1], e2_, r2), u3) < best) return false;
+    p3 = ProfitOf(price3_, e3, r3);
+    p1 = ProfitOf(price1_, e1_, r1);
+    p2 = ProfitOf(price2_, e2_, r2);
+    total = Total(p1, p2, p3);
+    return !(total < best);
+  }
+
   // The first test's threshold for the chunk's bounds of papers 1 and 2 and
-  // the best, kept while they stay (a row's chunk shares one of each, and
-  // the best changes rarely).
+  // the best, kept while they stay: a box's rows and chunks share one of
+  // each, and the best changes rarely. One per thread (a worker's kernels
+  // follow one another), so the kernels of one box find it made.
   struct TFirstTest {
     bool valid = false;
     std::uint32_t profit1 = 0, profit2 = 0, best = 0;  // the bits it was found for
     float threshold = 0.0f;                            // Sum3Threshold
     double below = 0;                                  // SingleBelow(threshold)
   };
-  const TFirstTest& FirstTest(const TRegionBounds& bounds, float best) const {
+  static const TFirstTest& FirstTest(const TRegionBounds& bounds, float best) {
+    static thread_local TFirstTest first_;
     const std::uint32_t b1 = std::bit_cast<std::uint32_t>(bounds.profit[0]);
     const std::uint32_t b2 = std::bit_cast<std::uint32_t>(bounds.profit[1]);
     const std::uint32_t bb = std::bit_cast<std::uint32_t>(best);
@@ -226,10 +234,19 @@ class TRowKernel {
   const TPaperEntry& e2_;
   const float a1_;
   const float a2_;
-  const float p1Alone_;
-  const float p2Alone_;
+  // Papers 1 and 2 when paper 3 spills nothing: fixed for the row, found
+  // when first needed (most chunks have no such plan, and a profit of equal
+  // sale and return prices is an integer evaluation on the portable backend).
+  float Alone(int k) const {
+    if (!aloneKnown_[k]) [[unlikely]] {
+      alone_[k] = k == 0 ? ProfitOffered(price1_, e1_, a1_, 0.0f) : ProfitOffered(price2_, e2_, a2_, 0.0f);
+      aloneKnown_[k] = true;
+    }
+    return alone_[k];
+  }
+  mutable float alone_[2] = {0.0f, 0.0f};
+  mutable bool aloneKnown_[2] = {false, false};
   const TPaper3Offer offer3_;
-  mutable TFirstTest first_;
 };
 
 inline TPlanResult Plan(std::int64_t x1, std::int64_t x2, std::int64_t x3, float p1, float p2, float p3, float total) {
