@@ -23,6 +23,9 @@ inline float MaxF(float a, float b) { return a < b ? b : a; }
 const TExtended kInfinity = static_cast<TExtended>(std::numeric_limits<float>::infinity());
 // The share of a bound's magnitude added for the roundings (see below).
 constexpr TExtended kSlack = ExtendedFromParts(false, 1, -54);
+// The two constants in double, exact (2^-54) and rounded once (0.01).
+constexpr double kSlackDouble = 0x1p-54;
+const double kHundredthDouble = static_cast<double>(kHundredth);
 
 // The largest |N - v| where N is a single rounded to nearest from an exact
 // v with |v| <= span: half an ulp of the single binade that holds span
@@ -30,7 +33,7 @@ constexpr TExtended kSlack = ExtendedFromParts(false, 1, -54);
 // rounding v can at most reach that single, and the binades below have
 // smaller ulps). 2^-149 stands for the lowest binades (half their ulp is
 // 2^-150). A span beyond the single range gets 2^-23 of it instead.
-TExtended HalfUlpOfBinade(float top) {
+float HalfUlpOfBinade(float top) {
   const std::uint32_t biased = (std::bit_cast<std::uint32_t>(top) >> 23) & 0xff;
   // 2^(biased - 151): a normal single above biased 24, a subnormal one down
   // to biased 2.
@@ -73,21 +76,50 @@ bool NewLeftoverSpanInDouble(float lMin, float lMax, float lo, float hi, double&
 // has at most 53 significant bits, a single is a double too): the single it
 // rounds up to is the smallest single above d, found without the extended
 // product.
-TExtended NewLeftoverRoundingMax(float lMin, float lMax, float lo, float hi) {
-  constexpr TExtended kExtendedRounding = ExtendedFromParts(false, 1, -63);
-  double d = 0;
-  const bool inDouble = NewLeftoverSpanInDouble(lMin, lMax, lo, hi, d);
-  if (inDouble && d < static_cast<double>(std::numeric_limits<float>::max())) [[likely]] {
-    float top = static_cast<float>(d);
-    if (static_cast<double>(top) <= d) top = std::bit_cast<float>(std::bit_cast<std::uint32_t>(top) + 1);
-    return HalfUlpOfBinade(top) + ExtendedFromDouble(d) * kExtendedRounding;
+//
+// The extended value is found when first asked for (Extended()); where the
+// span is such a double, Approximate() is the double nearest the exact sum
+// HalfUlpOfBinade(top) + d 2^-63, which the extended value is rounded once
+// from (for the bounds' shortcuts in double; NaN elsewhere).
+class TNewLeftoverRounding {
+ public:
+  TNewLeftoverRounding(float lMin, float lMax, float lo, float hi) : lMin_(lMin), lMax_(lMax), lo_(lo), hi_(hi) {
+    inDouble_ = NewLeftoverSpanInDouble(lMin, lMax, lo, hi, d_);
+    if (inDouble_ && d_ < static_cast<double>(std::numeric_limits<float>::max())) [[likely]] {
+      float top = static_cast<float>(d_);
+      if (static_cast<double>(top) <= d_) top = std::bit_cast<float>(std::bit_cast<std::uint32_t>(top) + 1);
+      half_ = HalfUlpOfBinade(top);
+      approximate_ = static_cast<double>(half_) + d_ * 0x1p-63;
+    }
   }
-  const TExtended l0 = lMin, l1 = lMax, x0 = lo, x1 = hi;
-  const TExtended span = inDouble ? ExtendedFromDouble(d)
-                                  : Max(Max(Abs(l1 - x0), Abs(l1 - x1)), Max(Abs(l0 - x0), Abs(l0 - x1)));
-  constexpr TExtended kWidened = ExtendedFromParts(false, 0x8000000000000001, -63);  // 1 + 2^-63
-  return SingleRoundingMax(span * kWidened) + span * kExtendedRounding;
-}
+  double Approximate() const { return approximate_; }
+  TExtended Extended() const {
+    if (!known_) {
+      value_ = Compute();
+      known_ = true;
+    }
+    return value_;
+  }
+
+ private:
+  TExtended Compute() const {
+    constexpr TExtended kExtendedRounding = ExtendedFromParts(false, 1, -63);
+    if (approximate_ == approximate_) return static_cast<TExtended>(half_) + ExtendedFromDouble(d_) * kExtendedRounding;
+    const TExtended l0 = lMin_, l1 = lMax_, x0 = lo_, x1 = hi_;
+    const TExtended span = inDouble_ ? ExtendedFromDouble(d_)
+                                     : Max(Max(Abs(l1 - x0), Abs(l1 - x1)), Max(Abs(l0 - x0), Abs(l0 - x1)));
+    constexpr TExtended kWidened = ExtendedFromParts(false, 0x8000000000000001, -63);  // 1 + 2^-63
+    return SingleRoundingMax(span * kWidened) + span * kExtendedRounding;
+  }
+
+  float lMin_, lMax_, lo_, hi_;
+  bool inDouble_ = false;
+  double d_ = 0;
+  float half_ = 0.0f;
+  double approximate_ = std::numeric_limits<double>::quiet_NaN();
+  mutable bool known_ = false;
+  mutable TExtended value_ = 0;
+};
 
 TRegionSummary EntrySummary(const TPaperPrices& price, const TPaperEntry& e) {
   TRegionSummary s;
@@ -221,6 +253,12 @@ void TRegionTree::Build(const TPaperPrices& price, const std::vector<TPaperEntry
     }
     levels_.push_back(std::move(level));
   }
+  for (std::vector<TRegionSummary>& level : levels_) {
+    for (TRegionSummary& summary : level) {
+      summary.baseMaxDouble = static_cast<double>(summary.baseMax);
+      summary.baseMagDouble = static_cast<double>(summary.baseMag);
+    }
+  }
 }
 
 // Why the bound holds. Write L for a receiver's leftover before allocation,
@@ -287,11 +325,18 @@ float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TO
     // + C] + L (prod - muk) c before its rounding, so it is at most baseMax
     // + L* (prod - muk) c with L* = min(offHi, leftoverMax) where prod >=
     // muk and leftoverMin otherwise, plus the roundings as below.
-    const TExtended lStar = margin >= 0 ? (offer.offHi < r.leftoverMax ? offer.offHi : r.leftoverMax)
+    const bool offHiBelow = offer.offHi < r.leftoverMax;
+    const TExtended lStar = margin >= 0 ? (offHiBelow ? offer.offHi : r.leftoverMax)
                                         : static_cast<TExtended>(r.leftoverMin);
     // mag = baseMag + |L*| (|prod| + |muk| + |prod - muk|) c,
     // w = baseMax + L* (prod - muk) c + mag 2^-54, rounded to single.
-    take(MinF(r.saturatedMax, SaturatedBound(r.baseMax, r.baseMag, lStar, price.prod, price.muk, kHundredth, kSlack)));
+    const double lStarDouble = margin >= 0 ? (offHiBelow ? offer.offHiDouble : r.leftoverMax) : r.leftoverMin;
+    float w = 0.0f;
+    if (!SaturatedBoundInDouble(r.baseMaxDouble, r.baseMagDouble, lStarDouble, price.prod, price.muk, kHundredthDouble,
+                                kSlackDouble, w)) {
+      w = SaturatedBound(r.baseMax, r.baseMag, lStar, price.prod, price.muk, kHundredth, kSlack);
+    }
+    take(MinF(r.saturatedMax, w));
   }
   const float eLo = offer.extraLo;
   if (offer.offLo <= r.leftoverMax && eLo <= r.leftoverMax) {
@@ -302,17 +347,26 @@ float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TO
     const float corner = UncheckedProfit(price, prodUp ? r.soldMax : r.soldMin, prodUp ? eTop : eLo,
                                          price.muk >= 0.0f ? newLeftoverHi : newLeftoverLo, r.costMax);
 
-    const TExtended xW = margin >= 0 ? eTop : eLo;
-    const TExtended rMax = NewLeftoverRoundingMax(r.leftoverMin, r.leftoverMax, eLo, eTop);
-    const TExtended xAbs = MaxF(std::fabs(eLo), std::fabs(eTop));  // Max(Abs(lo), Abs(hi))
+    const float xW = margin >= 0 ? eTop : eLo;
+    const TNewLeftoverRounding rMax(r.leftoverMin, r.leftoverMax, eLo, eTop);
+    const float xAbs = MaxF(std::fabs(eLo), std::fabs(eTop));  // Max(Abs(lo), Abs(hi))
     // mag = baseMag + (xAbs (|prod| + |muk| + |prod - muk|) + rMax |muk|) c,
     // w = baseMax + (xW (prod - muk) + rMax |muk|) c + mag 2^-54, and the
-    // third bound below, each rounded to single (numeric/RoundedFormulas.h).
-    const TExtended sat = r.saturatedMax;
+    // third bound below, each rounded to single (numeric/RoundedFormulas.h);
+    // first from the doubles kept for them.
+    const float sat = r.saturatedMax;
     const bool withSaturated = margin >= 0;
+    // SingleRoundingMax(saturatedMax), a single where that is finite.
+    const double satRoundingDouble = !withSaturated       ? 0.0
+                                     : std::isfinite(sat) ? static_cast<double>(HalfUlpOfBinade(std::fabs(sat)))
+                                                          : std::numeric_limits<double>::quiet_NaN();
     float w = 0.0f, ws = 0.0f;
-    FittedBounds(r.baseMax, r.baseMag, xW, xAbs, rMax, price.prod, price.muk, sat,
-                 withSaturated ? SingleRoundingMax(r.saturatedMax) : TExtended{0}, kHundredth, kSlack, withSaturated, w, ws);
+    if (!FittedBoundsInDouble(r.baseMaxDouble, r.baseMagDouble, xW, xAbs, rMax.Approximate(), price.prod, price.muk,
+                              sat, satRoundingDouble, kHundredthDouble, kSlackDouble, withSaturated, w, ws)) {
+      FittedBounds(r.baseMax, r.baseMag, xW, xAbs, rMax.Extended(), price.prod, price.muk, sat,
+                   withSaturated ? SingleRoundingMax(r.saturatedMax) : TExtended{0}, kHundredth, kSlack,
+                   withSaturated, w, ws);
+    }
     float fitted = MinF(corner, w);
     if (withSaturated) {
       // x <= L: V <= [(S + L) prod c + C] + r muk c, and the bracket is the
@@ -330,7 +384,9 @@ float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TO
       fitted = MinF(fitted, ws);
       // (Only a lower saturatedMax can change `fitted`: the test is skipped
       // where it would not.)
-      if (r.saturatedMax < fitted && FittedBelowSaturated(price, r, eTop, margin, xAbs, rMax)) fitted = r.saturatedMax;
+      if (r.saturatedMax < fitted && FittedBelowSaturated(price, r, eTop, margin, xAbs, rMax.Extended())) {
+        fitted = r.saturatedMax;
+      }
     }
     take(fitted);
   }

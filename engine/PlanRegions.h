@@ -51,6 +51,10 @@ struct TRegionSummary {
   TExtended baseAbs = 0;   // largest |.| of the same computed value
   TExtended fixedAbs = 0;  // largest |saturated|, |unoffered| (inf when not finite)
   TExtended costAbs = 0;
+  // baseMax and baseMag converted to double (to nearest), for the bounds'
+  // shortcuts in double (numeric/RoundedFormulas.h).
+  double baseMaxDouble = 0;
+  double baseMagDouble = 0;
   // Every sold, leftover and spill value of the node is a multiple of
   // 2^lowBit and below 2^topBit in magnitude (kNoLowBit, kNoTopBit when
   // all are 0).

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "numeric/DoubleEnclosure.h"
@@ -72,6 +73,8 @@ struct TOfferSpan {
   bool unoffered = false;
   TExtended offLo = 0, offHi = 0;
   float extraLo = 0.0f, extraHi = 0.0f;
+  // offHi itself where it is a double (the sums exact in double), else NaN.
+  double offHiDouble = std::numeric_limits<double>::quiet_NaN();
 };
 TOfferSpan OfferSpan(TOfferRange a, TOfferRange b);
 

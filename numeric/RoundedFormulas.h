@@ -30,7 +30,8 @@
 //   SaturatedBound(...)      the plan bounds' two sums of products
 //   FittedBounds(...)        (engine/PlanRegions.cpp): in double with a
 //                            bound of the error, as the profit, else the
-//                            expressions.
+//                            expressions; ...InDouble the shortcuts alone,
+//                            for callers that keep their inputs in double.
 //   BelowSaturated(...)      the test of FittedBelowSaturated (the same
 //                            file), decrease >= slack: both sides enclosed
 //                            in double, compared where the enclosures lie
@@ -181,7 +182,8 @@ inline float SingleSum3(float a, float b, float c) {
 
 // The enclosures below count their roundings against TEnclosure::kMaxDepth
 // (conversions of extended inputs and of c included): the profit 8, the
-// saturated bound 16, the fitted ones 22 and 20.
+// saturated bound 16, the fitted ones 22 and 20 (23 and 21 with rMax rounded
+// twice, FittedBoundsInDouble).
 inline bool DoubleInputsFit(double a, double b, double c) {
   return TEnclosure::Fits(a) && TEnclosure::Fits(b) && TEnclosure::Fits(c);
 }
@@ -213,43 +215,55 @@ GAZETY_FORMULA_INLINE inline float SingleOfLinear(float s, float e, float p, flo
   return static_cast<float>(LinearFormula<TSoftExtended>(s, e, p, l, m, c, k));
 }
 
+// The two bounds' shortcuts alone, on inputs already in double: each
+// extended input converted to nearest once (rMax may be rounded twice, see
+// below), the singles exact. True where the enclosure decides the single.
+inline bool SaturatedBoundInDouble(double bm, double bg, double ls, float prod, float muk, double cd, double td,
+                                   float& out) {
+  if constexpr (!kDoubleShortcuts) return false;
+  if (!(DoubleInputsFit(bm, bg, ls) && DoubleInputsFit(cd, td, 0.0))) [[unlikely]]
+    return false;
+  using E = TEnclosure;
+  const E p = E::Of(prod), m = E::Of(muk), l = E::Of(ls), cc = E::Of(cd);
+  const E margin = p - m;
+  const E mag = E::Of(bg) + Abs(l) * (Abs(p) + Abs(m) + Abs(margin)) * cc;
+  const E w = E::Of(bm) + l * margin * cc + mag * E::Of(td);
+  return w.SingleNear(out);
+}
+// rm may be the double nearest an exact value the extended rMax is that
+// value rounded once to (NewLeftoverRoundingMax): two roundings from it, one
+// more than a conversion, which the counts (22 and 20 with it as one) allow.
+inline bool FittedBoundsInDouble(double bm, double bg, double xw, double xa, double rm, float prod, float muk,
+                                 double sd, double sr, double cd, double td, bool withSaturated, float& w,
+                                 float& ws) {
+  if constexpr (!kDoubleShortcuts) return false;
+  if (!(DoubleInputsFit(bm, bg, xw) && DoubleInputsFit(xa, rm, sd) && DoubleInputsFit(sr, cd, td))) [[unlikely]]
+    return false;
+  using E = TEnclosure;
+  const E p = E::Of(prod), m = E::Of(muk), r = E::Of(rm), cc = E::Of(cd), t = E::Of(td);
+  const E margin = p - m;
+  const E mag = E::Of(bg) + (E::Of(xa) * (Abs(p) + Abs(m) + Abs(margin)) + r * Abs(m)) * cc;
+  const E fitted = E::Of(bm) + (E::Of(xw) * margin + r * Abs(m)) * cc + mag * t;
+  const E saturated = E::Of(sd) + E::Of(sr) + r * Abs(m) * cc + mag * t;
+  return fitted.SingleNear(w) && (!withSaturated || saturated.SingleNear(ws));
+}
+
 inline float SaturatedBound(TSoftExtended baseMax, TSoftExtended baseMag, TSoftExtended lStar, float prod, float muk,
                             TSoftExtended c, TSoftExtended tiny) {
-  if constexpr (kDoubleShortcuts) {
-    const double bm = baseMax.ToDouble(), bg = baseMag.ToDouble(), ls = lStar.ToDouble();
-    const double cd = c.ToDouble(), td = tiny.ToDouble();
-    if (DoubleInputsFit(bm, bg, ls) && DoubleInputsFit(cd, td, 0.0)) [[likely]] {
-      using E = TEnclosure;
-      const E p = E::Of(prod), m = E::Of(muk), l = E::Of(ls), cc = E::Of(cd);
-      const E margin = p - m;
-      const E mag = E::Of(bg) + Abs(l) * (Abs(p) + Abs(m) + Abs(margin)) * cc;
-      const E w = E::Of(bm) + l * margin * cc + mag * E::Of(td);
-      float out = 0.0f;
-      if (w.SingleNear(out)) [[likely]]
-        return out;
-    }
-  }
+  float out = 0.0f;
+  if (SaturatedBoundInDouble(baseMax.ToDouble(), baseMag.ToDouble(), lStar.ToDouble(), prod, muk, c.ToDouble(),
+                             tiny.ToDouble(), out)) [[likely]]
+    return out;
   return SaturatedBoundFormula<TSoftExtended>(baseMax, baseMag, lStar, prod, muk, c, tiny);
 }
 
 inline void FittedBounds(TSoftExtended baseMax, TSoftExtended baseMag, TSoftExtended xW, TSoftExtended xAbs,
                          TSoftExtended rMax, float prod, float muk, TSoftExtended sat, TSoftExtended satRounding,
                          TSoftExtended c, TSoftExtended tiny, bool withSaturated, float& w, float& ws) {
-  if constexpr (kDoubleShortcuts) {
-    const double bm = baseMax.ToDouble(), bg = baseMag.ToDouble(), xw = xW.ToDouble(), xa = xAbs.ToDouble();
-    const double rm = rMax.ToDouble(), sd = sat.ToDouble(), sr = satRounding.ToDouble();
-    const double cd = c.ToDouble(), td = tiny.ToDouble();
-    if (DoubleInputsFit(bm, bg, xw) && DoubleInputsFit(xa, rm, sd) && DoubleInputsFit(sr, cd, td)) [[likely]] {
-      using E = TEnclosure;
-      const E p = E::Of(prod), m = E::Of(muk), r = E::Of(rm), cc = E::Of(cd), t = E::Of(td);
-      const E margin = p - m;
-      const E mag = E::Of(bg) + (E::Of(xa) * (Abs(p) + Abs(m) + Abs(margin)) + r * Abs(m)) * cc;
-      const E fitted = E::Of(bm) + (E::Of(xw) * margin + r * Abs(m)) * cc + mag * t;
-      const E saturated = E::Of(sd) + E::Of(sr) + r * Abs(m) * cc + mag * t;
-      if (fitted.SingleNear(w) && (!withSaturated || saturated.SingleNear(ws))) [[likely]]
-        return;
-    }
-  }
+  if (FittedBoundsInDouble(baseMax.ToDouble(), baseMag.ToDouble(), xW.ToDouble(), xAbs.ToDouble(), rMax.ToDouble(),
+                           prod, muk, sat.ToDouble(), satRounding.ToDouble(), c.ToDouble(), tiny.ToDouble(),
+                           withSaturated, w, ws)) [[likely]]
+    return;
   FittedBoundsFormula<TSoftExtended>(baseMax, baseMag, xW, xAbs, rMax, prod, muk, sat, satRounding, c, tiny,
                                      withSaturated, w, ws);
 }
@@ -295,6 +309,8 @@ inline float SaturatedBound(TExtended baseMax, TExtended baseMag, TExtended lSta
                             TExtended tiny) {
   return portable_formulas::SaturatedBound(baseMax, baseMag, lStar, prod, muk, c, tiny);
 }
+using portable_formulas::FittedBoundsInDouble;
+using portable_formulas::SaturatedBoundInDouble;
 inline void FittedBounds(TExtended baseMax, TExtended baseMag, TExtended xW, TExtended xAbs, TExtended rMax, float prod,
                          float muk, TExtended sat, TExtended satRounding, TExtended c, TExtended tiny,
                          bool withSaturated, float& w, float& ws) {
@@ -322,6 +338,12 @@ inline float SingleOfLinear(float s, float e, float p, float l, float m, TExtend
 inline float SaturatedBound(TExtended baseMax, TExtended baseMag, TExtended lStar, float prod, float muk, TExtended c,
                             TExtended tiny) {
   return SaturatedBoundFormula<TExtended>(baseMax, baseMag, lStar, prod, muk, c, tiny);
+}
+// The hardware evaluates the expressions: no shortcut to take.
+inline bool SaturatedBoundInDouble(double, double, double, float, float, double, double, float&) { return false; }
+inline bool FittedBoundsInDouble(double, double, double, double, double, float, float, double, double, double, double,
+                                 bool, float&, float&) {
+  return false;
 }
 inline void FittedBounds(TExtended baseMax, TExtended baseMag, TExtended xW, TExtended xAbs, TExtended rMax, float prod,
                          float muk, TExtended sat, TExtended satRounding, TExtended c, TExtended tiny,
