@@ -553,8 +553,10 @@ TEST(RoundedFormulas, BoundShortcutsMatchTheX87) {
     return random() % 4 == 0 ? static_cast<float>(edges[random() % edges.size()]) : RandomBitsSingle(random);
   };
   int belowSaturated[2] = {0, 0};
+  int inDouble = 0;
   for (int i = 0; i < 300000; ++i) {
     long double baseMax, baseMag, lStar, xW, xAbs, rMax, satRounding;
+    int rMaxExponent = 0;
     float prod, muk, sat, leftoverMin, leftoverMax, eTop;
     if (i % 4 != 3) {
       const std::int32_t n = static_cast<std::int32_t>(random() % 3000);
@@ -571,7 +573,8 @@ TEST(RoundedFormulas, BoundShortcutsMatchTheX87) {
       lStar = random() % 2 ? static_cast<long double>(offer) + static_cast<float>(random() % 1000) / 7.0f : leftover;
       xW = offer;
       xAbs = std::fmax(std::fabs(xW), static_cast<long double>(static_cast<float>(random() % 5000) / 3.0f));
-      rMax = std::ldexp(1.0L, -static_cast<int>(random() % 150)) + xAbs * 0x1p-63L;
+      rMaxExponent = -static_cast<int>(random() % 150);
+      rMax = std::ldexp(1.0L, rMaxExponent) + xAbs * 0x1p-63L;
       sat = static_cast<float>(baseMax + static_cast<long double>(leftover) * (static_cast<long double>(prod) - muk) * 0.01L);
       satRounding = std::ldexp(1.0L, -static_cast<int>(random() % 150));
       leftoverMax = leftover;
@@ -604,6 +607,22 @@ TEST(RoundedFormulas, BoundShortcutsMatchTheX87) {
       if (withSaturated) {
         ASSERT_TRUE(SameSingle(ws, pws)) << i << ": " << ws << " " << pws;
       }
+      // As the region bounds feed it: rMax as the double nearest the exact
+      // 2^-k + xAbs 2^-63 the extended rMax rounds once (two roundings).
+      if (i % 4 != 3 && static_cast<long double>(static_cast<float>(xAbs)) == xAbs) {
+        const double rm = std::ldexp(1.0, rMaxExponent) + static_cast<double>(xAbs) * 0x1p-63;
+        float dw = 0.0f, dws = 0.0f;
+        if (portable_formulas::FittedBoundsInDouble(static_cast<double>(baseMax), static_cast<double>(baseMag),
+                                                    static_cast<double>(xW), static_cast<double>(xAbs), rm, prod, muk,
+                                                    sat, static_cast<double>(satRounding), static_cast<double>(0.01L), 0x1p-54,
+                                                    withSaturated, dw, dws)) {
+          ++inDouble;
+          ASSERT_TRUE(SameSingle(w, dw)) << i << ": " << w << " " << dw;
+          if (withSaturated) {
+            ASSERT_TRUE(SameSingle(ws, dws)) << i << ": " << ws << " " << dws;
+          }
+        }
+      }
     }
     {
       const float absMin = leftoverMin > 0 ? leftoverMin : leftoverMax < 0 ? -leftoverMax : 0.0f;
@@ -621,6 +640,7 @@ TEST(RoundedFormulas, BoundShortcutsMatchTheX87) {
   // Both answers drawn often, so each side of the comparison is held.
   EXPECT_GT(belowSaturated[0], 1000);
   EXPECT_GT(belowSaturated[1], 1000);
+  EXPECT_GT(inDouble, 300000 / 2);
 }
 
 #endif  // x87 long double
