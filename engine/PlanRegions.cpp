@@ -318,28 +318,36 @@ float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TO
     any = true;
   };
   if (offer.unoffered) take(r.unofferedMax);
-  const TExtended prod = price.prod, muk = price.muk;
-  const TExtended margin = prod - muk;
-  if (offer.offHi > r.leftoverMin) {
+  // margin = prod - muk >= 0 in extended exactly where prod >= muk: the
+  // difference of two singles is zero only where they are equal, and its
+  // rounding never crosses zero. (The extended margin is formed only where
+  // FittedBelowSaturated needs it.)
+  const bool marginUp = price.prod >= price.muk;
+  // The offers' ends compared with the leftovers in double where the ends
+  // are doubles (OfferSpan): the same comparisons, a double and a single
+  // compare exactly in either type.
+  const bool offHiDouble = offer.offHiDouble == offer.offHiDouble;
+  if (offHiDouble ? offer.offHiDouble > r.leftoverMin : offer.offHi > r.leftoverMin) {
     // Only entries with L < offHi saturate: `saturated` = [(S prod + L muk) c
     // + C] + L (prod - muk) c before its rounding, so it is at most baseMax
     // + L* (prod - muk) c with L* = min(offHi, leftoverMax) where prod >=
     // muk and leftoverMin otherwise, plus the roundings as below.
-    const bool offHiBelow = offer.offHi < r.leftoverMax;
-    const TExtended lStar = margin >= 0 ? (offHiBelow ? offer.offHi : r.leftoverMax)
-                                        : static_cast<TExtended>(r.leftoverMin);
+    const bool offHiBelow = offHiDouble ? offer.offHiDouble < r.leftoverMax : offer.offHi < r.leftoverMax;
     // mag = baseMag + |L*| (|prod| + |muk| + |prod - muk|) c,
     // w = baseMax + L* (prod - muk) c + mag 2^-54, rounded to single.
-    const double lStarDouble = margin >= 0 ? (offHiBelow ? offer.offHiDouble : r.leftoverMax) : r.leftoverMin;
+    const double lStarDouble = marginUp ? (offHiBelow ? offer.offHiDouble : r.leftoverMax) : r.leftoverMin;
     float w = 0.0f;
     if (!SaturatedBoundInDouble(r.baseMaxDouble, r.baseMagDouble, lStarDouble, price.prod, price.muk, kHundredthDouble,
                                 kSlackDouble, w)) {
+      const TExtended lStar = marginUp ? (offHiBelow ? offer.offHi : r.leftoverMax)
+                                       : static_cast<TExtended>(r.leftoverMin);
       w = SaturatedBound(r.baseMax, r.baseMag, lStar, price.prod, price.muk, kHundredth, kSlack);
     }
     take(MinF(r.saturatedMax, w));
   }
   const float eLo = offer.extraLo;
-  if (offer.offLo <= r.leftoverMax && eLo <= r.leftoverMax) {
+  const bool offLoDouble = offer.offLoDouble == offer.offLoDouble;
+  if ((offLoDouble ? offer.offLoDouble <= r.leftoverMax : offer.offLo <= r.leftoverMax) && eLo <= r.leftoverMax) {
     const float eTop = MinF(offer.extraHi, r.leftoverMax);
     const float newLeftoverHi = SingleDifference(r.leftoverMax, eLo);
     const float newLeftoverLo = SingleDifference(r.leftoverMin, eTop);
@@ -347,7 +355,7 @@ float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TO
     const float corner = UncheckedProfit(price, prodUp ? r.soldMax : r.soldMin, prodUp ? eTop : eLo,
                                          price.muk >= 0.0f ? newLeftoverHi : newLeftoverLo, r.costMax);
 
-    const float xW = margin >= 0 ? eTop : eLo;
+    const float xW = marginUp ? eTop : eLo;
     const TNewLeftoverRounding rMax(r.leftoverMin, r.leftoverMax, eLo, eTop);
     const float xAbs = MaxF(std::fabs(eLo), std::fabs(eTop));  // Max(Abs(lo), Abs(hi))
     // mag = baseMag + (xAbs (|prod| + |muk| + |prod - muk|) + rMax |muk|) c,
@@ -355,7 +363,7 @@ float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TO
     // third bound below, each rounded to single (numeric/RoundedFormulas.h);
     // first from the doubles kept for them.
     const float sat = r.saturatedMax;
-    const bool withSaturated = margin >= 0;
+    const bool withSaturated = marginUp;
     // SingleRoundingMax(saturatedMax), a single where that is finite.
     const double satRoundingDouble = !withSaturated       ? 0.0
                                      : std::isfinite(sat) ? static_cast<double>(HalfUlpOfBinade(std::fabs(sat)))
@@ -384,7 +392,8 @@ float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TO
       fitted = MinF(fitted, ws);
       // (Only a lower saturatedMax can change `fitted`: the test is skipped
       // where it would not.)
-      if (r.saturatedMax < fitted && FittedBelowSaturated(price, r, eTop, margin, xAbs, rMax.Extended())) {
+      if (r.saturatedMax < fitted &&
+          FittedBelowSaturated(price, r, eTop, static_cast<TExtended>(price.prod) - price.muk, xAbs, rMax.Extended())) {
         fitted = r.saturatedMax;
       }
     }

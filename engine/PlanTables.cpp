@@ -64,7 +64,8 @@ TOfferSpan OfferSpan(TOfferRange a, TOfferRange b) {
   if (ExactSingleSum(a.max, b.max, sumHiExact) && ExactSingleSum(a.min, b.min, sumLoExact)) [[likely]] {
     span.offHiDouble = std::max({static_cast<double>(a.max), static_cast<double>(b.max), sumHiExact});
     span.offHi = ExtendedFromDouble(span.offHiDouble);
-    span.offLo = ExtendedFromDouble(std::min({static_cast<double>(a.min), static_cast<double>(b.min), sumLoExact}));
+    span.offLoDouble = std::min({static_cast<double>(a.min), static_cast<double>(b.min), sumLoExact});
+    span.offLo = ExtendedFromDouble(span.offLoDouble);
     span.extraLo = std::min({a.min, b.min, static_cast<float>(sumLoExact)});
     span.extraHi = std::max({a.max, b.max, static_cast<float>(sumHiExact)});
     return span;

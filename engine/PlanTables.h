@@ -73,7 +73,9 @@ struct TOfferSpan {
   bool unoffered = false;
   TExtended offLo = 0, offHi = 0;
   float extraLo = 0.0f, extraHi = 0.0f;
-  // offHi itself where it is a double (the sums exact in double), else NaN.
+  // offLo and offHi themselves where they are doubles (the sums exact in
+  // double), else NaN.
+  double offLoDouble = std::numeric_limits<double>::quiet_NaN();
   double offHiDouble = std::numeric_limits<double>::quiet_NaN();
 };
 TOfferSpan OfferSpan(TOfferRange a, TOfferRange b);
