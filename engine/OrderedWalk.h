@@ -70,7 +70,9 @@ class TOrderedWalk {
     if (ctx_.prune && Bounded(box, k, row, enclosing != nullptr) &&
         (enclosing != nullptr || !RegionMayOverflow(ctx_.scenario, trees, box))) {
       bounds = RegionPaperBounds(ctx_.scenario, trees, box);
-      if (bounds.total < sink_.best) return TSearchEnd::Completed;
+      const bool skip = bounds.total < sink_.best;
+      if (IsChunk(box, k, row, enclosing != nullptr)) CountChunk(skip);
+      if (skip) return TSearchEnd::Completed;
       enclosing = &bounds;
     }
     if (row) return Row(box, enclosing);
@@ -83,23 +85,48 @@ class TOrderedWalk {
   // The paper whose node a region is split on: the outermost quantity not
   // yet down to one, so that the halves come in visiting order; `row` when
   // that is paper 3's and small enough to be evaluated as a chunk.
-  static int SplitPaper(const TRegion& box, bool& row) {
+  int SplitPaper(const TRegion& box, bool& row) const {
     int k = 0;
     while (k < kPapers - 1 && box.node[k].level == 0) ++k;
-    row = k == kPapers - 1 && box.node[k].level <= kOrderedChunkLevel;
+    row = k == kPapers - 1 && box.node[k].level <= ctx_.chunkLevel;
     return k;
   }
 
   // Which regions are worth a bound: the halves of a half rarely fare
   // better than it did, so only every third level of a quantity's tree is
   // bounded, besides whole rows and the chunks of a row; a row of at most
-  // two chunks lends its own bounds to its chunks.
-  bool Bounded(const TRegion& box, int k, bool row, bool bounded) const {
+  // two chunks lends its own bounds to its chunks, and so does a row whose
+  // walk finds chunk bounds not paying (ChunkBoundsPay). Which regions are
+  // bounded changes only the work: a region is skipped only on its own
+  // bound, and a chunk left unbounded is walked plan by plan against its
+  // row's bounds, which hold for every plan of the row and so of the chunk
+  // (the row kernel drops a plan only where they show it below the best).
+  bool Bounded(const TRegion& box, int k, bool row, bool bounded) {
     const TRegionNode node = box.node[k];
     const int rowLevel = ctx_.trees->paper[kPapers - 1].RootLevel();
-    if (row) return !bounded || node.level == rowLevel || rowLevel > kOrderedChunkLevel + 1;
+    if (row) {
+      if (!bounded || node.level == rowLevel) return true;
+      if (rowLevel <= ctx_.chunkLevel + 1) return false;
+      return ChunkBoundsPay() || ++chunkProbe_ % kChunkProbe == 0;
+    }
     if (k == kPapers - 1 && node.level == rowLevel) return true;
     return node.level % 3 == 0;
+  }
+
+  // A chunk of a row below the row itself, within an enclosing bound.
+  bool IsChunk(const TRegion& box, int k, bool row, bool bounded) const {
+    return row && bounded && box.node[k].level != ctx_.trees->paper[kPapers - 1].RootLevel();
+  }
+  bool ChunkBoundsPay() const {
+    return chunkBounded_ < ctx_.chunkTrial || chunkSkipped_ * kChunkPayRatio >= chunkBounded_;
+  }
+  void CountChunk(bool skipped) {
+    ++chunkBounded_;
+    chunkSkipped_ += skipped ? 1 : 0;
+    if (chunkBounded_ >= kChunkWindow) {
+      chunkBounded_ /= 2;
+      chunkSkipped_ /= 2;
+    }
   }
 
   // A chunk of a row. `bounds`, where given, bound the chunk's profits (they
@@ -201,7 +228,9 @@ class TOrderedWalk {
     TRegionBounds bounds;
     if (Bounded(box, k, row, enclosing != nullptr)) {
       bounds = RegionPaperBounds(ctx_.scenario, trees, box);
-      if (Skippable(bounds.total)) return TSearchEnd::Completed;
+      const bool skip = Skippable(bounds.total);
+      if (IsChunk(box, k, row, enclosing != nullptr)) CountChunk(skip);
+      if (skip) return TSearchEnd::Completed;
       enclosing = &bounds;
     } else if (enclosing != nullptr && Skippable(enclosing->total)) {
       return TSearchEnd::Completed;  // the candidate rose since the enclosing region was entered
@@ -244,6 +273,11 @@ class TOrderedWalk {
   const TSearchContext& ctx_;
   Sink& sink_;
   std::int64_t visits_ = 0;
+  // Chunk bounds made and chunks they skipped (see ChunkBoundsPay), and
+  // chunks passed over while they do not pay.
+  std::int64_t chunkBounded_ = 0;
+  std::int64_t chunkSkipped_ = 0;
+  std::int64_t chunkProbe_ = 0;
   // LastOfUnit's floor and candidate.
   float floor_ = 0.0f;
   bool found_ = false;

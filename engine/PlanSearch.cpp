@@ -168,6 +168,8 @@ TSearchEnd SearchBestPlanTuned(const TPreparedScenario& scenario, TSearchObserve
                      useTables ? &trees : nullptr,
                      prune,
                      tuning.bestFirstBudgetMinPlans};
+  ctx.chunkLevel = tuning.orderedChunkLevel;
+  ctx.chunkTrial = tuning.chunkTrial;
   const unsigned threads = ThreadCount(scenario, options, tuning, finiteInputs);
   if (latestExact && tuning.bestFirst) {
     if (const std::optional<TSearchEnd> end = SearchBestFirst(ctx, options.stop, threads, observer)) return *end;

@@ -29,6 +29,12 @@ struct TSearchTuning {
   // once it has evaluated 1/kBestFirstBudgetShare of them (0: any cube, as
   // the tests use to reach the hand-over on small ones).
   std::int64_t bestFirstBudgetMinPlans = kBestFirstBudgetMinPlans;
+  // The visiting-order walk's rows come in chunks of 2^orderedChunkLevel
+  // plans, each bounded on its own while chunkTrial of those bounds show
+  // they pay (SearchLimits.h); the tests lower both to reach the chunks'
+  // every mode on small cubes.
+  int orderedChunkLevel = kOrderedChunkLevel;
+  std::int64_t chunkTrial = kChunkTrial;
 };
 
 }  // namespace gazety

@@ -33,6 +33,10 @@ struct TSearchContext {
   // The visiting-order walk reports only each unit's last best plan (a
   // latest-only observer, pruning on, no plan can overflow; OrderedWalk.h).
   bool lastOfUnit = false;
+  // The visiting-order walk's chunks and its trial of their bounds
+  // (TSearchTuning::orderedChunkLevel, chunkTrial).
+  int chunkLevel = kOrderedChunkLevel;
+  std::int64_t chunkTrial = kChunkTrial;
 };
 
 // What a receiving paper sells in a plan, as AllocateSpill decides it: a

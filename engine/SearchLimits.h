@@ -29,6 +29,18 @@ inline constexpr bool StopCheckDue(std::int64_t i, std::int64_t interval) { retu
 inline constexpr int kOrderedChunkLevel = 7;
 inline constexpr int kBestFirstChunkLevel = 4;
 
+// A chunk's bound (below its row's) pays where it skips the chunk often
+// enough; on landscapes of rounding noise it rarely does, and the bounds
+// cost about as much as the plans. A walk counts its chunk bounds and
+// skips: once kChunkTrial are counted and fewer than 1 in kChunkPayRatio
+// skipped, only every kChunkProbe-th chunk is bounded (so the counts keep
+// following the landscape), and the counts are halved each time
+// kChunkWindow bounds are reached.
+inline constexpr std::int64_t kChunkTrial = 512;
+inline constexpr std::int64_t kChunkPayRatio = 4;
+inline constexpr std::int64_t kChunkProbe = 8;
+inline constexpr std::int64_t kChunkWindow = 4096;
+
 // The best-first search splits a region to find the parts its bounds can
 // skip. Where neither half of a region can be skipped, its bounds tell
 // little (flat landscapes, where every total is rounding noise, and the few

@@ -80,11 +80,21 @@ std::uint64_t RunCase(std::size_t kind, std::uint64_t seed, int maxBound, TClass
   };
   TSearchTuning walkOnly;  // no best-first search: each unit's last best plan
   walkOnly.bestFirst = false;
+  // The visiting-order walk's rows in chunks of 4 plans, whose bounds stop
+  // being made after a trial of 4 where they do not pay (the defaults reach
+  // that above B = 256 only).
+  TSearchTuning smallChunks;
+  smallChunks.orderedChunkLevel = 2;
+  smallChunks.chunkTrial = 4;
+  TSearchTuning walkOnlySmallChunks = smallChunks;
+  walkOnlySmallChunks.bestFirst = false;
   const TSearchTuning defaults;
   const TWalk walks[] = {{false, &defaults, "every report"},
                          {true, &defaults, "latest only"},
                          {true, &givesUp, "latest only, best-first gives up"},
-                         {true, &walkOnly, "latest only, each unit's last best"}};
+                         {true, &walkOnly, "latest only, each unit's last best"},
+                         {false, &smallChunks, "every report, chunks of 4"},
+                         {true, &walkOnlySmallChunks, "latest only, each unit's last best, chunks of 4"}};
   for (const TWalk& walk : walks) {
     const bool latestOnly = walk.latestOnly;
     for (unsigned threads : {1u, 2u, 3u}) {
@@ -173,8 +183,9 @@ int Main(int argc, char** argv) {
               static_cast<unsigned long long>(all.plans), static_cast<unsigned long long>(all.reports),
               static_cast<unsigned long long>(all.mismatches));
   std::printf(
-      "\n%.0f s, seeds from %llu on; each case against 12 searches (every report, latest only, latest only with the "
-      "hand-over, latest only by each unit's last best; 1, 2 and 3 threads)\n",
+      "\n%.0f s, seeds from %llu on; each case against 18 searches (every report, latest only, latest only with the "
+      "hand-over, latest only by each unit's last best, and the first and last with rows in chunks of 4; 1, 2 and 3 "
+      "threads)\n",
       elapsed, static_cast<unsigned long long>(firstSeed));
   return mismatches == 0 ? 0 : 1;
 }

@@ -76,6 +76,16 @@ struct Variant {
   const char* name;
 };
 
+// The visiting-order walk's rows in chunks of 4 plans, whose bounds stop
+// being made after a trial of 4 where they do not pay: every mode of the
+// chunks on the tests' small cubes (the defaults reach them above B = 256).
+TSearchTuning SmallChunks() {
+  TSearchTuning tuning;
+  tuning.orderedChunkLevel = 2;
+  tuning.chunkTrial = 4;
+  return tuning;
+}
+
 std::vector<Variant> Variants() {
   TSearchTuning full;
   TSearchTuning noPrune;
@@ -83,6 +93,8 @@ std::vector<Variant> Variants() {
   TSearchTuning noTables;
   noTables.tables = false;
   return {{1, full, "1 thread"},
+          {1, SmallChunks(), "1 thread, chunks of 4"},
+          {3, SmallChunks(), "3 threads, chunks of 4"},
           {2, full, "2 threads"},
           {3, full, "3 threads"},
           {7, full, "7 threads"},
@@ -108,6 +120,10 @@ void ExpectSameAsDirect(const TPreparedScenario& p, const std::string& label, st
         << label << ", latest only, best-first gives up, " << threads << " threads";
     EXPECT_TRUE(LatestOnlyTrace(direct, FastTrace(p, threads, walkOnly, 0, true)))
         << label << ", latest only, each unit's last best, " << threads << " threads";
+    TSearchTuning walkOnlySmallChunks = SmallChunks();
+    walkOnlySmallChunks.bestFirst = false;
+    EXPECT_TRUE(LatestOnlyTrace(direct, FastTrace(p, threads, walkOnlySmallChunks, 0, true)))
+        << label << ", latest only, each unit's last best, chunks of 4, " << threads << " threads";
   }
 }
 
