@@ -323,16 +323,12 @@ float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TO
   // rounding never crosses zero. (The extended margin is formed only where
   // FittedBelowSaturated needs it.)
   const bool marginUp = price.prod >= price.muk;
-  // The offers' ends compared with the leftovers in double where the ends
-  // are doubles (OfferSpan): the same comparisons, a double and a single
-  // compare exactly in either type.
-  const bool offHiDouble = offer.offHiDouble == offer.offHiDouble;
-  if (offHiDouble ? offer.offHiDouble > r.leftoverMin : offer.offHi > r.leftoverMin) {
+  if (offer.HiAbove(r.leftoverMin)) {
     // Only entries with L < offHi saturate: `saturated` = [(S prod + L muk) c
     // + C] + L (prod - muk) c before its rounding, so it is at most baseMax
     // + L* (prod - muk) c with L* = min(offHi, leftoverMax) where prod >=
     // muk and leftoverMin otherwise, plus the roundings as below.
-    const bool offHiBelow = offHiDouble ? offer.offHiDouble < r.leftoverMax : offer.offHi < r.leftoverMax;
+    const bool offHiBelow = offer.HiBelow(r.leftoverMax);
     // mag = baseMag + |L*| (|prod| + |muk| + |prod - muk|) c,
     // w = baseMax + L* (prod - muk) c + mag 2^-54, rounded to single.
     const double lStarDouble = marginUp ? (offHiBelow ? offer.offHiDouble : r.leftoverMax) : r.leftoverMin;
@@ -346,8 +342,7 @@ float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TO
     take(MinF(r.saturatedMax, w));
   }
   const float eLo = offer.extraLo;
-  const bool offLoDouble = offer.offLoDouble == offer.offLoDouble;
-  if ((offLoDouble ? offer.offLoDouble <= r.leftoverMax : offer.offLo <= r.leftoverMax) && eLo <= r.leftoverMax) {
+  if (offer.LoAtMost(r.leftoverMax) && eLo <= r.leftoverMax) {
     const float eTop = MinF(offer.extraHi, r.leftoverMax);
     const float newLeftoverHi = SingleDifference(r.leftoverMax, eLo);
     const float newLeftoverLo = SingleDifference(r.leftoverMin, eTop);

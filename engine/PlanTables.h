@@ -77,6 +77,13 @@ struct TOfferSpan {
   // double), else NaN.
   double offLoDouble = std::numeric_limits<double>::quiet_NaN();
   double offHiDouble = std::numeric_limits<double>::quiet_NaN();
+
+  // The ends compared with a leftover l, in double where they are doubles:
+  // the same comparisons, a double and a single compare exactly in either
+  // type.
+  bool HiAbove(float l) const { return offHiDouble == offHiDouble ? offHiDouble > l : offHi > l; }
+  bool HiBelow(float l) const { return offHiDouble == offHiDouble ? offHiDouble < l : offHi < l; }
+  bool LoAtMost(float l) const { return offLoDouble == offLoDouble ? offLoDouble <= l : offLo <= l; }
 };
 TOfferSpan OfferSpan(TOfferRange a, TOfferRange b);
 
