@@ -3,7 +3,7 @@
 // The perf hunt: a sweep over the landscapes that are hardest to prune,
 // reporting the slowest searches beside the direct loop.
 //
-//   gazety_perf_hunt [--bound=B] [--top=N] [--threads=N] [--every] [--only=TEXT]
+//   gazety_perf_hunt [--bound=B] [--top=N] [--threads=N] [--every] [--no-direct] [--only=TEXT]
 //
 // Shapes: price family x demand shape x switching share x weights, every
 // paper alike:
@@ -19,7 +19,8 @@
 // Each shape: the search with an observer that wants only the latest report
 // (the window, the CLI) on --threads threads (default: all hardware
 // threads), with --every also the one that wants every report (--trace),
-// and the direct loop timed on three x1 values and scaled. The table lists
+// and the direct loop timed on three x1 values and scaled (not with
+// --no-direct, a quick sweep). The table lists
 // the --top slowest by the first column, each with its CLI arguments, so
 // that another build of gazety-cli can be timed on the same shapes
 // (bench/perf-hunt-compare.sh).
@@ -152,7 +153,7 @@ bool Number(std::string_view text, long& value) {
 
 int main(int argc, char** argv) {
   long bound = 300, top = 12, threads = 0;
-  bool every = false;
+  bool every = false, direct = true;
   std::string only;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -165,12 +166,14 @@ int main(int argc, char** argv) {
       ok = Number(arg.substr(10), threads);
     else if (arg == "--every")
       every = true;
+    else if (arg == "--no-direct")
+      direct = false;
     else if (arg.starts_with("--only="))
       only = std::string(arg.substr(7));
     else
       ok = false;
     if (!ok || bound < 5) {
-      std::fprintf(stderr, "usage: gazety_perf_hunt [--bound=B] [--top=N] [--threads=N] [--every] [--only=TEXT]\n");
+      std::fprintf(stderr, "usage: gazety_perf_hunt [--bound=B] [--top=N] [--threads=N] [--every] [--no-direct] [--only=TEXT]\n");
       return 2;
     }
   }
@@ -189,7 +192,7 @@ int main(int argc, char** argv) {
           TPlanResult latest, all;
           r.latest = Search(p, TReportMode::LatestOnly, static_cast<unsigned>(threads), latest);
           if (every) r.every = Search(p, TReportMode::Every, static_cast<unsigned>(threads), all);
-          r.direct = DirectEstimate(p);
+          if (direct) r.direct = DirectEstimate(p);
           std::fprintf(stderr, "%-34s %9.3f s%s\n", r.name.c_str(), r.latest,
                        every && !(all.x == latest.x) ? " WALKS DIFFER" : "");
           results.push_back(std::move(r));
@@ -203,8 +206,10 @@ int main(int argc, char** argv) {
   std::printf("| shape | latest only | every report | direct loop | direct / latest |\n|---|---:|---:|---:|---:|\n");
   for (long i = 0; i < top && i < static_cast<long>(results.size()); ++i) {
     const TResult& r = results[static_cast<std::size_t>(i)];
-    std::printf("| %s | %.3f | %s | %.2f | %.1f |\n", r.name.c_str(), r.latest,
-                r.every < 0 ? "-" : std::to_string(r.every).substr(0, 6).c_str(), r.direct, r.direct / r.latest);
+    const std::string direct = r.direct > 0 ? std::to_string(r.direct).substr(0, 6) : "-";
+    const std::string ratio = r.direct > 0 ? std::to_string(r.direct / r.latest).substr(0, 5) : "-";
+    std::printf("| %s | %.3f | %s | %s | %s |\n", r.name.c_str(), r.latest,
+                r.every < 0 ? "-" : std::to_string(r.every).substr(0, 6).c_str(), direct.c_str(), ratio.c_str());
   }
   std::printf("\n");
   for (long i = 0; i < top && i < static_cast<long>(results.size()); ++i) {

@@ -37,7 +37,7 @@ void FillEntry(const TPreparedScenario& scenario, const TLinearTerms& terms, int
   entry.saturated = UncheckedProfit(price, entry.sold, entry.leftover, 0.0f, entry.cost);
   // Rule 7: extra = 0, leftover unchanged.
   entry.unoffered = UncheckedProfit(price, entry.sold, 0.0f, entry.leftover, entry.cost);
-  if constexpr (kLinearUpperBoundPays) entry.upperBase = LinearBaseOf(entry.sold, terms, static_cast<double>(entry.cost));
+  entry.upperBase = LinearBaseOf(entry.sold, terms, static_cast<double>(entry.cost));
 }
 
 }  // namespace
@@ -112,8 +112,14 @@ TSearchEnd BuildPlanTables(const TPreparedScenario& scenario, const TStopFlag* s
       FillEntry(scenario, tables.terms[k], k, n, tables.paper[k][static_cast<std::size_t>(n)]);
     }
   }
-  for (const std::vector<TPaperEntry>& entries : tables.paper) {
-    for (const TPaperEntry& e : entries) tables.anyOverflows = tables.anyOverflows || e.overflows;
+  for (int k = 0; k < kPapers; ++k) {
+    for (const TPaperEntry& e : tables.paper[k]) {
+      tables.anyOverflows = tables.anyOverflows || e.overflows;
+      if (e.overflows) continue;
+      const float leftover = e.leftover < 0 ? -e.leftover : e.leftover;
+      if (e.upperBase.Magnitude() > tables.baseMagnitudeMax[k]) tables.baseMagnitudeMax[k] = e.upperBase.Magnitude();
+      if (leftover > tables.leftoverAbsMax[k]) tables.leftoverAbsMax[k] = leftover;
+    }
   }
   const std::vector<TPaperEntry>& third = tables.paper[2];
   tables.fastEnd3 = size;

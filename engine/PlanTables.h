@@ -42,7 +42,7 @@ struct TPaperEntry {
   float unoffered = 0.0f;  // profit when nothing is offered
   bool overflows = false;  // ExpectPaper or SpillOf raises at this quantity
   // sold (prod c) + cost, enclosed (LinearBaseOf): the part of the profit's
-  // upper bound an offer does not change; where kLinearUpperBoundPays.
+  // upper bound an offer does not change.
   TEnclosure upperBase;
 };
 
@@ -97,6 +97,10 @@ struct TPlanTables {
   // Each paper's prices times 0.01, enclosed, for the profits' upper bounds
   // (where kLinearUpperBoundPays).
   TLinearTerms terms[kPapers];
+  // Each paper's largest upperBase magnitude and |leftover| among the
+  // entries that do not overflow (TOfferedUpper's allowance for a row).
+  double baseMagnitudeMax[kPapers] = {};
+  float leftoverAbsMax[kPapers] = {};
   // Regions may be skipped by their bounds (finite inputs; whether a region
   // can overflow is decided per region, PlanRegions.h).
   bool prune = false;

@@ -116,7 +116,8 @@ class TRowKernel {
         a1_(e2.spill),
         a2_(e1.spill),
         // Paper 3's offer is fixed for the row; only its leftover varies.
-        offer3_(Paper3Offer(e1, e2)) {}
+        offer3_(Paper3Offer(e1, e2)),
+        upper3_(t_.terms[2], offer3_.extra, t_.baseMagnitudeMax[2], t_.leftoverAbsMax[2]) {}
 
   const TPaperEntry& Third(std::int64_t x3) const { return t_.paper[2][static_cast<std::size_t>(x3)]; }
 
@@ -155,15 +156,17 @@ class TRowKernel {
   // each operand, so round((w1 + w2) + p3) and round((p1 + w2) + p3) bound
   // it from above (where p1 <= w1 and p2 <= w2).
   //
-  // Where a profit's double bound comes cheaper than the profit
-  // (kLinearUpperBoundPays: the portable backend, whose profits that cancel
-  // take the integer path), the same tests run first on the three bounds,
-  // each at least its profit, so they drop only plans the profits would, and
-  // the profits follow for the plans that pass. The first test, with both
-  // of its other terms the chunk's, is a comparison with their threshold
-  // (Sum3Threshold): u3 < t exactly where the sum is below the best, and a
-  // paper-3 bound v in double rounds up to such a u3 exactly where v lies
-  // at or below the single below t.
+  // The first test, with both of its other terms the chunk's, is a
+  // comparison with their threshold (Sum3Threshold): p3 < t exactly where
+  // the sum is below the best. A bound of p3 in double at or below the
+  // single below t drops the plan before p3 is known: on the x87 unit the
+  // row's bound for paper 3's offer (TOfferedUpper, three operations where
+  // the profit takes about ten with a store to single), and where the
+  // profit costs more still (kLinearUpperBoundPays: the portable backend,
+  // whose profits that cancel take the integer path) the same tests run
+  // first on the three bounds, each at least its profit, so they drop only
+  // plans the profits would, and the profits follow for the plans that
+  // pass.
   // (The first test is inlined into the callers' loops, the rest is not:
   // on a flat landscape the first drops nearly every plan.)
   [[gnu::always_inline]] bool TotalAtLeast(std::int64_t x3, const TRegionBounds& bounds, float best, float& p1,
@@ -183,8 +186,16 @@ class TRowKernel {
       }
       return BoundsReachBest(e3, r3, u3, bounds, best, p1, p2, p3, total);
     }
-    p3 = Profit3(e3);
-    if (SingleSum3(bounds.profit[0], bounds.profit[1], p3) < best) return false;
+    const TFirstTest& first = FirstTest(bounds, best);
+    const TReceipt r3 = Receipt3(e3);
+    if (r3.fitted) {
+      if (upper3_.AtOrBelow(e3.upperBase, SingleDifference(e3.leftover, r3.extra), first.below)) [[likely]]
+        return false;
+      p3 = FittedProfit(price3_, e3, r3.extra);
+    } else {
+      p3 = r3.fixed;
+    }
+    if (p3 < first.threshold) return false;
     p1 = Profit1(e3);
     if (SingleSum3(p1, bounds.profit[1], p3) < best) return false;
     p2 = Profit2(e3);
@@ -251,6 +262,7 @@ class TRowKernel {
   mutable float alone_[2] = {0.0f, 0.0f};
   mutable bool aloneKnown_[2] = {false, false};
   const TPaper3Offer offer3_;
+  const TOfferedUpper upper3_;  // paper 3's bound for the row's offer
 };
 
 inline TPlanResult Plan(std::int64_t x1, std::int64_t x2, std::int64_t x3, float p1, float p2, float p3, float total) {

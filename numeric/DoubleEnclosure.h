@@ -88,6 +88,7 @@ class TEnclosure {
 
   constexpr double Value() const { return value_; }
   constexpr double Error() const { return magnitude_ * 0x1p-45; }
+  constexpr double Magnitude() const { return magnitude_; }
 
   // Whether an extended input converted to double may enter: zero or a
   // magnitude within 2^-600 .. 2^600 (see Range above).

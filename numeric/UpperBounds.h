@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 gazety developers
-// The row kernel's quick tests (engine/RowKernel.h), for the portable
-// backend, whose profit costs an integer evaluation wherever sale and return
-// price are equal: bounds of a plan's profits in double, and the one test a
-// bound of a paper's profit then meets in a three-term sum, reduced to one
-// comparison. Nothing here decides a value: a bound only lets the kernel
-// drop a plan the exact profits would drop too.
+// The row kernel's quick tests (engine/RowKernel.h): bounds of a plan's
+// profits in double, and the one test a bound of a paper's profit then meets
+// in a three-term sum, reduced to one comparison. On the portable backend,
+// whose profit costs an integer evaluation wherever sale and return price
+// are equal, every profit is bounded first; on the x87 unit paper 3's, along
+// a row. Nothing here decides a value: a bound only lets the kernel drop a
+// plan the exact profits would drop too.
 //
 //   TLinearTerms, LinearBaseOf, LinearUpperOf
 //       A double at or above the single of the profit formula
@@ -13,6 +14,9 @@
 //       regrouped as (s (p c) + k) + e (p c) + l (m c): p c and m c are a
 //       paper's (its prices, c = 0.01), s (p c) + k an entry's (its sold
 //       copies and cost), and a plan adds e and l alone.
+//   TOfferedUpper
+//       The same bound for one offer and many entries, with one allowance
+//       for all of them: three operations an entry.
 //   Sum3Threshold(a, b, best), SingleBelow(t)
 //       The smallest single u with SingleSum3(a, b, u) not below best: a
 //       plan's paper-3 bound u drops it exactly where u < that threshold.
@@ -116,6 +120,52 @@ inline double LinearUpperOf(TEnclosure base, const TLinearTerms& terms, float e,
     return v.Value() + err;
   return std::numeric_limits<double>::infinity();
 }
+
+// LinearUpperOf for one offer e and many entries (paper 3 along a row of
+// the plan cube, whose offer is the row's), with one allowance for all of
+// them, made from the largest base magnitude and |leftover| among them:
+// three operations a plan, and none on the magnitudes.
+//
+// Why it holds. LinearUpperOf(base, terms, e, l) is v + 2 Error(g) rounded,
+// where v is (base + e (p c)) + l (m c) and g the magnitude
+// (g_base + |e| g_pc) + |l| g_mc, each operation rounded to nearest. Here v
+// is evaluated in the same order, so it is the same double. Rounding to
+// nearest is monotone and every operand of g is at least 0, so g is at most
+// the same expression over any g_base' >= g_base and l' >= |l|, and the
+// allowance 2 Error(that) is at least 2 Error(g): v plus it, rounded, is at
+// or above LinearUpperOf's sum, which lies above the formula's extended
+// value (the argument above; its 2^125 limit only keeps the conversion to a
+// single finite, and a comparison in double needs none). For l' the entry's
+// leftover L and the offer give |l| = round(|L - e|) <= round(y), y =
+// |L| + |e|; y is 0 or at least 2^-149 (a sum of singles), and 2 y(1 - 2^-53)
+// exceeds y + max(2^-24 y, 2^-150), so twice y summed in double will do.
+//
+// Worked example: one copy bought at p = m = 0.7f and all of it sold or
+// left (c = 0.01, s = 50, e = 1, l = 49, k = -0.7f): the profit is 0 but for
+// the roundings, and with base = LinearBaseOf(50, terms, -0.7f) as the row's
+// largest base magnitude and 50 as its largest leftover,
+// AtOrBelow(base, 49, 1e-9) holds and AtOrBelow(base, 49, -1e-9) does not.
+class TOfferedUpper {
+ public:
+  TOfferedUpper() = default;
+  TOfferedUpper(const TLinearTerms& terms, float e, double baseMagnitudeMax, float leftoverAbsMax)
+      : offer_(TEnclosure::Of(e) * terms.perSold), perLeft_(terms.perLeft.Value()) {
+    const double l = 2 * (static_cast<double>(leftoverAbsMax) + (e < 0 ? -static_cast<double>(e) : e));
+    allowance_ = 2 * (TEnclosure::Of(baseMagnitudeMax) + offer_ + TEnclosure::Of(l) * terms.perLeft).Error();
+  }
+  // The single of ((s + e) p + l m) c + k is surely at or below `below` (a
+  // double; false on NaNs), where base is LinearBaseOf(s, terms, k) and the
+  // entry lies within the row's largest magnitudes.
+  bool AtOrBelow(const TEnclosure& base, float l, double below) const {
+    if constexpr (!portable_formulas::kDoubleShortcuts) return false;
+    return (base.Value() + offer_.Value()) + static_cast<double>(l) * perLeft_ + allowance_ <= below;
+  }
+
+ private:
+  TEnclosure offer_;  // e (p c)
+  double perLeft_ = 0;
+  double allowance_ = std::numeric_limits<double>::infinity();
+};
 
 // ---------------------------------------------------------------------------
 // The threshold of a three-term sum.

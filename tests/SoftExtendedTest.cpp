@@ -431,6 +431,56 @@ TEST(RoundedFormulas, PortableShortcutsMatchTheX87) {
   EXPECT_EQ(upperTaken, engineLike);
 }
 
+// The row kernel's bound for one offer and many entries: never at or below
+// a single under the x87 profit, whatever the entry (within the row's
+// largest magnitude and leftover, which the test inflates at random), and
+// tight enough to decide the engine's values, flat prices included.
+TEST(UpperBounds, OfferedUpperHoldsTheProfit) {
+  {  // the header's example: one copy at 0.7, flat, costs 0.7
+    const TLinearTerms terms = LinearTermsOf(0.7f, 0.7f, static_cast<double>(0.01L));
+    const TEnclosure base = LinearBaseOf(50, terms, -static_cast<double>(0.7f));
+    const TOfferedUpper row(terms, 1.0f, base.Magnitude(), 50.0f);
+    EXPECT_TRUE(row.AtOrBelow(base, 49.0f, 1e-9));
+    EXPECT_FALSE(row.AtOrBelow(base, 49.0f, -1e-9));
+  }
+  std::mt19937_64 random(2317);
+  int engineLike = 0, decided = 0;
+  for (int i = 0, n = test_support::RandomCases(400000); i < n; ++i) {
+    float s, e, p, leftover, m;
+    long double cost;
+    if (i % 4 < 3) {  // as the engine: percent-copies, prices in cents, cost -n * price
+      const std::int32_t q = static_cast<std::int32_t>(random() % 2000);
+      const float price = static_cast<float>(random() % 500) / 100.0f;
+      const float weight = i % 4 == 2 ? static_cast<float>(random() % 100) : static_cast<float>(random() % 10000) / 97.0f;
+      s = static_cast<float>(static_cast<long double>(q) * weight);
+      leftover = static_cast<float>(static_cast<long double>(q) * (100 - weight));
+      e = static_cast<float>(random() % 4000) / 7.0f;
+      p = price;
+      m = i % 4 == 2 ? price : static_cast<float>(random() % 300) / 100.0f;
+      cost = static_cast<long double>(-q) * price;
+      ++engineLike;
+    } else {
+      s = RandomBitsSingle(random), e = RandomBitsSingle(random), p = RandomBitsSingle(random);
+      leftover = RandomBitsSingle(random), m = RandomBitsSingle(random);
+      cost = static_cast<long double>(RandomBitsSingle(random)) * static_cast<long double>(RandomBitsSingle(random));
+    }
+    const float l = SingleDifference(leftover, e);
+    const float hardware = static_cast<float>(((static_cast<long double>(s) + e) * p + static_cast<long double>(l) * m) * 0.01L + cost);
+    if (std::isnan(hardware)) continue;
+    const TLinearTerms terms = LinearTermsOf(p, m, static_cast<double>(0.01L));
+    const TEnclosure base = LinearBaseOf(s, terms, static_cast<double>(cost));
+    const double inflate = random() % 2 == 0 ? 1.0 : 1.0 + static_cast<double>(random() % 1000);
+    const TOfferedUpper row(terms, e, base.Magnitude() * inflate,
+                            static_cast<float>(std::fabs(leftover) * static_cast<float>(inflate)));
+    ASSERT_FALSE(row.AtOrBelow(base, l, static_cast<double>(SingleBelow(hardware))))
+        << i << ": " << s << " " << e << " " << p << " " << l << " " << m << " " << static_cast<double>(cost);
+    if (i % 4 < 3 && inflate == 1.0) {
+      decided += row.AtOrBelow(base, l, static_cast<double>(hardware) + base.Magnitude() * 0x1p-36) ? 1 : 0;
+    }
+  }
+  EXPECT_GT(decided, engineLike / 3);
+}
+
 // Two singles summed in double where that is exact, as the offers' and the
 // bounds' spans take them: the extended sum's bits (zero signs included),
 // with the binades swept across the 28 apart the shortcut allows, and on
