@@ -180,13 +180,13 @@ class TBestFirst {
       const std::int64_t from = s_.trees_.paper[2].First(box.node[2]), to = s_.trees_.paper[2].Last(box.node[2]);
       if (!Spend(to - from + 1)) return;
       const TRowKernel row(s_.ctx_, Entry(s_.ctx_, 0, x1), Entry(s_.ctx_, 1, x2));
-      float best = s_.incumbent_.Total();
+      TChunkBar bar(bounds, s_.incumbent_.Total());
       for (std::int64_t x3 = to; x3 >= from; --x3) {
         float p1, p2, p3, total;
-        if (__builtin_expect(row.TotalAtLeast(x3, bounds, best, p1, p2, p3, total), 0)) {
+        if (__builtin_expect(row.TotalAtLeast(x3, bar, p1, p2, p3, total), 0)) {
           const std::int64_t position = s_.Position(x1, x2, x3);
           if (s_.incumbent_.Beaten(total, position)) s_.incumbent_.Offer(Plan(x1, x2, x3, p1, p2, p3, total), position);
-          best = s_.incumbent_.Total();
+          bar.Set(s_.incumbent_.Total());
         }
       }
     }

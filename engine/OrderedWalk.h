@@ -142,10 +142,12 @@ class TOrderedWalk {
     const TPaperEntry& e2 = Entry(ctx_, 1, x2);
     if (bounds != nullptr) {
       const TRowKernel row(ctx_, e1, e2);
+      TChunkBar bar(*bounds, sink_.best);
       for (std::int64_t x3 = from; x3 <= to; ++x3) {
         float p1, p2, p3, total;
-        if (row.TotalAtLeast(x3, *bounds, sink_.best, p1, p2, p3, total)) {
+        if (row.TotalAtLeast(x3, bar, p1, p2, p3, total)) {
           sink_.Report(Plan(x1, x2, x3, p1, p2, p3, total));
+          bar.Set(sink_.best);
         }
       }
       if (to == ctx_.bound) sink_.Flush();
@@ -255,15 +257,22 @@ class TOrderedWalk {
     const std::int64_t x1 = box.node[0].index, x2 = box.node[1].index;
     const std::int64_t from = third.First(box.node[2]), to = third.Last(box.node[2]);
     const TRowKernel row(ctx_, Entry(ctx_, 0, x1), Entry(ctx_, 1, x2));
-    for (std::int64_t x3 = to; x3 >= from; --x3) {
-      float p1, p2, p3, total;
-      const float threshold = found_ ? last_.total : floor_;
-      if (bounds != nullptr) {
-        if (!row.TotalAtLeast(x3, *bounds, threshold, p1, p2, p3, total)) continue;
-      } else {
-        total = row.Total(x3, p1, p2, p3);
-        if (total < threshold) continue;
+    if (bounds != nullptr) {
+      TChunkBar bar(*bounds, found_ ? last_.total : floor_);
+      for (std::int64_t x3 = to; x3 >= from; --x3) {
+        float p1, p2, p3, total;
+        if (!row.TotalAtLeast(x3, bar, p1, p2, p3, total)) continue;
+        if (found_ && !(total > last_.total)) continue;
+        last_ = Plan(x1, x2, x3, p1, p2, p3, total);
+        found_ = true;
+        bar.Set(total);
       }
+      return;
+    }
+    for (std::int64_t x3 = to; x3 >= from; --x3) {
+      float p1, p2, p3;
+      const float total = row.Total(x3, p1, p2, p3);
+      if (total < (found_ ? last_.total : floor_)) continue;
       if (found_ && !(total > last_.total)) continue;
       last_ = Plan(x1, x2, x3, p1, p2, p3, total);
       found_ = true;

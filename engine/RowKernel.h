@@ -100,6 +100,49 @@ TSearchEnd EvaluateRow(const TSearchContext& ctx, std::int64_t x1, std::int64_t 
   return TSearchEnd::Completed;
 }
 
+// What the plans of a chunk must reach: the bounds of its profits (they may
+// be an enclosing region's), the best, and the first test's threshold for
+// both (Sum3Threshold of papers 1 and 2's bounds and the best, and the
+// single below it). Found when the bar is set, not for each plan: a chunk's
+// best changes only where one of its plans reaches it. One cache per thread
+// (a worker's chunks follow one another) keeps the last threshold, so the
+// chunks of a box, which share their bounds, find it made.
+class TChunkBar {
+ public:
+  TChunkBar(const TRegionBounds& bounds, float best) : bounds_(bounds) { Set(best); }
+  void Set(float best) {
+    best_ = best;
+    static thread_local TCache cache;
+    const std::uint32_t b1 = std::bit_cast<std::uint32_t>(bounds_.profit[0]);
+    const std::uint32_t b2 = std::bit_cast<std::uint32_t>(bounds_.profit[1]);
+    const std::uint32_t bb = std::bit_cast<std::uint32_t>(best);
+    if (!cache.valid || cache.profit1 != b1 || cache.profit2 != b2 || cache.best != bb) [[unlikely]] {
+      const float threshold = Sum3Threshold(bounds_.profit[0], bounds_.profit[1], best);
+      cache = TCache{true, b1, b2, bb, threshold, SingleBelow(threshold)};
+    }
+    threshold_ = cache.threshold;
+    below_ = cache.below;
+  }
+  const TRegionBounds& Bounds() const { return bounds_; }
+  float Best() const { return best_; }
+  // p3 < Threshold() exactly where SingleSum3(bound 1, bound 2, p3) < Best();
+  // Below() is the single below it, as a double.
+  float Threshold() const { return threshold_; }
+  double Below() const { return below_; }
+
+ private:
+  struct TCache {
+    bool valid = false;
+    std::uint32_t profit1 = 0, profit2 = 0, best = 0;  // the bits it was found for
+    float threshold = 0.0f;
+    double below = 0;
+  };
+  const TRegionBounds& bounds_;
+  float best_ = 0.0f;
+  float threshold_ = 0.0f;
+  double below_ = 0;
+};
+
 // One row (x1, x2) over the tables: e1 and e2 do not overflow, x3 runs within
 // 0 .. fastEnd3 - 1.
 class TRowKernel {
@@ -147,8 +190,8 @@ class TRowKernel {
     return Total(p1, p2, p3);
   }
 
-  // The same, where `bounds` bound papers 1 and 2's profits over the plans
-  // of a chunk of the row, and only a total of at least `best` matters:
+  // The same, where the bar's bounds bound papers 1 and 2's profits over the
+  // plans of a chunk of the row, and only a total of at least its best matters:
   // false, without the rest, as soon as the profits known so far and the
   // bounds of the others show the total is below it. Paper 3's profit comes
   // first (its offer is the row's, the cheapest), then paper 1's. The total
@@ -157,8 +200,8 @@ class TRowKernel {
   // it from above (where p1 <= w1 and p2 <= w2).
   //
   // The first test, with both of its other terms the chunk's, is a
-  // comparison with their threshold (Sum3Threshold): p3 < t exactly where
-  // the sum is below the best. A bound of p3 in double at or below the
+  // comparison with the bar's threshold (Sum3Threshold): p3 < t exactly
+  // where the sum is below the best. A bound of p3 in double at or below the
   // single below t drops the plan before p3 is known: on the x87 unit the
   // row's bound for paper 3's offer (TOfferedUpper, three operations where
   // the profit takes about ten with a store to single), and where the
@@ -169,33 +212,32 @@ class TRowKernel {
   // pass.
   // (The first test is inlined into the callers' loops, the rest is not:
   // on a flat landscape the first drops nearly every plan.)
-  [[gnu::always_inline]] bool TotalAtLeast(std::int64_t x3, const TRegionBounds& bounds, float best, float& p1,
-                                           float& p2, float& p3, float& total) const {
+  [[gnu::always_inline]] bool TotalAtLeast(std::int64_t x3, const TChunkBar& bar, float& p1, float& p2, float& p3,
+                                           float& total) const {
     const TPaperEntry& e3 = Third(x3);
+    const TReceipt r3 = Receipt3(e3);
     if constexpr (kLinearUpperBoundPays) {
-      const TFirstTest& first = FirstTest(bounds, best);
-      const TReceipt r3 = Receipt3(e3);
       float u3 = r3.fixed;
       if (r3.fitted) {
         const double v3 = FittedProfitUpper(t_.terms[2], e3, r3.extra);
-        if (v3 <= first.below) [[likely]]
+        if (v3 <= bar.Below()) [[likely]]
           return false;
         u3 = SingleAtOrAbove(v3);
-      } else if (u3 < first.threshold) {
+      } else if (u3 < bar.Threshold()) {
         return false;
       }
-      return BoundsReachBest(e3, r3, u3, bounds, best, p1, p2, p3, total);
+      return BoundsReachBest(e3, r3, u3, bar.Bounds(), bar.Best(), p1, p2, p3, total);
     }
-    const TFirstTest& first = FirstTest(bounds, best);
-    const TReceipt r3 = Receipt3(e3);
     if (r3.fitted) {
-      if (upper3_.AtOrBelow(e3.upperBase, SingleDifference(e3.leftover, r3.extra), first.below)) [[likely]]
+      if (upper3_.AtOrBelow(e3.upperBase, SingleDifference(e3.leftover, r3.extra), bar.Below())) [[likely]]
         return false;
       p3 = FittedProfit(price3_, e3, r3.extra);
     } else {
       p3 = r3.fixed;
     }
-    if (p3 < first.threshold) return false;
+    if (p3 < bar.Threshold()) return false;
+    const TRegionBounds& bounds = bar.Bounds();
+    const float best = bar.Best();
     p1 = Profit1(e3);
     if (SingleSum3(p1, bounds.profit[1], p3) < best) return false;
     p2 = Profit2(e3);
@@ -217,28 +259,6 @@ class TRowKernel {
     p2 = ProfitOf(price2_, e2_, r2);
     total = Total(p1, p2, p3);
     return !(total < best);
-  }
-
-  // The first test's threshold for the chunk's bounds of papers 1 and 2 and
-  // the best, kept while they stay: a box's rows and chunks share one of
-  // each, and the best changes rarely. One per thread (a worker's kernels
-  // follow one another), so the kernels of one box find it made.
-  struct TFirstTest {
-    bool valid = false;
-    std::uint32_t profit1 = 0, profit2 = 0, best = 0;  // the bits it was found for
-    float threshold = 0.0f;                            // Sum3Threshold
-    double below = 0;                                  // SingleBelow(threshold)
-  };
-  static const TFirstTest& FirstTest(const TRegionBounds& bounds, float best) {
-    static thread_local TFirstTest first_;
-    const std::uint32_t b1 = std::bit_cast<std::uint32_t>(bounds.profit[0]);
-    const std::uint32_t b2 = std::bit_cast<std::uint32_t>(bounds.profit[1]);
-    const std::uint32_t bb = std::bit_cast<std::uint32_t>(best);
-    if (!first_.valid || first_.profit1 != b1 || first_.profit2 != b2 || first_.best != bb) [[unlikely]] {
-      const float threshold = Sum3Threshold(bounds.profit[0], bounds.profit[1], best);
-      first_ = TFirstTest{true, b1, b2, bb, threshold, SingleBelow(threshold)};
-    }
-    return first_;
   }
 
   const TPlanTables& t_;
