@@ -198,7 +198,8 @@ class TBestFirst {
     // The plans of the regions it skipped are handed over with the work,
     // for the check at the checkpoint: once the work first reaches it, the
     // search gives up unless it has skipped at least a quarter as many plans
-    // as it has worked through (kBestFirstCheckRatio).
+    // as it has worked through (kBestFirstCheckRatio), and halves its budget
+    // unless it has skipped at least half as many (kBestFirstCutRatio).
     bool Spend(std::int64_t plans) {
       spent_ += plans;
       if (spent_ < kSpendLot) return true;
@@ -207,7 +208,12 @@ class TBestFirst {
       spent_ = 0;
       skipped_ = 0;
       const bool checkNow = total >= s_.checkpoint_ && !s_.checked_.exchange(true, std::memory_order_relaxed);
-      if (total <= s_.budget_ && !(checkNow && skipped < total / kBestFirstCheckRatio)) return true;
+      if (checkNow && skipped < total / kBestFirstCutRatio) {
+        s_.budget_.store(s_.budget_.load(std::memory_order_relaxed) / 2, std::memory_order_relaxed);
+      }
+      if (total <= s_.budget_.load(std::memory_order_relaxed) && !(checkNow && skipped < total / kBestFirstCheckRatio)) {
+        return true;
+      }
       s_.abandoned_.store(true);
       s_.stopped_.store(true);
       return false;
@@ -313,7 +319,7 @@ class TBestFirst {
     return plans < minPlans ? kUnlimited : plans / share;
   }
 
-  const std::int64_t budget_;               // work, in plans, it may do before it gives up
+  std::atomic<std::int64_t> budget_;        // work, in plans, it may do before it gives up
   const std::int64_t checkpoint_;           // work at which it checks that skipping pays
   std::atomic<bool> checked_{false};
   std::atomic<std::int64_t> skipped_{0};    // plans in regions skipped, handed over

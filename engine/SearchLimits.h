@@ -69,6 +69,13 @@ inline constexpr std::int64_t kBestFirstBudgetShare = 8;
 // instead of spending the whole budget first.
 inline constexpr std::int64_t kBestFirstCheckShare = 64;
 inline constexpr std::int64_t kBestFirstCheckRatio = 4;
+// Where it has skipped at least that but less than 1/kBestFirstCutRatio of
+// them, it gets half the budget: at B = 1000 such searches that pay ended
+// within a third of the full budget (flat prices with demand at three
+// levels or a tail: 26 to 48 of 125 million plans' work), and those that
+// do not gave up only at its end (flat prices, a different one per paper,
+// with demand in a tail: about 125 million plans' work thrown away).
+inline constexpr std::int64_t kBestFirstCutRatio = 2;
 
 // Largest searchBound that gets per-paper tables (about 48 bytes per
 // quantity and paper, and as much again for the region bounds); above it
