@@ -37,6 +37,30 @@
 
 namespace gazety::search_detail {
 
+// Whether bounds of one kind pay: counts the bounds made and the regions
+// they skipped. They pay until `trial` are counted, and then while at least
+// 1 in `ratio` skipped; where they do not, only every kChunkProbe-th region
+// is worth one (so the counts keep following the landscape). The counts are
+// halved each time kChunkWindow bounds are reached.
+class TBoundTally {
+ public:
+  bool Pays(std::int64_t trial, std::int64_t ratio) const { return bounded_ < trial || skipped_ * ratio >= bounded_; }
+  bool Worth(std::int64_t trial, std::int64_t ratio) { return Pays(trial, ratio) || ++probe_ % kChunkProbe == 0; }
+  void Count(bool skipped) {
+    ++bounded_;
+    skipped_ += skipped ? 1 : 0;
+    if (bounded_ >= kChunkWindow) {
+      bounded_ /= 2;
+      skipped_ /= 2;
+    }
+  }
+
+ private:
+  std::int64_t bounded_ = 0;
+  std::int64_t skipped_ = 0;
+  std::int64_t probe_ = 0;  // regions passed over while they do not pay
+};
+
 // The visiting-order walk of one unit (one x1) into a sink.
 template <PlanSink Sink>
 class TOrderedWalk {
@@ -71,7 +95,7 @@ class TOrderedWalk {
         (enclosing != nullptr || !RegionMayOverflow(ctx_.scenario, trees, box))) {
       bounds = RegionPaperBounds(ctx_.scenario, trees, box);
       const bool skip = bounds.total < sink_.best;
-      if (IsChunk(box, k, row, enclosing != nullptr)) CountChunk(skip);
+      Count(box, k, enclosing != nullptr, skip);
       if (skip) return TSearchEnd::Completed;
       enclosing = &bounds;
     }
@@ -95,38 +119,34 @@ class TOrderedWalk {
   // Which regions are worth a bound: the halves of a half rarely fare
   // better than it did, so only every third level of a quantity's tree is
   // bounded, besides whole rows and the chunks of a row; a row of at most
-  // two chunks lends its own bounds to its chunks, and so does a row whose
-  // walk finds chunk bounds not paying (ChunkBoundsPay). Which regions are
-  // bounded changes only the work: a region is skipped only on its own
-  // bound, and a chunk left unbounded is walked plan by plan against its
-  // row's bounds, which hold for every plan of the row and so of the chunk
-  // (the row kernel drops a plan only where they show it below the best).
+  // two chunks lends its own bounds to its chunks. Within an enclosing
+  // bound, the parts of a row (its chunks, and its halves where their level
+  // is bounded) are bounded only while such bounds pay, and so are rows,
+  // while their parts are bounded: where bounds rarely skip (landscapes of
+  // rounding noise) they cost about as much as the plans, and then only
+  // every kChunkProbe-th is bounded, to follow the landscape (TBoundTally).
+  // A row whose parts are not bounded is, as their bounds: tighter than an
+  // enclosing box's, they let the row kernel drop plans sooner. Which
+  // regions are bounded changes only the work: a region is skipped only on
+  // its own bound, and one left unbounded is walked against the enclosing
+  // region's bounds, which hold for every plan of it (the row kernel drops a
+  // plan only where they show it below the best).
   bool Bounded(const TRegion& box, int k, bool row, bool bounded) {
     const TRegionNode node = box.node[k];
     const int rowLevel = ctx_.trees->paper[kPapers - 1].RootLevel();
-    if (row) {
-      if (!bounded || node.level == rowLevel) return true;
-      if (rowLevel <= ctx_.chunkLevel + 1) return false;
-      return ChunkBoundsPay() || ++chunkProbe_ % kChunkProbe == 0;
+    if (k != kPapers - 1) return node.level % 3 == 0;
+    if (!bounded) return row || node.level == rowLevel || node.level % 3 == 0;
+    if (node.level == rowLevel) {
+      return !parts_.Pays(ctx_.chunkTrial, kChunkPayRatio) || rows_.Worth(ctx_.chunkTrial, kRowPayRatio);
     }
-    if (k == kPapers - 1 && node.level == rowLevel) return true;
-    return node.level % 3 == 0;
+    if (row && rowLevel <= ctx_.chunkLevel + 1) return false;
+    return (row || node.level % 3 == 0) && parts_.Worth(ctx_.chunkTrial, kChunkPayRatio);
   }
-
-  // A chunk of a row below the row itself, within an enclosing bound.
-  bool IsChunk(const TRegion& box, int k, bool row, bool bounded) const {
-    return row && bounded && box.node[k].level != ctx_.trees->paper[kPapers - 1].RootLevel();
-  }
-  bool ChunkBoundsPay() const {
-    return chunkBounded_ < ctx_.chunkTrial || chunkSkipped_ * kChunkPayRatio >= chunkBounded_;
-  }
-  void CountChunk(bool skipped) {
-    ++chunkBounded_;
-    chunkSkipped_ += skipped ? 1 : 0;
-    if (chunkBounded_ >= kChunkWindow) {
-      chunkBounded_ /= 2;
-      chunkSkipped_ /= 2;
-    }
+  // What a bound made within an enclosing one counts toward.
+  void Count(const TRegion& box, int k, bool bounded, bool skipped) {
+    if (!bounded || k != kPapers - 1) return;
+    const bool whole = box.node[k].level == ctx_.trees->paper[kPapers - 1].RootLevel();
+    (whole ? rows_ : parts_).Count(skipped);
   }
 
   // A chunk of a row. `bounds`, where given, bound the chunk's profits (they
@@ -231,7 +251,7 @@ class TOrderedWalk {
     if (Bounded(box, k, row, enclosing != nullptr)) {
       bounds = RegionPaperBounds(ctx_.scenario, trees, box);
       const bool skip = Skippable(bounds.total);
-      if (IsChunk(box, k, row, enclosing != nullptr)) CountChunk(skip);
+      Count(box, k, enclosing != nullptr, skip);
       if (skip) return TSearchEnd::Completed;
       enclosing = &bounds;
     } else if (enclosing != nullptr && Skippable(enclosing->total)) {
@@ -282,11 +302,9 @@ class TOrderedWalk {
   const TSearchContext& ctx_;
   Sink& sink_;
   std::int64_t visits_ = 0;
-  // Chunk bounds made and chunks they skipped (see ChunkBoundsPay), and
-  // chunks passed over while they do not pay.
-  std::int64_t chunkBounded_ = 0;
-  std::int64_t chunkSkipped_ = 0;
-  std::int64_t chunkProbe_ = 0;
+  // The bounds of rows, and of their parts, made within an enclosing bound.
+  TBoundTally rows_;
+  TBoundTally parts_;
   // LastOfUnit's floor and candidate.
   float floor_ = 0.0f;
   bool found_ = false;

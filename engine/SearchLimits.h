@@ -31,13 +31,16 @@ inline constexpr int kBestFirstChunkLevel = 4;
 
 // A chunk's bound (below its row's) pays where it skips the chunk often
 // enough; on landscapes of rounding noise it rarely does, and the bounds
-// cost about as much as the plans. A walk counts its chunk bounds and
-// skips: once kChunkTrial are counted and fewer than 1 in kChunkPayRatio
-// skipped, only every kChunkProbe-th chunk is bounded (so the counts keep
-// following the landscape), and the counts are halved each time
-// kChunkWindow bounds are reached.
+// cost about as much as the plans. So does a row's, within the bound of a
+// box of rows, where its chunks are bounded themselves (it pays sooner: a
+// row is eight chunks). A walk counts the bounds of rows and of their parts
+// and what they skip: once kChunkTrial of a kind are counted and fewer than
+// 1 in kChunkPayRatio (kRowPayRatio for rows) skipped, only every
+// kChunkProbe-th is bounded (so the counts keep following the landscape),
+// and the counts are halved each time kChunkWindow bounds are reached.
 inline constexpr std::int64_t kChunkTrial = 512;
 inline constexpr std::int64_t kChunkPayRatio = 4;
+inline constexpr std::int64_t kRowPayRatio = 16;
 inline constexpr std::int64_t kChunkProbe = 8;
 inline constexpr std::int64_t kChunkWindow = 4096;
 
