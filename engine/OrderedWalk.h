@@ -93,8 +93,7 @@ class TOrderedWalk {
     TRegionBounds bounds;
     if (ctx_.prune && Bounded(box, k, row, enclosing != nullptr) &&
         (enclosing != nullptr || !RegionMayOverflow(ctx_.scenario, trees, box))) {
-      bounds = RegionPaperBounds(ctx_.scenario, trees, box);
-      const bool skip = bounds.total < sink_.best;
+      const bool skip = BoundSkips(box, enclosing, bounds, [this](float bound) { return bound < sink_.best; });
       Count(box, k, enclosing != nullptr, skip);
       if (skip) return TSearchEnd::Completed;
       enclosing = &bounds;
@@ -142,6 +141,27 @@ class TOrderedWalk {
     if (row && rowLevel <= ctx_.chunkLevel + 1) return false;
     return (row || node.level % 3 == 0) && parts_.Worth(ctx_.chunkTrial, kChunkPayRatio);
   }
+  // A region's bounds, and whether `skippable` holds for its total. Within
+  // an enclosing bound paper 3's comes first, and the sum with the
+  // enclosing bounds of papers 1 and 2 (which hold for every plan of the
+  // region too, and the rounded sum is monotone in each term) may show the
+  // region skippable before the other two are found (`bounds` is then not
+  // filled).
+  template <class Skippable>
+  bool BoundSkips(const TRegion& box, const TRegionBounds* enclosing, TRegionBounds& bounds, Skippable skippable) {
+    const TRegionTrees& trees = *ctx_.trees;
+    if (enclosing == nullptr) {
+      bounds = RegionPaperBounds(ctx_.scenario, trees, box);
+      return skippable(bounds.total);
+    }
+    bounds.profit[2] = RegionPaperBound(ctx_.scenario, trees, box, 2);
+    if (skippable(SingleSum3(enclosing->profit[0], enclosing->profit[1], bounds.profit[2]))) return true;
+    bounds.profit[0] = RegionPaperBound(ctx_.scenario, trees, box, 0);
+    bounds.profit[1] = RegionPaperBound(ctx_.scenario, trees, box, 1);
+    bounds.total = SingleSum3(bounds.profit[0], bounds.profit[1], bounds.profit[2]);
+    return skippable(bounds.total);
+  }
+
   // What a bound made within an enclosing one counts toward.
   void Count(const TRegion& box, int k, bool bounded, bool skipped) {
     if (!bounded || k != kPapers - 1) return;
@@ -249,8 +269,7 @@ class TOrderedWalk {
     const int k = SplitPaper(box, row);
     TRegionBounds bounds;
     if (Bounded(box, k, row, enclosing != nullptr)) {
-      bounds = RegionPaperBounds(ctx_.scenario, trees, box);
-      const bool skip = Skippable(bounds.total);
+      const bool skip = BoundSkips(box, enclosing, bounds, [this](float bound) { return Skippable(bound); });
       Count(box, k, enclosing != nullptr, skip);
       if (skip) return TSearchEnd::Completed;
       enclosing = &bounds;

@@ -433,22 +433,23 @@ bool FlatAndExact(const TPaperPrices& price, int lowBit, int topBit) {
 
 }  // namespace
 
+float RegionPaperBound(const TPreparedScenario& scenario, const TRegionTrees& trees, const TRegion& box, int k) {
+  const TRegionSummary* s[kPapers];
+  for (int j = 0; j < kPapers; ++j) s[j] = &trees.paper[j].Summary(box.node[j]);
+  // Paper 1 receives a = spill 2, b = spill 3; paper 2 a = spill 1, b =
+  // spill 3; paper 3 a = spill 2, b = spill 1.
+  const TRegionSummary& a = *s[k == 0 ? 1 : k == 1 ? 0 : 1];
+  const TRegionSummary& b = *s[k == 2 ? 0 : 2];
+  float bound = RegionReceiverBound(scenario.price[k], *s[k], SpillRange(a), SpillRange(b));
+  const int lowBit = std::min({s[0]->lowBit, s[1]->lowBit, s[2]->lowBit});
+  const int topBit = std::max({s[0]->topBit, s[1]->topBit, s[2]->topBit});
+  if (FlatAndExact(scenario.price[k], lowBit, topBit)) bound = MinF(bound, s[k]->unofferedMax);
+  return bound;
+}
+
 TRegionBounds RegionPaperBounds(const TPreparedScenario& scenario, const TRegionTrees& trees, const TRegion& box) {
-  const TRegionSummary& s1 = trees.paper[0].Summary(box.node[0]);
-  const TRegionSummary& s2 = trees.paper[1].Summary(box.node[1]);
-  const TRegionSummary& s3 = trees.paper[2].Summary(box.node[2]);
   TRegionBounds bounds;
-  bounds.profit[0] = RegionReceiverBound(scenario.price[0], s1, SpillRange(s2), SpillRange(s3));
-  bounds.profit[1] = RegionReceiverBound(scenario.price[1], s2, SpillRange(s1), SpillRange(s3));
-  bounds.profit[2] = RegionReceiverBound(scenario.price[2], s3, SpillRange(s2), SpillRange(s1));
-  const int lowBit = std::min({s1.lowBit, s2.lowBit, s3.lowBit});
-  const int topBit = std::max({s1.topBit, s2.topBit, s3.topBit});
-  const TRegionSummary* summary[kPapers] = {&s1, &s2, &s3};
-  for (int k = 0; k < kPapers; ++k) {
-    if (FlatAndExact(scenario.price[k], lowBit, topBit)) {
-      bounds.profit[k] = MinF(bounds.profit[k], summary[k]->unofferedMax);
-    }
-  }
+  for (int k = 0; k < kPapers; ++k) bounds.profit[k] = RegionPaperBound(scenario, trees, box, k);
   bounds.total = SingleSum3(bounds.profit[0], bounds.profit[1], bounds.profit[2]);
   return bounds;
 }

@@ -113,6 +113,8 @@ struct TRegionBounds {
   float total = 0.0f;  // round((profit 1 + profit 2) + profit 3), as the plan's total is summed
 };
 TRegionBounds RegionPaperBounds(const TPreparedScenario& scenario, const TRegionTrees& trees, const TRegion& box);
+// Paper k's bound alone, as RegionPaperBounds finds it.
+float RegionPaperBound(const TPreparedScenario& scenario, const TRegionTrees& trees, const TRegion& box, int k);
 
 bool RegionMayOverflow(const TPreparedScenario& scenario, const TRegionTrees& trees, const TRegion& box);
 
