@@ -378,30 +378,46 @@ float RandomBitsSingle(std::mt19937_64& random) {
   }
 }
 
+// The operands of a profit ((s + e) p + l m) c + cost: for kinds 0 to 2 as
+// the engine makes them (percent-copies, prices in cents, cost -n x price,
+// `leftover` the copies left before the offer e; kind 2 flat, where the
+// sums cancel), for kind 3 random bits (`leftover` then any single).
+struct TProfitCase {
+  float s, e, p, leftover, m;
+  long double cost;
+};
+TProfitCase RandomProfitCase(std::mt19937_64& random, int kind) {
+  TProfitCase c{};
+  if (kind < 3) {
+    const std::int32_t n = static_cast<std::int32_t>(random() % 2000);
+    const float price = static_cast<float>(random() % 500) / 100.0f;
+    const float weight = kind == 2 ? static_cast<float>(random() % 100) : static_cast<float>(random() % 10000) / 97.0f;
+    c.s = static_cast<float>(static_cast<long double>(n) * weight);
+    c.e = static_cast<float>(random() % 4000) / 7.0f;
+    c.leftover = static_cast<float>(static_cast<long double>(n) * (100 - weight));
+    c.p = price;
+    c.m = kind == 2 ? price : static_cast<float>(random() % 300) / 100.0f;
+    c.cost = static_cast<long double>(-n) * price;
+  } else {
+    c.s = RandomBitsSingle(random), c.e = RandomBitsSingle(random), c.p = RandomBitsSingle(random);
+    c.leftover = RandomBitsSingle(random), c.m = RandomBitsSingle(random);
+    c.cost = static_cast<long double>(RandomBitsSingle(random)) * static_cast<long double>(RandomBitsSingle(random));
+  }
+  return c;
+}
+
 TEST(RoundedFormulas, PortableShortcutsMatchTheX87) {
   std::mt19937_64 random(26);
   const TSoft hundredth = SoftOf(kHundredth);
   int taken = 0, engineLike = 0, upperTaken = 0;
   for (int i = 0, n = test_support::RandomCases(600000); i < n; ++i) {
-    float s, e, p, l, m;
-    long double cost;
     const int kind = i % 4;
-    if (kind < 3) {  // as the engine: percent-copies, prices in cents, cost -n * price
-      const std::int32_t n = static_cast<std::int32_t>(random() % 2000);
-      const float price = static_cast<float>(random() % 500) / 100.0f;
-      const float weight = kind == 2 ? static_cast<float>(random() % 100) : static_cast<float>(random() % 10000) / 97.0f;
-      s = static_cast<float>(static_cast<long double>(n) * weight);
-      e = static_cast<float>(random() % 4000) / 7.0f;
-      l = static_cast<float>(static_cast<long double>(n) * (100 - weight)) - e;
-      p = price;
-      m = kind == 2 ? price : static_cast<float>(random() % 300) / 100.0f;  // flat: the sums cancel
-      cost = static_cast<long double>(-n) * price;
-      ++engineLike;
-    } else {
-      s = RandomBitsSingle(random), e = RandomBitsSingle(random), p = RandomBitsSingle(random);
-      l = RandomBitsSingle(random), m = RandomBitsSingle(random);
-      cost = static_cast<long double>(RandomBitsSingle(random)) * static_cast<long double>(RandomBitsSingle(random));
-    }
+    const TProfitCase op = RandomProfitCase(random, kind);
+    const float s = op.s, e = op.e, p = op.p, m = op.m;
+    const long double cost = op.cost;
+    // The engine's new leftover after the offer; random bits as they come.
+    const float l = kind < 3 ? op.leftover - e : op.leftover;
+    engineLike += kind < 3 ? 1 : 0;
     const float hardware = static_cast<float>(((static_cast<long double>(s) + e) * p + static_cast<long double>(l) * m) * 0.01L + cost);
     float shortcut = 0.0f;
     if (TSoft::TrySingleOfLinear(s, e, p, l, m, hundredth, SoftOf(cost), shortcut)) {
@@ -446,24 +462,10 @@ TEST(UpperBounds, OfferedUpperHoldsTheProfit) {
   std::mt19937_64 random(2317);
   int engineLike = 0, decided = 0;
   for (int i = 0, n = test_support::RandomCases(400000); i < n; ++i) {
-    float s, e, p, leftover, m;
-    long double cost;
-    if (i % 4 < 3) {  // as the engine: percent-copies, prices in cents, cost -n * price
-      const std::int32_t q = static_cast<std::int32_t>(random() % 2000);
-      const float price = static_cast<float>(random() % 500) / 100.0f;
-      const float weight = i % 4 == 2 ? static_cast<float>(random() % 100) : static_cast<float>(random() % 10000) / 97.0f;
-      s = static_cast<float>(static_cast<long double>(q) * weight);
-      leftover = static_cast<float>(static_cast<long double>(q) * (100 - weight));
-      e = static_cast<float>(random() % 4000) / 7.0f;
-      p = price;
-      m = i % 4 == 2 ? price : static_cast<float>(random() % 300) / 100.0f;
-      cost = static_cast<long double>(-q) * price;
-      ++engineLike;
-    } else {
-      s = RandomBitsSingle(random), e = RandomBitsSingle(random), p = RandomBitsSingle(random);
-      leftover = RandomBitsSingle(random), m = RandomBitsSingle(random);
-      cost = static_cast<long double>(RandomBitsSingle(random)) * static_cast<long double>(RandomBitsSingle(random));
-    }
+    const TProfitCase op = RandomProfitCase(random, i % 4);
+    const float s = op.s, e = op.e, p = op.p, leftover = op.leftover, m = op.m;
+    const long double cost = op.cost;
+    engineLike += i % 4 < 3 ? 1 : 0;
     const float l = SingleDifference(leftover, e);
     const float hardware = static_cast<float>(((static_cast<long double>(s) + e) * p + static_cast<long double>(l) * m) * 0.01L + cost);
     if (std::isnan(hardware)) continue;
