@@ -120,16 +120,16 @@ class TOrderedWalk {
   // bounded, besides whole rows and the chunks of a row; a row of at most
   // two chunks lends its own bounds to its chunks. Within an enclosing
   // bound, the parts of a row (its chunks, and its halves where their level
-  // is bounded) are bounded only while such bounds pay, and so are rows,
-  // while their parts are bounded: where bounds rarely skip (landscapes of
-  // rounding noise) they cost about as much as the plans, and then only
-  // every kChunkProbe-th is bounded, to follow the landscape (TBoundTally).
-  // A row whose parts are not bounded is, as their bounds: tighter than an
-  // enclosing box's, they let the row kernel drop plans sooner. Which
+  // is bounded) are bounded only while such bounds pay, and so are rows:
+  // where bounds rarely skip (landscapes of rounding noise) they cost about
+  // as much as the plans, and then only every kChunkProbe-th is bounded, to
+  // follow the landscape (TBoundTally). A row is bounded whatever its tally
+  // while its parts are not: its bounds then serve as theirs, and, tighter
+  // than an enclosing box's, let the row kernel drop plans sooner. Which
   // regions are bounded changes only the work: a region is skipped only on
-  // its own bound, and one left unbounded is walked against the enclosing
-  // region's bounds, which hold for every plan of it (the row kernel drops a
-  // plan only where they show it below the best).
+  // bounds that hold for every plan of it (BoundSkips), and one left
+  // unbounded is walked against the enclosing region's bounds, which do too
+  // (the row kernel drops a plan only where they show it below the best).
   bool Bounded(const TRegion& box, int k, bool row, bool bounded) {
     const TRegionNode node = box.node[k];
     const int rowLevel = ctx_.trees->paper[kPapers - 1].RootLevel();
