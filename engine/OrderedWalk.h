@@ -154,10 +154,11 @@ class TOrderedWalk {
       bounds = RegionPaperBounds(ctx_.scenario, trees, box);
       return skippable(bounds.total);
     }
-    bounds.profit[2] = RegionPaperBound(ctx_.scenario, trees, box, 2);
+    const TBoxBounds paper(ctx_.scenario, trees, box);
+    bounds.profit[2] = paper.Paper(2);
     if (skippable(SingleSum3(enclosing->profit[0], enclosing->profit[1], bounds.profit[2]))) return true;
-    bounds.profit[0] = RegionPaperBound(ctx_.scenario, trees, box, 0);
-    bounds.profit[1] = RegionPaperBound(ctx_.scenario, trees, box, 1);
+    bounds.profit[0] = paper.Paper(0);
+    bounds.profit[1] = paper.Paper(1);
     bounds.total = SingleSum3(bounds.profit[0], bounds.profit[1], bounds.profit[2]);
     return skippable(bounds.total);
   }

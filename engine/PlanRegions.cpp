@@ -433,23 +433,26 @@ bool FlatAndExact(const TPaperPrices& price, int lowBit, int topBit) {
 
 }  // namespace
 
-float RegionPaperBound(const TPreparedScenario& scenario, const TRegionTrees& trees, const TRegion& box, int k) {
-  const TRegionSummary* s[kPapers];
-  for (int j = 0; j < kPapers; ++j) s[j] = &trees.paper[j].Summary(box.node[j]);
+TBoxBounds::TBoxBounds(const TPreparedScenario& scenario, const TRegionTrees& trees, const TRegion& box)
+    : scenario_(scenario) {
+  for (int k = 0; k < kPapers; ++k) summary_[k] = &trees.paper[k].Summary(box.node[k]);
+  lowBit_ = std::min({summary_[0]->lowBit, summary_[1]->lowBit, summary_[2]->lowBit});
+  topBit_ = std::max({summary_[0]->topBit, summary_[1]->topBit, summary_[2]->topBit});
+}
+
+float TBoxBounds::Paper(int k) const {
   // Paper 1 receives a = spill 2, b = spill 3; paper 2 a = spill 1, b =
   // spill 3; paper 3 a = spill 2, b = spill 1.
-  const TRegionSummary& a = *s[k == 0 ? 1 : k == 1 ? 0 : 1];
-  const TRegionSummary& b = *s[k == 2 ? 0 : 2];
-  float bound = RegionReceiverBound(scenario.price[k], *s[k], SpillRange(a), SpillRange(b));
-  const int lowBit = std::min({s[0]->lowBit, s[1]->lowBit, s[2]->lowBit});
-  const int topBit = std::max({s[0]->topBit, s[1]->topBit, s[2]->topBit});
-  if (FlatAndExact(scenario.price[k], lowBit, topBit)) bound = MinF(bound, s[k]->unofferedMax);
-  return bound;
+  const TRegionSummary& a = *summary_[k == 1 ? 0 : 1];
+  const TRegionSummary& b = *summary_[k == 2 ? 0 : 2];
+  const float bound = RegionReceiverBound(scenario_.price[k], *summary_[k], SpillRange(a), SpillRange(b));
+  return FlatAndExact(scenario_.price[k], lowBit_, topBit_) ? MinF(bound, summary_[k]->unofferedMax) : bound;
 }
 
 TRegionBounds RegionPaperBounds(const TPreparedScenario& scenario, const TRegionTrees& trees, const TRegion& box) {
+  const TBoxBounds box3(scenario, trees, box);
   TRegionBounds bounds;
-  for (int k = 0; k < kPapers; ++k) bounds.profit[k] = RegionPaperBound(scenario, trees, box, k);
+  for (int k = 0; k < kPapers; ++k) bounds.profit[k] = box3.Paper(k);
   bounds.total = SingleSum3(bounds.profit[0], bounds.profit[1], bounds.profit[2]);
   return bounds;
 }

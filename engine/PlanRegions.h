@@ -113,8 +113,19 @@ struct TRegionBounds {
   float total = 0.0f;  // round((profit 1 + profit 2) + profit 3), as the plan's total is summed
 };
 TRegionBounds RegionPaperBounds(const TPreparedScenario& scenario, const TRegionTrees& trees, const TRegion& box);
-// Paper k's bound alone, as RegionPaperBounds finds it.
-float RegionPaperBound(const TPreparedScenario& scenario, const TRegionTrees& trees, const TRegion& box, int k);
+
+// The same paper by paper, for a caller that may not need all three: the
+// box's summaries and what they have in common are looked up once.
+class TBoxBounds {
+ public:
+  TBoxBounds(const TPreparedScenario& scenario, const TRegionTrees& trees, const TRegion& box);
+  float Paper(int k) const;  // RegionPaperBounds' profit[k]
+
+ private:
+  const TPreparedScenario& scenario_;
+  const TRegionSummary* summary_[kPapers];
+  int lowBit_, topBit_;
+};
 
 bool RegionMayOverflow(const TPreparedScenario& scenario, const TRegionTrees& trees, const TRegion& box);
 
