@@ -160,7 +160,11 @@ class TRowKernel {
         a2_(e1.spill),
         // Paper 3's offer is fixed for the row; only its leftover varies.
         offer3_(Paper3Offer(e1, e2)),
-        upper3_(t_.terms[2], offer3_.extra, t_.baseMagnitudeMax[2], t_.leftoverAbsMax[2]) {}
+        // Read by the first test on the x87 unit only (where
+        // kLinearUpperBoundPays is false): not made for every chunk elsewhere.
+        upper3_(kLinearUpperBoundPays ? TOfferedUpper{}
+                                      : TOfferedUpper(t_.terms[2], offer3_.extra, t_.baseMagnitudeMax[2],
+                                                      t_.leftoverAbsMax[2])) {}
 
   const TPaperEntry& Third(std::int64_t x3) const { return t_.paper[2][static_cast<std::size_t>(x3)]; }
 
