@@ -19,8 +19,8 @@
 // Each shape: the search with an observer that wants only the latest report
 // (the window, the CLI) on --threads threads (default: all hardware
 // threads), with --every also the one that wants every report (--trace),
-// and the direct loop timed on three x1 values and scaled (not with
-// --no-direct, a quick sweep). The table lists
+// and, for the shapes listed, the direct loop timed on three x1 values and
+// scaled (not with --no-direct). The table lists
 // the --top slowest by the first column, each with its CLI arguments, so
 // that another build of gazety-cli can be timed on the same shapes
 // (bench/perf-hunt-compare.sh).
@@ -136,6 +136,7 @@ namespace {
 
 struct TResult {
   std::string name, arguments;
+  TScenario scenario;
   double latest = 0.0, every = -1.0, direct = 0.0;
 };
 
@@ -188,11 +189,11 @@ int main(int argc, char** argv) {
           if (!only.empty() && r.name.find(only) == std::string::npos) continue;
           const TScenario s = Make(prices, demand, share, whole, static_cast<std::int32_t>(bound));
           r.arguments = Arguments(s, share);
+          r.scenario = s;
           const TPreparedScenario p = PrepareDemand(s);
           TPlanResult latest, all;
           r.latest = Search(p, TReportMode::LatestOnly, static_cast<unsigned>(threads), latest);
           if (every) r.every = Search(p, TReportMode::Every, static_cast<unsigned>(threads), all);
-          if (direct) r.direct = DirectEstimate(p);
           std::fprintf(stderr, "%-34s %9.3f s%s\n", r.name.c_str(), r.latest,
                        every && !(all.x == latest.x) ? " WALKS DIFFER" : "");
           results.push_back(std::move(r));
@@ -201,6 +202,9 @@ int main(int argc, char** argv) {
     }
   }
   std::sort(results.begin(), results.end(), [](const TResult& a, const TResult& b) { return a.latest > b.latest; });
+  if (direct)  // only for the shapes listed: it is most of a sweep's time
+    for (long i = 0; i < top && i < static_cast<long>(results.size()); ++i)
+      results[static_cast<std::size_t>(i)].direct = DirectEstimate(PrepareDemand(results[static_cast<std::size_t>(i)].scenario));
   std::printf("B = %ld, %s threads; the %ld slowest of %zu shapes (seconds; direct: 3 values of x1, scaled)\n\n", bound,
               threads == 0 ? "all hardware" : std::to_string(threads).c_str(), top, results.size());
   std::printf("| shape | latest only | every report | direct loop | direct / latest |\n|---|---:|---:|---:|---:|\n");

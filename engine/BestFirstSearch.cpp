@@ -140,10 +140,12 @@ class TBestFirst {
       const TRegionBounds& secondBounds = upperFirst ? lowerBounds : upperBounds;
       const bool firstOpen = !s_.incumbent_.Covers(firstBounds.total, s_.LastPosition(first));
       const bool secondOpen = !s_.incumbent_.Covers(secondBounds.total, s_.LastPosition(second));
-      if (firstOpen && secondOpen && s_.Plans(box) <= kBestFirstFlatPlans) {
-        // Neither half can be skipped: every plan of the box, each half
-        // against its own bounds (a plan is only dropped where they show it
-        // below the incumbent, as in any chunk).
+      if (firstOpen && secondOpen && s_.Plans(box) <= kBestFirstFlatPlans &&
+          SplitTellsLittle(bounds.total, firstBounds.total, s_.incumbent_.Total())) {
+        // Neither half can be skipped, nor do their bounds show where to go
+        // on: every plan of the box, each half against its own bounds (a
+        // plan is only dropped where they show it below the incumbent, as
+        // in any chunk).
         Rows(first, firstBounds);
         Rows(second, secondBounds);
         return;
@@ -161,6 +163,21 @@ class TBestFirst {
     }
 
    private:
+    // Whether splitting the box told little: the higher half's bound came
+    // down by less than an eighth of the box's margin over the incumbent.
+    // On landscapes of rounding noise a half's bound is the box's, to the
+    // last bit; near the answer of a landscape with slopes (the start-up
+    // prices with demand at spread-out levels) it comes down at almost
+    // every split, and splitting on skips most of the box. Whichever way a
+    // box is taken, every plan that can reach the incumbent is evaluated
+    // (a row drops a plan only on the box's own bounds), so this choice
+    // changes the work, never the answer. Measured in double: a heuristic,
+    // where the rounding of the difference does not matter.
+    static bool SplitTellsLittle(float box, float first, float incumbent) {
+      const double best = incumbent;
+      return 8.0 * (static_cast<double>(first) - best) >= 7.0 * (static_cast<double>(box) - best);
+    }
+
     // Every row of a box, each against the box's bounds.
     void Rows(const TRegion& box, const TRegionBounds& bounds) {
       const TRegionTree* tree = s_.trees_.paper;

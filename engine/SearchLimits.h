@@ -49,7 +49,10 @@ inline constexpr std::int64_t kChunkWindow = 4096;
 // little (flat landscapes, where every total is rounding noise, and the few
 // regions around the best), and bounding each half again down to chunks
 // costs several times what evaluating its plans does: a region of at most
-// this many plans is then evaluated row by row instead.
+// this many plans is then evaluated row by row instead, unless the split
+// brought the higher half's bound down (a landscape with slopes, where
+// splitting on skips most of it: the start-up prices with demand levels
+// 0, B/5, .., B took half as long again at B = 5000 without that test).
 inline constexpr std::int64_t kBestFirstFlatPlans = std::int64_t{1} << 12;
 
 // Where the bounds skip little, the best-first search evaluates nearly
