@@ -3,7 +3,7 @@
 // The perf hunt: a sweep over the landscapes that are hardest to prune,
 // reporting the slowest searches beside the direct loop.
 //
-//   gazety_perf_hunt [--bound=B] [--top=N] [--threads=N] [--every] [--no-direct] [--only=TEXT]
+//   gazety_perf_hunt [--bound=B] [--top=N] [--threads=N] [--every] [--walk] [--no-direct] [--only=TEXT]
 //
 // Shapes: price family x demand shape x switching share x weights, every
 // paper alike:
@@ -20,7 +20,9 @@
 // (the window, the CLI) on --threads threads (default: all hardware
 // threads), with --every also the one that wants every report (--trace),
 // and, for the shapes listed, the direct loop timed on three x1 values and
-// scaled (not with --no-direct). The table lists
+// scaled (not with --no-direct) and, with --walk, the latest-only search
+// without its best-first part (the visiting-order walk alone, which the
+// best-first search hands over to where it stops paying). The table lists
 // the --top slowest by the first column, each with its CLI arguments, so
 // that another build of gazety-cli can be timed on the same shapes
 // (bench/perf-hunt-compare.sh).
@@ -37,6 +39,7 @@
 #include "command/DefaultScenario.h"
 #include "engine/PlanOutcome.h"
 #include "engine/PlanSearch.h"
+#include "engine/PlanSearchTuning.h"
 #include "engine/Scenario.h"
 #include "numeric/NumberText.h"
 
@@ -100,13 +103,16 @@ std::string Arguments(const TScenario& s, int share) {
   return out;
 }
 
-double Search(const TPreparedScenario& p, TReportMode mode, unsigned threads, TPlanResult& last) {
+double Search(const TPreparedScenario& p, TReportMode mode, unsigned threads, TPlanResult& last,
+              bool bestFirst = true) {
   TLatest observer;
   TSearchOptions options;
   options.reports = mode;
   options.threads = threads;
+  TSearchTuning tuning;
+  tuning.bestFirst = bestFirst;
   const bench::TClock::time_point start = bench::TClock::now();
-  SearchBestPlan(p, observer, options);
+  SearchBestPlanTuned(p, observer, options, tuning);
   last = observer.last;
   return bench::Seconds(start);
 }
@@ -137,7 +143,7 @@ namespace {
 struct TResult {
   std::string name, arguments;
   TScenario scenario;
-  double latest = 0.0, every = -1.0, direct = 0.0;
+  double latest = 0.0, every = -1.0, direct = 0.0, walk = -1.0;
 };
 
 bool Number(std::string_view text, long& value) {
@@ -154,7 +160,7 @@ bool Number(std::string_view text, long& value) {
 
 int main(int argc, char** argv) {
   long bound = 300, top = 12, threads = 0;
-  bool every = false, direct = true;
+  bool every = false, direct = true, walk = false;
   std::string only;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -167,6 +173,8 @@ int main(int argc, char** argv) {
       ok = Number(arg.substr(10), threads);
     else if (arg == "--every")
       every = true;
+    else if (arg == "--walk")
+      walk = true;
     else if (arg == "--no-direct")
       direct = false;
     else if (arg.starts_with("--only="))
@@ -174,7 +182,7 @@ int main(int argc, char** argv) {
     else
       ok = false;
     if (!ok || bound < 5) {
-      std::fprintf(stderr, "usage: gazety_perf_hunt [--bound=B] [--top=N] [--threads=N] [--every] [--no-direct] [--only=TEXT]\n");
+      std::fprintf(stderr, "usage: gazety_perf_hunt [--bound=B] [--top=N] [--threads=N] [--every] [--walk] [--no-direct] [--only=TEXT]\n");
       return 2;
     }
   }
@@ -202,17 +210,23 @@ int main(int argc, char** argv) {
     }
   }
   std::sort(results.begin(), results.end(), [](const TResult& a, const TResult& b) { return a.latest > b.latest; });
-  if (direct)  // only for the shapes listed: it is most of a sweep's time
-    for (long i = 0; i < top && i < static_cast<long>(results.size()); ++i)
-      results[static_cast<std::size_t>(i)].direct = DirectEstimate(PrepareDemand(results[static_cast<std::size_t>(i)].scenario));
+  // Only for the shapes listed: the direct loop is most of a sweep's time.
+  for (long i = 0; i < top && i < static_cast<long>(results.size()); ++i) {
+    TResult& r = results[static_cast<std::size_t>(i)];
+    const TPreparedScenario p = PrepareDemand(r.scenario);
+    TPlanResult answer;
+    if (walk) r.walk = Search(p, TReportMode::LatestOnly, static_cast<unsigned>(threads), answer, false);
+    if (direct) r.direct = DirectEstimate(p);
+  }
   std::printf("B = %ld, %s threads; the %ld slowest of %zu shapes (seconds; direct: 3 values of x1, scaled)\n\n", bound,
               threads == 0 ? "all hardware" : std::to_string(threads).c_str(), top, results.size());
-  std::printf("| shape | latest only | every report | direct loop | direct / latest |\n|---|---:|---:|---:|---:|\n");
+  std::printf("| shape | latest only | walk alone | every report | direct loop | direct / latest |\n|---|---:|---:|---:|---:|---:|\n");
   for (long i = 0; i < top && i < static_cast<long>(results.size()); ++i) {
     const TResult& r = results[static_cast<std::size_t>(i)];
     const std::string direct = r.direct > 0 ? std::to_string(r.direct).substr(0, 6) : "-";
     const std::string ratio = r.direct > 0 ? std::to_string(r.direct / r.latest).substr(0, 5) : "-";
-    std::printf("| %s | %.3f | %s | %s | %s |\n", r.name.c_str(), r.latest,
+    std::printf("| %s | %.3f | %s | %s | %s | %s |\n", r.name.c_str(), r.latest,
+                r.walk < 0 ? "-" : std::to_string(r.walk).substr(0, 6).c_str(),
                 r.every < 0 ? "-" : std::to_string(r.every).substr(0, 6).c_str(), direct.c_str(), ratio.c_str());
   }
   std::printf("\n");

@@ -15,9 +15,11 @@ for pair in "$@"; do names+=("${pair%%=*}"); clis+=("${pair#*=}"); done
 header="| shape | direct loop |"; rule="|---|---:|"
 for name in "${names[@]}"; do header+=" $name |"; rule+="---:|"; done
 echo "$header"; echo "$rule"
+# the hunt's "direct loop" column, wherever its table has it
+column=$(grep -m1 '^| shape |' "$hunt" | awk -F'|' '{for (i = 1; i <= NF; ++i) if ($i ~ /direct loop/) print i}')
 grep '^ARGS ' "$hunt" | while IFS='|' read -r label args; do
   shape=${label#ARGS }; shape=${shape% }
-  direct=$(grep -F "| $shape |" "$hunt" | head -1 | awk -F'|' '{gsub(/ /,"",$5); print $5}')
+  direct=$(grep -F "| $shape |" "$hunt" | head -1 | awk -F'|' -v c="$column" '{gsub(/ /,"",$c); print $c}')
   row="| $shape | $direct |"
   for cli in "${clis[@]}"; do
     start=$(date +%s%N)

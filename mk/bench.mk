@@ -6,8 +6,10 @@
 # make perf-hunt:      the slowest landscapes of the search (flat, near-flat,
 #                      tie floods, huge prices x demand shapes x shares x
 #                      weights) beside the direct loop; BENCH_ARGS as
-#                      --bound=1000 --top=10 --every, or --no-direct for a
-#                      quick sweep without the direct loop (gazety_perf_hunt)
+#                      --bound=1000 --top=10 --every, --walk (the listed
+#                      shapes also by the visiting-order walk alone), or
+#                      --no-direct for a quick sweep without the direct loop
+#                      (gazety_perf_hunt)
 # make bench-journal:  plans from the sales journal against sales-as-demand
 #                      (a simulation), and the time to read a ten-year journal
 # Each builds its benchmark in its own folder (Release, no Qt) and runs it;
