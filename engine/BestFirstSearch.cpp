@@ -350,10 +350,13 @@ class TBestFirst {
 }  // namespace
 
 std::optional<TSearchEnd> SearchBestFirst(const TSearchContext& ctx, const TStopFlag* stop, unsigned threads,
-                                          TSearchObserver& observer) {
+                                          TSearchObserver& observer, float& incumbent) {
   TBestFirst search(ctx, stop);
   if (search.Run(threads) == TSearchEnd::Stopped) {
-    if (search.Abandoned() && !StopRequested(stop)) return std::nullopt;
+    if (search.Abandoned() && !StopRequested(stop)) {
+      incumbent = search.Found() ? search.Answer().total : 0.0f;
+      return std::nullopt;
+    }
     return TSearchEnd::Stopped;
   }
   const bool found = search.Found();

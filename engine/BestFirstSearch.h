@@ -34,8 +34,9 @@ namespace gazety::search_detail {
 // Runs it on `threads` threads and reports through `observer`: every
 // progress step, then the answer right after the step of its x1. Nothing
 // where it gave up on its budget: it has then called the observer not at
-// all, and the visiting-order walk takes over.
+// all, and the visiting-order walk takes over; `incumbent` is then the total
+// of the best plan it had found (a plan of the cube), or 0.0.
 std::optional<TSearchEnd> SearchBestFirst(const TSearchContext& ctx, const TStopFlag* stop, unsigned threads,
-                                          TSearchObserver& observer);
+                                          TSearchObserver& observer, float& incumbent);
 
 }  // namespace gazety::search_detail

@@ -245,9 +245,21 @@ class TOrderedWalk {
   // walk must keep, as all of them are reports there. A stop in mid-unit
   // reports nothing: a candidate from the unit's tail need not be the
   // unit's.
+  //
+  // The floor may be raised to the total T of any plan of the cube
+  // (TSearchContext::lastOfUnitFloor: what a best-first search that gave up
+  // had found). A unit then reports only where M is at least T as well.
+  // Each report is still one of the direct loop's: an earlier unit that
+  // reported nothing had its M below T, so below this unit's M, or below
+  // the best of a unit that reported, as before; so M is not below any
+  // earlier plan's total. The last unit with the largest total G still
+  // reports: T is some plan's total, so G is at least T. Every unit after
+  // it has M below G, as before. So the last report is the same plan; the
+  // units whose M lies below T (most of them, where T is near G) are
+  // skipped on their bounds instead of walked up to their own best.
   TSearchEnd LastOfUnit(std::int64_t x1) {
     sink_.Refresh();
-    floor_ = sink_.best;
+    floor_ = sink_.best < ctx_.lastOfUnitFloor ? ctx_.lastOfUnitFloor : sink_.best;
     found_ = false;
     const TRegionTrees& trees = *ctx_.trees;
     if (VisitLast(TRegion{{TRegionNode{0, x1}, trees.paper[1].Root(), trees.paper[2].Root()}}, nullptr) ==

@@ -172,7 +172,11 @@ TSearchEnd SearchBestPlanTuned(const TPreparedScenario& scenario, TSearchObserve
   ctx.chunkTrial = tuning.chunkTrial;
   const unsigned threads = ThreadCount(scenario, options, tuning, finiteInputs);
   if (latestExact && tuning.bestFirst) {
-    if (const std::optional<TSearchEnd> end = SearchBestFirst(ctx, options.stop, threads, observer)) return *end;
+    float incumbent = 0.0f;
+    if (const std::optional<TSearchEnd> end = SearchBestFirst(ctx, options.stop, threads, observer, incumbent)) {
+      return *end;
+    }
+    ctx.lastOfUnitFloor = incumbent;  // what it found is not thrown away
   }
   ctx.lastOfUnit = latestExact && tuning.lastOfUnit;
   if (threads > 1) {

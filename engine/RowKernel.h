@@ -33,6 +33,10 @@ struct TSearchContext {
   // The visiting-order walk reports only each unit's last best plan (a
   // latest-only observer, pruning on, no plan can overflow; OrderedWalk.h).
   bool lastOfUnit = false;
+  // The total of a plan of the cube (the incumbent of a best-first search
+  // that gave up), or 0.0: no unit's last best below it is reported
+  // (OrderedWalk.h, LastOfUnit).
+  float lastOfUnitFloor = 0.0f;
   // The visiting-order walk's chunks and its trial of their bounds
   // (TSearchTuning::orderedChunkLevel, chunkTrial).
   int chunkLevel = kOrderedChunkLevel;
