@@ -27,7 +27,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "engine/SearchLimits.h"
+#include "engine/search/SearchLimits.h"
 #include "numeric/NumberText.h"
 #include "window/OrderSheet.h"
 #include "window/PlanDetailsWindow.h"

@@ -42,6 +42,11 @@ EXCEPTIONS = {
     ("web/GazetyModule.cpp", "cli"),
     ("gazety_web", "cli"),
 }
+# Folders inside a floor that are its own business, and who else may use
+# them: the engine's face is at engine/'s top, its search's units below.
+INTERNAL = {
+    ("engine", "search"): {"tests", "bench", "fuzz", "testsupport"},
+}
 SOURCE_SUFFIXES = {".cpp", ".cc", ".h", ".hpp", ".inl"}
 # Trees that are data, not code: fuzz seeds, the self-test's fixture.
 SKIPPED_PARTS = {"corpus", "floors_fixture"}
@@ -102,6 +107,10 @@ def check(root):
                 except ValueError:
                     parts = ()  # outside the tree
                 folder = parts[0] if len(parts) > 1 else None
+                inner = tuple(parts[:2])
+                if inner in INTERNAL and user != inner[0] and user not in INTERNAL[inner]:
+                    failures.append(f"{rel}:{number}: {line.strip()} uses {'/'.join(inner)}/, "
+                                    f"{inner[0]}/'s own units, from {user}/")
             else:
                 first = pathlib.PurePosixPath(name).parts[0]
                 folder = first if (root / first).is_dir() and first in FLOORS else None
