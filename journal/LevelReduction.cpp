@@ -75,8 +75,17 @@ class TRunCosts {
     return m;
   }
 
-  TExtended Cost(std::size_t i, std::size_t j) const {
-    const std::size_t m = Median(i, j);
+  // As a run [i, j] grows to the left its median only moves left: from
+  // the median m of [i + 1, j] (or j), the median of [i, j].
+  std::size_t MedianLeftOf(std::size_t i, std::size_t j, std::size_t m) const {
+    const TExtended half = (w_[j + 1] - w_[i]) * kHalf;
+    while (m > i && w_[m] - w_[i] >= half) --m;
+    return m;
+  }
+
+  TExtended Cost(std::size_t i, std::size_t j) const { return CostWith(i, j, Median(i, j)); }
+
+  TExtended CostWith(std::size_t i, std::size_t j, std::size_t m) const {
     const TExtended v = static_cast<TExtended>(points_[m].value);
     const TExtended below = v * (w_[m] - w_[i]) - (wv_[m] - wv_[i]);
     const TExtended above = (wv_[j + 1] - wv_[m + 1]) - v * (w_[j + 1] - w_[m + 1]);
@@ -107,8 +116,10 @@ void SplitLayer(const TRunCosts& costs, const std::vector<TExtended>& previous, 
   std::size_t bestI = from;
   TExtended bestCost = 0;
   bool any = false;
+  std::size_t m = costs.Median(to, j);
   for (std::size_t i = to + 1; i-- > from;) {
-    const TExtended c = previous[i - 1] + costs.Cost(i, j);
+    m = costs.MedianLeftOf(i, j, m);
+    const TExtended c = previous[i - 1] + costs.CostWith(i, j, m);
     if (!any || c < bestCost) {
       bestCost = c;
       bestI = i;
