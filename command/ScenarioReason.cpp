@@ -10,11 +10,7 @@ namespace gazety {
 
 namespace {
 
-struct TReasonRow {
-  TScenarioReason reason;
-  std::string_view english;
-  std::string_view russian;
-};
+using TReasonRow = TReasonTexts<TScenarioReason>;
 
 using R = TScenarioReason;
 
@@ -43,13 +39,7 @@ constexpr TReasonRow kReasons[] = {
      "«{name}»: название газеты — не длиннее 32 знаков"},
 };
 
-constexpr bool RowsInOrder() {
-  for (std::size_t i = 0; i < std::size(kReasons); ++i) {
-    if (static_cast<std::size_t>(kReasons[i].reason) != i) return false;
-  }
-  return true;
-}
-static_assert(RowsInOrder(), "kReasons must list every reason once, in the enumeration's order");
+static_assert(RowsInOrder(kReasons), "kReasons must list every reason once, in the enumeration's order");
 static_assert(std::size(kReasons) == static_cast<std::size_t>(TScenarioReason::PaperNameTooLong) + 1);
 
 }  // namespace

@@ -11,11 +11,7 @@ namespace gazety {
 
 namespace {
 
-struct TReasonRow {
-  TJournalReason reason;
-  std::string_view english;
-  std::string_view russian;
-};
+using TReasonRow = TReasonTexts<TJournalReason>;
 
 using R = TJournalReason;
 
@@ -60,13 +56,7 @@ constexpr TReasonRow kReasons[] = {
     {R::CannotReplace, "cannot replace: {system}", "не удаётся заменить старый файл: {system}"},
 };
 
-constexpr bool RowsInOrder() {
-  for (std::size_t i = 0; i < std::size(kReasons); ++i) {
-    if (static_cast<std::size_t>(kReasons[i].reason) != i) return false;
-  }
-  return true;
-}
-static_assert(RowsInOrder(), "kReasons must list every reason once, in the enumeration's order");
+static_assert(RowsInOrder(kReasons), "kReasons must list every reason once, in the enumeration's order");
 static_assert(std::size(kReasons) == static_cast<std::size_t>(TJournalReason::CannotReplace) + 1);
 
 std::string WithPlace(const std::string& file, int line, const std::string& reason, TLanguage language) {
