@@ -25,7 +25,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/JsonReport.h"
+#include "command/JsonReport.h"
 #include "command/CalculateCommand.h"
 #include "command/ErrorText.h"
 #include "command/FieldSet.h"
@@ -151,7 +151,8 @@ Json Run(const Json& request) {
   const bool explainStopped = request.contains("stopped");
   TReportingFieldSet fields(sep, !explainStopped);
   for (const auto& [name, text] : request.at("fields").items()) {
-    if (FindField(name) != nullptr || PaperTitleIndex(name) >= 0) fields.TMemoryFieldSet::SetText(name, text.get<std::string>());
+    if (FindField(name) != nullptr || PaperTitleIndex(name) >= 0)
+      fields.TMemoryFieldSet::SetText(name, text.get<std::string>());
   }
 
   // A stopped run is read again with the stop already asked for: the same
@@ -255,7 +256,8 @@ EMSCRIPTEN_KEEPALIVE const char* gazety_paper_name(const char* requestText) {
 
 EMSCRIPTEN_KEEPALIVE const char* gazety_parse_scenario(const char* requestText) {
   const Json request = Json::parse(requestText);
-  TScenarioParse parse = ParseScenarioText(request.at("text").get<std::string>(), request.at("file").get<std::string>());
+  TScenarioParse parse =
+      ParseScenarioText(request.at("text").get<std::string>(), request.at("file").get<std::string>());
   if (!parse.Ok()) return Reply({{"error", parse.error}});
   // A file written under another separator means the same numbers here.
   if (request.contains("separator")) ReadUnderSeparator(parse, request.at("separator").get<std::string>());
