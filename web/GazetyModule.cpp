@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The page's WebAssembly module: what the worker (web/worker.js) calls.
 // Every call takes and returns one JSON text; the Calculate command, the
 // scenario files and the insight are the libraries' own.
@@ -13,7 +14,11 @@
 //                            the message or error box, and the insight with
 //                            its Russian texts. With "stopped" it explains a
 //                            run the page stopped: the plan it showed and the
-//                            first quantity it had begun
+//                            first quantity it had begun; with
+//                            "insight": false it leaves the insight out
+//                            (the order of a stopped plan at once). The
+//                            order of the plan as the window copies and
+//                            prints it comes with every run that has one
 //   gazety_parse_scenario    a .gazety file's text -> assignments or error
 //   gazety_write_scenario    input texts -> the file's text
 #include <emscripten/emscripten.h>
@@ -36,8 +41,10 @@
 #include "insight/PlanInsight.h"
 #include "numeric/Exceptions.h"
 #include "numeric/NumberText.h"
+#include "words/DocumentText.h"
 #include "words/InsightSpelling.h"
 #include "words/OrderText.h"
+#include "words/PageText.h"
 #include "words/PaperNames.h"
 #include "words/PlanInsightText.h"
 #include "words/WindowText.h"
@@ -136,6 +143,36 @@ Json InsightWords(const TPlanInsight& insight, const std::string& sep, const std
           {"totalTooltip", TotalTooltip(insight, sep, names)}};
 }
 
+// The order of a run's plan as the window copies and prints it: per paper
+// the copies, the purchase price and the amount to pay, the total to pay,
+// a stopped search's sentence, the expected profits.
+Json OrderJson(const TPreparedScenario& scenario, const TPlanResult& plan, const TSearchReach& reach,
+               const std::string& sep, const std::vector<std::string>& names) {
+  TOrderFigures f;
+  for (int k = 0; k < kPapers; ++k) {
+    f.names[k] = PaperName(names, k);
+    f.copies[k] = plan.x[k];
+    f.price[k] = scenario.price[k].pok;
+    f.profit[k] = plan.profit[k];
+  }
+  f.total = plan.total;
+  f.reach = reach;
+  Json papers = Json::array();
+  for (int k = 0; k < kPapers; ++k) {
+    papers.push_back({{"name", f.names[k]},
+                      {"copies", IntegerToText(f.copies[k])},
+                      {"price", MoneyText(f.price[k], sep)},
+                      {"toPay", KopecksText(KopecksToPay(f.copies[k], f.price[k]), sep)},
+                      {"profit", MoneyText(f.profit[k], sep)}});
+  }
+  return {{"text", OrderText(f, sep, true)},
+          {"papers", papers},
+          {"toPay", KopecksText(TotalKopecksToPay(f), sep)},
+          {"profit", MoneyText(f.total, sep)},
+          {"stopped", reach.stopped ? Json(StoppedOrderText(reach)) : Json(nullptr)},
+          {"zero", plan.x[0] == 0 && plan.x[1] == 0 && plan.x[2] == 0}};
+}
+
 Json ErrorJson(const std::exception_ptr& failure) {
   try {
     std::rethrow_exception(failure);
@@ -183,7 +220,8 @@ Json Run(const Json& request) {
 
   Json reply;
   std::optional<TPlanInsight> insight;
-  if (RunExplainable(outcome, failure != nullptr, record)) {
+  const bool wantInsight = !request.contains("insight") || request.at("insight").get<bool>();
+  if (wantInsight && RunExplainable(outcome, failure != nullptr, record)) {
     TTolerance tolerance;
     insight = InsightOf(*record.scenario, *record.plan, tolerance, ReachOf(outcome, record));
   }
@@ -203,6 +241,9 @@ Json Run(const Json& request) {
     reply["message"] = {{"text", fields.MessageText()}, {"caption", fields.MessageCaption()}};
   }
   if (insight) reply["words"] = InsightWords(*insight, sep, PaperTitlesOf(fields));
+  if (RunExplainable(outcome, failure != nullptr, record)) {
+    reply["order"] = OrderJson(*record.scenario, *record.plan, ReachOf(outcome, record), sep, PaperTitlesOf(fields));
+  }
   return reply;
 }
 
@@ -232,8 +273,26 @@ EMSCRIPTEN_KEEPALIVE const char* gazety_fields(const char* requestText) {
                  {{"orderTitle", kOrderTitle},
                   {"orderPaperHeading", kOrderPaperHeading},
                   {"orderCopiesHeading", kOrderCopiesHeading},
+                  {"orderPriceHeading", kOrderPriceHeading},
+                  {"orderAmountHeading", kOrderAmountHeading},
+                  {"orderTotalLabel", kOrderTotalLabel},
+                  {"profitSectionTitle", kProfitSectionTitle},
                   {"profitHeading", kProfitHeading},
-                  {"noPlan", kDetailsNoPlanText}}},
+                  {"profitTotalLabel", kProfitTotalLabel},
+                  {"noPlan", kDetailsNoPlanText},
+                  {"oldPlan", kDetailsOldPlanText},
+                  {"programName", kProgramName},
+                  {"searching", kPageSearchingText},
+                  {"searchingPlan", kPageSearchingPlanText},
+                  {"stopped", kPageStoppedText},
+                  {"stoppedNoPlan", kPageStoppedNoPlanText},
+                  {"newScenarioQuestion", kPageNewScenarioQuestion},
+                  {"noOrder", kPageNoOrderText},
+                  {"orderCopied", kPageOrderCopiedText},
+                  {"profitChartX", kPageProfitChartX},
+                  {"profitChartY", kPageProfitChartY},
+                  {"dayChartX", kPageDayChartX},
+                  {"dayChartY", kPageDayChartY}}},
                 {"shareMessage", {{"text", InvalidShareMessage}, {"caption", InvalidShareCaption}}}});
 }
 
@@ -258,7 +317,7 @@ EMSCRIPTEN_KEEPALIVE const char* gazety_parse_scenario(const char* requestText) 
   const Json request = Json::parse(requestText);
   TScenarioParse parse =
       ParseScenarioText(request.at("text").get<std::string>(), request.at("file").get<std::string>());
-  if (!parse.Ok()) return Reply({{"error", parse.error}});
+  if (!parse.Ok()) return Reply({{"error", ScenarioOpenFailedText(ProblemText(parse.problem, TLanguage::Russian))}});
   // A file written under another separator means the same numbers here.
   if (request.contains("separator")) ReadUnderSeparator(parse, request.at("separator").get<std::string>());
   Json assignments = Json::array();
@@ -272,15 +331,23 @@ EMSCRIPTEN_KEEPALIVE const char* gazety_write_scenario(const char* requestText) 
   for (const auto& [name, text] : request.at("fields").items()) {
     if (FindField(name) != nullptr || PaperTitleIndex(name) >= 0) fields.SetText(name, text.get<std::string>());
   }
+  // Refused as the window refuses it, in Russian, naming the field.
+  const std::string file = request.value("file", std::string());
   for (std::string_view name : kInputFieldNames) {
-    const std::string reason = UnwritableTextReason(fields.Text(name));
-    if (!reason.empty()) return Reply({{"error", std::string(name) + ": " + reason}});
+    TScenarioProblem problem;
+    problem.reason = UnwritableText(fields.Text(name));
+    if (problem.reason != TScenarioReason::None) {
+      return Reply({{"error", ScenarioSaveFailedText(
+                                  file, UnwritableFieldText(name, ReasonText(problem, TLanguage::Russian)))}});
+    }
   }
   for (std::string_view name : kPaperTitleFields) {
     TScenarioProblem problem;
     problem.reason = PaperTitleProblem(fields.Text(name));
     problem.name = std::string(name);
-    if (problem.reason != TScenarioReason::None) return Reply({{"error", ReasonText(problem, TLanguage::English)}});
+    if (problem.reason != TScenarioReason::None) {
+      return Reply({{"error", ScenarioSaveFailedText(file, ReasonText(problem, TLanguage::Russian))}});
+    }
   }
   return Reply({{"text", WriteScenarioText(fields, request.at("separator").get<std::string>())}});
 }

@@ -13,7 +13,12 @@ const CAPTIONS = {
   level: 'штук', days: 'дней', quantity: 'закупок/д', profit: 'прибыль <max>',
 };
 const STORAGE_KEY = 'gazety.scenario';
+const RESULTS_KEY = 'gazety.results';
 const PLAN_DAY_CHART_WIDTH = 720;
+// Chart text in CSS pixels: the charts are drawn at the width they are
+// shown (a phone's 340 px and a desktop's 720 alike), so this is what the
+// reader sees.
+const CHART_FONT = 12;
 
 // The decimal separator of the browser's locale, as the window follows the
 // system's.
@@ -23,36 +28,72 @@ const separator = new Intl.NumberFormat(navigator.language).formatToParts(1.5)
 const $ = (id) => document.getElementById(id);
 let table = null;           // the module's field table and fixed texts
 let paperNames = [];        // the papers' own names (table.paperFields), start-up: table.papers
-let worker = null;
 let nextId = 1;
-const pending = new Map();  // request id -> resolve
-let running = null;         // the run going on: { plan, position }
+let running = null;         // the run going on: { plan, position, texts, started }
 let lastRun = null;         // the last finished or stopped run's reply
+let shown = null;           // the plan the result fields show: { fields, stopped }
+let runTimer = 0;
 let fileName = 'сценарий.gazety';
 
-// ---- the worker -----------------------------------------------------------
+// ---- the workers ----------------------------------------------------------
 
-function startWorker() {
-  worker = new Worker('worker.js');
-  worker.onmessage = (event) => {
-    const message = event.data;
-    if (message.type === 'report') {
-      applyReport(message.report);
-    } else if (message.type === 'reply') {
-      const resolve = pending.get(message.id);
-      pending.delete(message.id);
-      if (resolve) resolve(message.reply);
-    }
-  };
+// Three workers, each with its own module, so nothing waits behind a
+// search or an explanation: `search` runs the Calculate command (ended and
+// started afresh by Стоп), `explain` explains a stopped plan (ended when a
+// new run starts), `docs` answers the field table, the scenario files, the
+// papers' names and the order of a stopped plan at once.
+const workers = {};
+
+class PageWorker {
+  constructor(onFailure) {
+    this.onFailure = onFailure;
+    this.pending = new Map();  // request id -> resolve
+    this.busy = 0;
+    this.start();
+  }
+
+  start() {
+    this.worker = new Worker('worker.js');
+    this.worker.onmessage = (event) => {
+      const message = event.data;
+      if (message.type === 'report') {
+        applyReport(message.report);
+      } else if (message.type === 'reply') {
+        const resolve = this.pending.get(message.id);
+        this.pending.delete(message.id);
+        --this.busy;
+        if (resolve) resolve(message.reply);
+      } else if (message.type === 'failed') {
+        this.onFailure(message.reason);
+      }
+    };
+    this.worker.onerror = (event) => this.onFailure(event.message || 'worker.js');
+  }
+
+  call(name, request) {
+    const id = nextId++;
+    ++this.busy;
+    return new Promise((resolve) => {
+      this.pending.set(id, resolve);
+      this.worker.postMessage({ id, call: name, request });
+    });
+  }
+
+  // Ends what it is doing; every call waiting gets null.
+  restart() {
+    this.worker.terminate();
+    for (const resolve of this.pending.values()) resolve(null);
+    this.pending.clear();
+    this.busy = 0;
+    this.start();
+  }
 }
 
-function call(name, request) {
-  const id = nextId++;
-  return new Promise((resolve) => {
-    pending.set(id, resolve);
-    worker.postMessage({ id, call: name, request });
-  });
+function startWorkers(onFailure) {
+  for (const name of ['docs', 'search', 'explain']) workers[name] = new PageWorker(onFailure);
 }
+
+function call(name, request) { return workers.docs.call(name, request); }
 
 // ---- the fields -----------------------------------------------------------
 
@@ -150,6 +191,7 @@ async function renamePaper(k) {
   const name = prompt(`Газета ${k + 1}:`, paperNames[k]);
   if (name === null || name === paperNames[k]) return;
   const reply = await call('paperName', { paper: k + 1, name });
+  if (!reply) return;
   if (reply.problem) {
     showMessage(applicationTitle(), reply.problem);
     return;
@@ -157,6 +199,7 @@ async function renamePaper(k) {
   paperNames[k] = name;
   showPaperNames();
   saveLastScenario();
+  offerOrder();
 }
 
 function inputTexts() {
@@ -164,6 +207,36 @@ function inputTexts() {
   for (const name of inputNames()) texts[name] = field(name).value;
   table.paperFields.forEach((name, k) => { texts[name] = paperNames[k]; });
   return texts;
+}
+
+// Every edit field's text and the papers' names: what a plan was
+// calculated for, as the window's shown plan keeps all of its fields.
+function allTexts() {
+  const texts = {};
+  for (const f of table.fields) texts[f.name] = field(f.name).value;
+  table.paperFields.forEach((name, k) => { texts[name] = paperNames[k]; });
+  return texts;
+}
+
+// How the plan the fields show stands, as the window's plan state: none,
+// current, stopped (the best found so far), old (a field changed since) or
+// running.
+function planState() {
+  if (running) return 'running';
+  if (!shown) return 'none';
+  const now = allTexts();
+  if (Object.keys(now).some((name) => now[name] !== shown.fields[name])) return 'old';
+  return shown.stopped ? 'stopped' : 'current';
+}
+
+// The order is offered for the plan the fields show, finished or stopped,
+// as the window's menu offers it.
+function offerOrder() {
+  const state = planState();
+  const offered = state === 'current' || state === 'stopped';
+  for (const id of ['copy', 'print']) $(id).disabled = !offered;
+  $('plan-beside').classList.toggle('old', !offered);
+  return offered;
 }
 
 function setProgress(max, position) {
@@ -185,6 +258,7 @@ function applyReport(report) {
   if ('field' in report) {
     field(report.field).value = report.text;
     if (running && report.field.startsWith('NCount')) running.plan[Number(report.field.slice(6)) - 1] = report.text;
+    if (running) showPlanBeside(null);
   }
 }
 
@@ -195,6 +269,9 @@ function setRunning(on) {
   $('stop').disabled = !on;
   for (const id of ['open', 'new']) $(id).disabled = on;
   $('form').classList.toggle('running', on);
+  clearInterval(runTimer);
+  if (on) runTimer = setInterval(showSearching, 1000);
+  offerOrder();
 }
 
 function setStatus(text, stopped) {
@@ -202,51 +279,97 @@ function setStatus(text, stopped) {
   $('status').classList.toggle('stopped', Boolean(stopped));
 }
 
+function fill(template, values) {
+  return template.replace(/\{(\w+)\}/g, (whole, key) => (key in values ? values[key] : whole));
+}
+
+// Signs of life while a search runs: how long, how far the first paper's
+// quantities got and the best plan written so far.
+function showSearching() {
+  if (!running) return;
+  const bar = $('ProgressBar1');
+  let text = fill(table.words.searching, {
+    seconds: Math.round((performance.now() - running.started) / 1000),
+    paper: paperNames[0],
+    position: bar.dataset.position || '0',
+    maximum: bar.dataset.max || String(bar.max),
+  });
+  if (running.plan.every((x) => x !== null)) {
+    text += fill(table.words.searchingPlan, { plan: `${running.plan.join(', ')} шт.`, total: field('total').value });
+  }
+  setStatus(text, false);
+}
+
+// The plan beside the button (on a phone the papers' fields are far above
+// it): the three quantities and the total, money rounded once the run has
+// its order.
+function showPlanBeside(order) {
+  const box = $('plan-beside');
+  const x = [1, 2, 3].map((k) => field(`NCount${k}`).value);
+  const total = order ? order.profit : field('total').value;
+  box.textContent = paperNames.map((name, k) => `${name} ${x[k]}`).join(' · ') + ` шт.; итого ${total}`;
+  box.hidden = false;
+}
+
 async function calculate() {
   if (running || !table) return;
   const texts = inputTexts();
-  running = { plan: [null, null, null], position: 0, texts };
+  running = { plan: [null, null, null], position: 0, texts, started: performance.now() };
+  // A stopped plan's explanation still being worked out is not waited for.
+  if (workers.explain.busy) workers.explain.restart();
+  shown = null;
   setStatus('', false);
   saveLastScenario();
   setRunning(true);
-  const reply = await call('run', { separator, fields: texts });
-  if (!running) return;  // stopped: the stopped run's explanation answers instead
+  const reply = await workers.search.call('run', { separator, fields: texts });
+  if (!running || !reply) return;  // stopped: the stopped run's explanation answers instead
   running = null;
+  finishRun(reply, false);
   setRunning(false);
-  finishRun(reply);
-}
-
-function finishRun(reply) {
-  // The result fields and the bar already show what the run wrote (its
-  // reports come before its reply); a field it never wrote keeps its text,
-  // as in the window.
-  lastRun = reply;
-  showInsight(reply);
   if (reply.words && reply.words.stopped) setStatus(reply.words.stopped, true);
   if (reply.message) showMessage(reply.message.caption, reply.message.text);
   if (reply.error) showMessage(applicationTitle(), reply.error.shown);
   if (reply.internal) showMessage(applicationTitle(), reply.internal);
 }
 
-// Stop: the worker is ended at once, keeping the plan the fields show; a
-// fresh worker explains that plan as the best found so far.
+// A run's plan now in the result fields: the plan shown, kept across a
+// reload with its insight.
+function finishRun(reply, stopped, snapshot = allTexts()) {
+  // The result fields and the bar already show what the run wrote (its
+  // reports come before its reply); a field it never wrote keeps its text,
+  // as in the window.
+  lastRun = reply;
+  shown = reply.order ? { fields: snapshot, stopped } : null;
+  showInsight(reply);
+  if (reply.order) showPlanBeside(reply.order);
+  saveResults();
+  offerOrder();
+}
+
+// Stop: the search's worker is ended at once, keeping the plan the fields
+// show; the order of that plan comes at once from the documents' worker,
+// its explanation as the best found so far from the explanations' worker.
 async function stop() {
   if (!running) return;
   const kept = running;
   running = null;
-  worker.terminate();
-  for (const resolve of pending.values()) resolve(null);
-  pending.clear();
-  startWorker();
+  workers.search.restart();
+  const snapshot = allTexts();
   setRunning(false);
-  setStatus('поиск остановлен: показан лучший из найденных планов', true);
   const plan = kept.plan.every((x) => x !== null) ? kept.plan.map((x) => Number(x)) : null;
+  if (!plan) {
+    setStatus(table.words.stoppedNoPlan, true);
+    return;
+  }
+  setStatus(table.words.stopped, true);
   const request = { separator, fields: kept.texts, stopped: { plan, x1: kept.position } };
-  const reply = await call('run', request);
-  if (!reply || running) return;
+  const quick = await call('run', { ...request, insight: false });
+  if (!quick || running) return;
+  if (quick.order) finishRun(quick, true, snapshot);
+  const reply = await workers.explain.call('run', request);
+  if (!reply || running || lastRun !== quick) return;
   // The stopped run's own fields stay as they were shown.
-  lastRun = reply;
-  showInsight(reply);
+  finishRun(reply, true, snapshot);
   if (reply.words && reply.words.stopped) setStatus(reply.words.stopped, true);
 }
 
@@ -282,12 +405,27 @@ function tickText(value) { return value.toLocaleString(navigator.language, { max
 
 const PAPER_COLOURS = ['#1f5fbf', '#c0392b', '#2e8b3a'];
 
+// The width a chart is drawn at: the width it is shown at, so its text
+// keeps its size on a phone.
+function chartWidth() {
+  const width = $('details').clientWidth - 22;
+  return Math.round(Math.min(PLAN_DAY_CHART_WIDTH, Math.max(280, width || PLAN_DAY_CHART_WIDTH)));
+}
+
+function axisTitles(svg, width, height, left, bottom, xTitle, yTitle) {
+  svg.append(svgElement('text', { x: (left + width) / 2, y: height - 4, 'text-anchor': 'middle', 'font-size': CHART_FONT,
+    class: 'axis-title' }, xTitle));
+  const y = (height - bottom) / 2;
+  svg.append(svgElement('text', { x: 12, y, 'text-anchor': 'middle', 'font-size': CHART_FONT, class: 'axis-title',
+    transform: `rotate(-90 12 ${y})` }, yTitle));
+}
+
 // The total against each paper's quantity with the other two as in the
 // plan, the chosen quantities marked, the near-optimal quantities in a band
 // of each paper's own along the bottom.
-function profitChart(plan, papers) {
-  const width = PLAN_DAY_CHART_WIDTH, height = 300, left = 56, right = 12, top = 14, bottom = 70;
-  const svg = svgElement('svg', { viewBox: `0 0 ${width} ${height}`, role: 'img', 'aria-label': 'итого по закупке каждой газеты' });
+function profitChart(plan, papers, width = chartWidth()) {
+  const height = width < 500 ? 280 : 300, left = 64, right = 8, top = 14, bottom = 96;
+  const svg = svgElement('svg', { viewBox: `0 0 ${width} ${height}`, width, role: 'img', 'aria-label': 'итого по закупке каждой газеты' });
   // Long curves (a demand of many thousands) are drawn from at most about
   // two points per pixel column.
   let maxQ = 1, minT = 0, maxT = -Infinity;
@@ -304,10 +442,10 @@ function profitChart(plan, papers) {
   const y = (t) => top + (maxT === minT ? 0 : (maxT - t) / (maxT - minT)) * (height - top - bottom);
   for (const t of niceTicks(minT, maxT, 5)) {
     svg.append(svgElement('line', { x1: left, x2: width - right, y1: y(t), y2: y(t), stroke: t === 0 ? '#555' : '#ddd' }));
-    svg.append(svgElement('text', { x: left - 4, y: y(t) + 4, 'text-anchor': 'end', 'font-size': 11 }, tickText(t)));
+    svg.append(svgElement('text', { x: left - 4, y: y(t) + 4, 'text-anchor': 'end', 'font-size': CHART_FONT }, tickText(t)));
   }
-  for (const q of niceTicks(0, maxQ, 8)) {
-    svg.append(svgElement('text', { x: x(q), y: height - bottom + 14, 'text-anchor': 'middle', 'font-size': 11 }, tickText(q)));
+  for (const q of niceTicks(0, maxQ, Math.max(3, Math.floor(width / 90)))) {
+    svg.append(svgElement('text', { x: x(q), y: height - bottom + 14, 'text-anchor': 'middle', 'font-size': CHART_FONT }, tickText(q)));
   }
   plan.curves.forEach((curve, k) => {
     let d = '';
@@ -323,19 +461,20 @@ function profitChart(plan, papers) {
     const chosen = plan.quantities[k];
     svg.append(svgElement('circle', { cx: x(chosen), cy: y(plan.total), r: 4, fill: PAPER_COLOURS[k] }));
     const range = plan.near_optimal[k];
-    const bandY = height - bottom + 24 + k * 14;
+    const bandY = height - bottom + 22 + k * 16;
     svg.append(svgElement('rect', { x: x(range.low), y: bandY, width: Math.max(x(range.high) - x(range.low), 2), height: 9, fill: PAPER_COLOURS[k], opacity: 0.6 }));
-    svg.append(svgElement('text', { x: width - right, y: bandY + 8, 'text-anchor': 'end', 'font-size': 11, fill: PAPER_COLOURS[k] }, `${papers[k].name} ${papers[k].range}`));
+    svg.append(svgElement('text', { x: width - right, y: bandY + 9, 'text-anchor': 'end', 'font-size': CHART_FONT, fill: PAPER_COLOURS[k] }, `${papers[k].name} ${papers[k].range}`));
   });
+  axisTitles(svg, width, height, left, bottom, table.words.profitChartX, table.words.profitChartY);
   return svg;
 }
 
 // The chance that a day brings less than a given amount, with 0 and the
 // expected total marked.
-function dayChart(plan) {
+function dayChart(plan, width = chartWidth()) {
   const days = plan.days;
-  const width = PLAN_DAY_CHART_WIDTH, height = 220, left = 56, right = 12, top = 10, bottom = 30;
-  const svg = svgElement('svg', { viewBox: `0 0 ${width} ${height}`, role: 'img', 'aria-label': 'вероятность дня с прибылью меньше суммы' });
+  const height = 240, left = 64, right = 8, top = 10, bottom = 46;
+  const svg = svgElement('svg', { viewBox: `0 0 ${width} ${height}`, width, role: 'img', 'aria-label': 'вероятность дня с прибылью меньше суммы' });
   if (!days.available || days.kinds.length === 0) return svg;
   const kinds = days.kinds;
   const low = Math.min(kinds[0].profit, 0), high = Math.max(kinds[kinds.length - 1].profit, plan.total);
@@ -343,10 +482,10 @@ function dayChart(plan) {
   const y = (p) => top + (1 - p) * (height - top - bottom);
   for (const p of [0, 0.25, 0.5, 0.75, 1]) {
     svg.append(svgElement('line', { x1: left, x2: width - right, y1: y(p), y2: y(p), stroke: '#ddd' }));
-    svg.append(svgElement('text', { x: left - 4, y: y(p) + 4, 'text-anchor': 'end', 'font-size': 11 }, `${Math.round(p * 100)} %`));
+    svg.append(svgElement('text', { x: left - 4, y: y(p) + 4, 'text-anchor': 'end', 'font-size': CHART_FONT }, `${Math.round(p * 100)} %`));
   }
-  for (const v of niceTicks(low, high, 8)) {
-    svg.append(svgElement('text', { x: x(v), y: height - 12, 'text-anchor': 'middle', 'font-size': 11 }, tickText(v)));
+  for (const v of niceTicks(low, high, Math.max(3, Math.floor(width / 90)))) {
+    svg.append(svgElement('text', { x: x(v), y: height - bottom + 16, 'text-anchor': 'middle', 'font-size': CHART_FONT }, tickText(v)));
   }
   let cumulative = 0;
   let d = `M${x(low)},${y(0)}`;
@@ -360,9 +499,10 @@ function dayChart(plan) {
   for (const [v, label] of [[0, '0'], [plan.total, 'итого']]) {
     svg.append(svgElement('line', { x1: x(v), x2: x(v), y1: top, y2: height - bottom, stroke: '#888', 'stroke-dasharray': '4 3' }));
     const nearRight = x(v) > width - right - 60;
-    svg.append(svgElement('text', { x: x(v) + (nearRight ? -3 : 3), y: top + 10, 'font-size': 11,
+    svg.append(svgElement('text', { x: x(v) + (nearRight ? -3 : 3), y: top + 10, 'font-size': CHART_FONT,
       'text-anchor': nearRight ? 'end' : 'start' }, label));
   }
+  axisTitles(svg, width, height, left, bottom, table.words.dayChartX, table.words.dayChartY);
   return svg;
 }
 
@@ -433,6 +573,40 @@ function restoreLastScenario() {
   showPaperNames();
 }
 
+// The last run's results, its plan and insight, kept for the next visit
+// (the insight's curves left off where they would not fit the storage).
+function saveResults() {
+  const results = {};
+  for (const name of resultNames()) results[name] = field(name).value;
+  const bar = $('ProgressBar1');
+  const kept = { results, max: bar.dataset.max, position: bar.dataset.position, shown, reply: lastRun,
+    status: $('status').textContent, stopped: $('status').classList.contains('stopped') };
+  try {
+    localStorage.setItem(RESULTS_KEY, JSON.stringify(kept));
+  } catch (full) {
+    try {
+      kept.reply = null;
+      localStorage.setItem(RESULTS_KEY, JSON.stringify(kept));
+    } catch (off) { /* storage off */ }
+  }
+}
+
+function restoreResults() {
+  let kept = null;
+  try { kept = JSON.parse(localStorage.getItem(RESULTS_KEY)); } catch (bad) { kept = null; }
+  if (!kept || typeof kept !== 'object' || !kept.results) return;
+  for (const name of resultNames()) if (typeof kept.results[name] === 'string') field(name).value = kept.results[name];
+  setProgress(Number(kept.max) || 50, Number(kept.position) || 0);
+  shown = kept.shown || null;
+  lastRun = kept.reply || null;
+  if (typeof kept.status === 'string') setStatus(kept.status, kept.stopped);
+  if (lastRun && lastRun.order) showPlanBeside(lastRun.order);
+}
+
+function forgetResults() {
+  try { localStorage.removeItem(RESULTS_KEY); } catch (off) { /* storage off */ }
+}
+
 async function openScenario(file) {
   if (file.size > 1024 * 1024) {
     showMessage(applicationTitle(), `${file.name}: больше 1 МиБ`);
@@ -441,8 +615,9 @@ async function openScenario(file) {
   const bytes = new Uint8Array(await file.arrayBuffer());
   const text = new TextDecoder('utf-8', { fatal: false }).decode(bytes);
   const reply = await call('parse', { text, file: file.name, separator });
+  if (!reply) return;
   if (reply.error) {
-    showMessage(applicationTitle(), reply.error);
+    showMessage(table.words.programName, reply.error);
     return;
   }
   // Fields the file does not name get their start-up texts.
@@ -454,91 +629,151 @@ async function openScenario(file) {
   }
   showPaperNames();
   fileName = file.name;
-  lastRun = null;
-  showInsight(null);
+  forgetRun();
   setStatus(`открыт ${file.name}`, false);
   saveLastScenario();
 }
 
 async function saveScenario() {
-  const reply = await call('write', { separator, fields: inputTexts() });
+  const name = fileName.endsWith('.gazety') ? fileName : `${fileName}.gazety`;
+  const reply = await call('write', { separator, fields: inputTexts(), file: name });
+  if (!reply) return;
   if (reply.error) {
-    showMessage(applicationTitle(), reply.error);
+    showMessage(table.words.programName, reply.error);
     return;
   }
   const blob = new Blob([reply.text], { type: 'application/x-gazety-scenario' });
   const link = document.createElement('a');
   link.href = URL.createObjectURL(blob);
-  link.download = fileName.endsWith('.gazety') ? fileName : `${fileName}.gazety`;
+  link.download = name;
   document.body.append(link);
   link.click();
   link.remove();
   setTimeout(() => URL.revokeObjectURL(link.href), 1000);
 }
 
-function orderText() {
-  let text = '';
-  paperNames.forEach((name, k) => {
-    text += `${name}: ${field(`NCount${k + 1}`).value} шт., прибыль ${field(`MPD${k + 1}`).value}\n`;
-  });
-  return `${text}итого: ${field('total').value}\n`;
+// The run's plan and results forgotten (a new or opened scenario).
+function forgetRun() {
+  lastRun = null;
+  shown = null;
+  showInsight(null);
+  $('plan-beside').hidden = true;
+  forgetResults();
+  offerOrder();
+}
+
+// «Новый сценарий»: asks first, as the fields and the kept scenario go.
+function newScenario() {
+  if (!confirm(table.words.newScenarioQuestion)) return;
+  setDefaults();
+  fileName = 'сценарий.gazety';
+  forgetRun();
+  setStatus('', false);
+  saveLastScenario();
+}
+
+// The order of the plan the fields show, as the window copies it; none for
+// an old plan or none at all.
+function currentOrder() {
+  if (!offerOrder() || !lastRun || !lastRun.order) return null;
+  return lastRun.order;
 }
 
 async function copyOrder() {
-  const text = orderText();
+  const order = currentOrder();
+  if (!order) {
+    showMessage(table.words.programName, table.words.noOrder);
+    return;
+  }
   try {
-    await navigator.clipboard.writeText(text);
-    setStatus('заказ скопирован', false);
+    await navigator.clipboard.writeText(order.text);
+    setStatus(table.words.orderCopied, false);
   } catch (denied) {
-    showMessage(applicationTitle(), text);
+    showMessage(table.words.programName, order.text);
   }
 }
 
-// The printed order: date and time, the papers with the copies to buy and
-// their expected profit, the total, then the explanation and the profit
-// chart of the last run when the fields still show its plan.
-function buildOrder() {
-  const order = $('order');
-  order.replaceChildren();
-  const h1 = document.createElement('h1');
-  h1.textContent = table.words.orderTitle;
-  const when = document.createElement('p');
-  when.textContent = new Date().toLocaleString('ru-RU', { day: 'numeric', month: 'long', year: 'numeric', hour: '2-digit', minute: '2-digit' });
+function tableOf(headings, rows, boldLast) {
   const list = document.createElement('table');
   const head = list.createTHead().insertRow();
-  for (const text of [table.words.orderPaperHeading, table.words.orderCopiesHeading, table.words.profitHeading]) {
+  for (const text of headings) {
     const th = document.createElement('th');
     th.textContent = text;
     head.append(th);
   }
   const body = list.createTBody();
-  paperNames.forEach((name, k) => {
+  for (const cells of rows) {
     const row = body.insertRow();
-    for (const text of [name, field(`NCount${k + 1}`).value, field(`MPD${k + 1}`).value]) row.insertCell().textContent = text;
-  });
-  const totalRow = body.insertRow();
-  for (const text of ['итого', '', field('total').value]) totalRow.insertCell().textContent = text;
-  totalRow.style.fontWeight = 'bold';
-  order.append(h1, when, list);
-  const plan = lastRun && lastRun.report && lastRun.report.plan;
-  const shown = plan && lastRun.words && !running &&
-    plan.quantities.every((q, k) => String(q) === field(`NCount${k + 1}`).value) && plan.total_text === field('total').value;
-  if (shown) {
+    for (const text of cells) row.insertCell().textContent = text;
+  }
+  if (boldLast) body.rows[body.rows.length - 1].style.fontWeight = 'bold';
+  return list;
+}
+
+// The printed order as the window prints it: title, date and time, per
+// paper the copies, price and amount to pay, the total to pay, a stopped
+// search's sentence; then, for the seller, the expected profits, and the
+// explanation and the profit chart when they are of the plan printed.
+function buildOrder() {
+  const order = $('order');
+  order.replaceChildren();
+  const figures = currentOrder();
+  const words = table.words;
+  if (!figures) {
+    const p = document.createElement('p');
+    p.textContent = words.noOrder;
+    order.append(p);
+    return;
+  }
+  const h1 = document.createElement('h1');
+  h1.textContent = words.orderTitle;
+  const when = document.createElement('p');
+  when.textContent = new Date().toLocaleString('ru-RU', { day: 'numeric', month: 'long', year: 'numeric', hour: '2-digit', minute: '2-digit' });
+  order.append(h1, when, tableOf(
+    [words.orderPaperHeading, words.orderCopiesHeading, words.orderPriceHeading, words.orderAmountHeading],
+    [...figures.papers.map((p) => [p.name, p.copies, p.price, p.toPay]), [words.orderTotalLabel, '', '', figures.toPay]],
+    true));
+  if (figures.stopped) {
+    const p = document.createElement('p');
+    p.className = 'stopped';
+    p.textContent = figures.stopped;
+    order.append(p);
+  }
+  const profit = document.createElement('section');
+  const h2 = document.createElement('h2');
+  h2.textContent = words.profitSectionTitle;
+  profit.append(h2, tableOf([words.orderPaperHeading, words.profitHeading],
+    [...figures.papers.map((p) => [p.name, p.profit]), [words.profitTotalLabel, figures.profit]], true));
+  order.append(profit);
+  const plan = lastRun.report && lastRun.report.plan;
+  if (plan && lastRun.words) {
     const section = document.createElement('section');
-    section.append(explanationTable(lastRun.words), profitChart(plan, lastRun.words.papers));
+    section.append(explanationTable(lastRun.words), profitChart(plan, lastRun.words.papers, PLAN_DAY_CHART_WIDTH));
     order.append(section);
   }
+}
+
+// The page without its module (gazety_web.wasm missing, cut short or not
+// WebAssembly): the message in the page says so; no half-built form.
+function moduleFailed() {
+  if (document.body.dataset.ready === 'true') return;
+  document.body.dataset.ready = 'failed';
+  $('form').hidden = true;
+  $('load-failed').hidden = false;
 }
 
 // ---- start ----------------------------------------------------------------
 
 async function main() {
-  startWorker();
+  startWorkers(moduleFailed);
   table = await call('fields', { separator });
+  if (!table || !table.fields) return;
   buildForm();
   setDefaults();
   restoreLastScenario();
-  showInsight(null);
+  restoreResults();
+  showInsight(lastRun);
+  offerOrder();
   $('form').setAttribute('aria-busy', 'false');
   document.body.dataset.ready = 'true';
   $('Button2').addEventListener('click', calculate);
@@ -556,18 +791,14 @@ async function main() {
     if (file) openScenario(file);
   });
   $('save').addEventListener('click', saveScenario);
-  $('new').addEventListener('click', () => {
-    setDefaults();
-    fileName = 'сценарий.gazety';
-    lastRun = null;
-    showInsight(null);
-    setStatus('', false);
-    saveLastScenario();
-  });
+  $('new').addEventListener('click', newScenario);
   $('copy').addEventListener('click', copyOrder);
   $('print').addEventListener('click', () => window.print());
   window.addEventListener('beforeprint', buildOrder);
   for (const name of inputNames()) field(name).addEventListener('change', saveLastScenario);
+  $('form').addEventListener('input', offerOrder);
+  // The charts are drawn at the width they are shown.
+  $('details').addEventListener('toggle', () => { if ($('details').open) showInsight(lastRun); });
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
     navigator.serviceWorker.register('sw.js').catch(() => { /* the page works without it */ });
   }
