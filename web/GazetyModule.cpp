@@ -5,9 +5,13 @@
 // scenario files and the insight are the libraries' own.
 //
 //   gazety_fields(request)   the 53 edit fields (name, kind, paper, row,
-//                            start-up text with the separator), the papers'
-//                            names, the percentage message, the order's and
-//                            the details' headings (words/)
+//                            whether the seller types it, start-up text
+//                            with the separator), the papers' names, the
+//                            fields a shown plan belongs to, the limits
+//                            (levels, a scenario file's size), the
+//                            percentage message and every word the page
+//                            shows (captions, commands, the order's and
+//                            the details' words, the page's own: words/)
 //   gazety_run(request)      one Calculate run on the input texts; while it
 //                            runs, every progress step and every plan written
 //                            goes to Module.onReport; returns the end state,
@@ -23,6 +27,7 @@
 //   gazety_write_scenario    input texts -> the file's text
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <optional>
@@ -42,6 +47,7 @@
 #include "numeric/Exceptions.h"
 #include "numeric/NumberText.h"
 #include "words/DocumentText.h"
+#include "words/FormText.h"
 #include "words/InsightSpelling.h"
 #include "words/OrderText.h"
 #include "words/PageText.h"
@@ -132,7 +138,32 @@ Json InsightWords(const TPlanInsight& insight, const std::string& sep, const std
             {"best", MoneyText(d.best, sep)},
             {"papers", perPaper}};
   }
+  // The charts' ticks by the window's 1-2-5 rule (words/), over the ranges
+  // the page draws: quantities from 0, totals and day profits with 0.
+  double maxQ = 1, minT = 0, maxT = 0;
+  for (const TProfitCurve& curve : insight.curve) {
+    for (const TCurvePoint& point : curve.points) {
+      maxQ = std::max(maxQ, static_cast<double>(point.quantity));
+      if (point.overflow) continue;
+      minT = std::min(minT, static_cast<double>(point.total));
+      maxT = std::max(maxT, static_cast<double>(point.total));
+    }
+  }
+  const auto ticks = [&](double low, double high, double minimumStep) {
+    Json list = Json::array();
+    for (const TChartTick& tick : ChartTicks(low, high, minimumStep, sep)) list.push_back({tick.value, tick.text});
+    return list;
+  };
+  Json dayTicks = Json::array();
+  if (d.unavailable == TDaysUnavailable::None && !d.days.empty()) {
+    const double total = static_cast<double>(insight.explanation.result.total);
+    dayTicks = ticks(std::min(static_cast<double>(d.days.front().profit), 0.0),
+                     std::max(static_cast<double>(d.days.back().profit), total), 0.0);
+  }
   return {{"papers", papers},
+          {"summary", PlanSummaryText(insight, sep, names)},
+          {"daysText", DetailsDaysText(insight, sep, names)},
+          {"ticks", {{"quantity", ticks(0, maxQ, 1.0)}, {"total", ticks(minT, maxT, 0.0)}, {"day", dayTicks}}},
           {"total", MoneyText(insight.explanation.result.total, sep)},
           {"dayFigures", days},
           {"stopped", StoppedInsightText(insight.reach, names)},
@@ -259,15 +290,47 @@ EMSCRIPTEN_KEEPALIVE const char* gazety_fields(const char* requestText) {
     const TFieldRow& row = *FindField(name);
     fields.push_back({{"name", name},
                       {"kind", KindName(row.kind)},
+                      {"input", IsInputKind(row.kind)},
                       {"paper", row.paper},
                       {"row", row.row},
                       {"text", DefaultFieldText(name, sep)}});
   }
   Json papers = Json::array();
   for (std::string_view name : kPaperNames) papers.push_back(name);
+  // The fields a plan is shown for: every edit field and the papers' names
+  // (the window's shown plan keeps them all).
+  Json shownPlanFields = Json::array();
+  for (std::string_view name : kEditFieldNames) shownPlanFields.push_back(name);
+  for (std::string_view name : kPaperTitleFields) shownPlanFields.push_back(name);
   return Reply({{"fields", fields},
                 {"papers", papers},
                 {"paperFields", kPaperTitleFields},
+                {"shownPlanFields", shownPlanFields},
+                {"levels", kLevels},
+                {"scenarioFileLimit", kScenarioFileLimit},
+                {"captions",
+                 {{"price", kPriceCaption},
+                  {"demand", kDemandCaption},
+                  {"pok", kPurchaseCaption},
+                  {"prod", kSaleCaption},
+                  {"muk", kReturnCaption},
+                  {"level", kCopiesCaption},
+                  {"days", kDaysCaption},
+                  {"quantity", kQuantityCaption},
+                  {"profit", kProfitCaption},
+                  {"shareFirst", kShareCaptionFirst},
+                  {"shareSecond", kShareCaptionSecond},
+                  {"shareUnit", kShareUnit},
+                  {"calculate", kCalculateCaption},
+                  {"total", kTotalCaption},
+                  {"paper", kPaperNameLabel}}},
+                {"actions",
+                 {{"open", kOpenScenarioAction},
+                  {"save", kSaveScenarioAction},
+                  {"new", kNewScenarioAction},
+                  {"copy", kCopyOrderAction},
+                  {"print", kPrintOrderAction},
+                  {"details", kPlanDetailsAction}}},
                 {"heading", kScenarioHeading},
                 {"words",
                  {{"orderTitle", kOrderTitle},
@@ -284,6 +347,7 @@ EMSCRIPTEN_KEEPALIVE const char* gazety_fields(const char* requestText) {
                   {"programName", kProgramName},
                   {"searching", kPageSearchingText},
                   {"searchingPlan", kPageSearchingPlanText},
+                  {"planBeside", kPagePlanBesideText},
                   {"stopped", kPageStoppedText},
                   {"stoppedNoPlan", kPageStoppedNoPlanText},
                   {"newScenarioQuestion", kPageNewScenarioQuestion},
@@ -292,7 +356,19 @@ EMSCRIPTEN_KEEPALIVE const char* gazety_fields(const char* requestText) {
                   {"profitChartX", kPageProfitChartX},
                   {"profitChartY", kPageProfitChartY},
                   {"dayChartX", kPageDayChartX},
-                  {"dayChartY", kPageDayChartY}}},
+                  {"dayChartY", kPageDayChartY},
+                  {"fileName", kPageFileName},
+                  {"stop", kPageStopCaption},
+                  {"opened", kPageOpenedText},
+                  {"rename", kPageRenameText},
+                  {"dayFor", kPageDayColumn},
+                  {"totalMark", kPageTotalMark},
+                  {"profitChartLabel", kPageProfitChartLabel},
+                  {"dayChartLabel", kPageDayChartLabel},
+                  {"progressLabel", kPageProgressLabel},
+                  {"commandsLabel", kPageCommandsLabel},
+                  {"orderLabel", kPageOrderLabel},
+                  {"demandLevel", kPageDemandLevelLabel}}},
                 {"shareMessage", {{"text", InvalidShareMessage}, {"caption", InvalidShareCaption}}}});
 }
 

@@ -11,10 +11,9 @@
 // is what the next visit shows.
 'use strict';
 const CACHE = 'gazety-page-@GAZETY_PAGE_BUILD@';
-const FILES = [
-  './', 'index.html', 'page.css', 'page.js', 'worker.js', 'gazety_web.js', 'gazety_web.wasm',
-  'manifest.webmanifest', 'icon.svg', 'apple-touch-icon.png',
-];
+// Every file of the page (web/CMakeLists.txt's list, filled in with the
+// digest).
+const FILES = ['./', @GAZETY_PAGE_FILE_LIST@];
 
 self.addEventListener('install', (event) => {
   // Fresh from the server, not from the browser's HTTP cache.

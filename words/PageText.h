@@ -16,8 +16,10 @@ namespace gazety {
 // first paper's name, {position} and {maximum} the progress bar.
 inline constexpr std::string_view kPageSearchingText =
     "идёт поиск, {seconds} с: закупок «{paper}» проверено {position} из {maximum}";
-// The same with the best plan written so far ({plan}: "20, 15, 20 шт.").
-inline constexpr std::string_view kPageSearchingPlanText = "; лучший план пока {plan}, итого {total}";
+// The same with the best plan written so far ({plan}: "20, 15, 20").
+inline constexpr std::string_view kPageSearchingPlanText = "; лучший план пока {plan} шт., итого {total}";
+// The plan beside the button ({plan}: "известия 20 · правда 15 · SPID-инфо 20").
+inline constexpr std::string_view kPagePlanBesideText = "{plan} шт.; итого {total}";
 // After a stop, with the plan found so far in the fields, and before any.
 inline constexpr std::string_view kPageStoppedText = "поиск остановлен: показан лучший из найденных планов";
 inline constexpr std::string_view kPageStoppedNoPlanText =
@@ -36,5 +38,23 @@ inline constexpr std::string_view kPageProfitChartX = "закупка газет
 inline constexpr std::string_view kPageProfitChartY = "итого за день";
 inline constexpr std::string_view kPageDayChartX = "прибыль за день";
 inline constexpr std::string_view kPageDayChartY = "доля дней с меньшей прибылью";
+
+// The page's own captions and names for screen readers: its stop button,
+// the document's name before any is opened, what opening one says, the
+// paper name's button, the explanation table's first column, the day
+// chart's mark of the total, the charts', the bar's, the commands' and the
+// order's names, and a demand level's field ("известия, спрос 3: штук").
+inline constexpr std::string_view kPageStopCaption = "Стоп";
+inline constexpr std::string_view kPageFileName = "сценарий.gazety";
+inline constexpr std::string_view kPageOpenedText = "открыт {file}";
+inline constexpr std::string_view kPageRenameText = "переименовать газету";
+inline constexpr std::string_view kPageDayColumn = "за день";
+inline constexpr std::string_view kPageTotalMark = "итого";
+inline constexpr std::string_view kPageProfitChartLabel = "итого по закупке каждой газеты";
+inline constexpr std::string_view kPageDayChartLabel = "вероятность дня с прибылью меньше суммы";
+inline constexpr std::string_view kPageProgressLabel = "ход поиска";
+inline constexpr std::string_view kPageCommandsLabel = "сценарий";
+inline constexpr std::string_view kPageOrderLabel = "заказ";
+inline constexpr std::string_view kPageDemandLevelLabel = "{paper}, спрос {level}: {caption}";
 
 }  // namespace gazety

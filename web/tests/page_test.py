@@ -11,6 +11,7 @@
 import base64
 import json
 import os
+import re
 import shutil
 import socket
 import statistics
@@ -102,10 +103,8 @@ class SilentServer:
 
 def page_copy():
     """A copy of the built page to change (a new build, a broken module)."""
-    folder = tempfile.mkdtemp(prefix='gazety-page-')
-    for name in os.listdir(BUILD):
-        if os.path.isfile(os.path.join(BUILD, name)):
-            shutil.copy(os.path.join(BUILD, name), folder)
+    folder = os.path.join(tempfile.mkdtemp(prefix='gazety-page-'), 'page')
+    shutil.copytree(BUILD, folder, ignore=shutil.ignore_patterns('cmake', 'gazety-cli.js'))
     return folder
 
 
@@ -635,7 +634,7 @@ class PageTest(unittest.TestCase):
                 finally:
                     self.unregister_service_workers()
                     server.stop()
-                    shutil.rmtree(folder, ignore_errors=True)
+                    shutil.rmtree(os.path.dirname(folder), ignore_errors=True)
 
     def test_the_kept_copy_serves_at_once_and_a_new_build_the_next_visit(self):
         folder = page_copy()
@@ -686,7 +685,28 @@ class PageTest(unittest.TestCase):
         finally:
             self.unregister_service_workers()
             server.stop()
-            shutil.rmtree(folder, ignore_errors=True)
+            shutil.rmtree(os.path.dirname(folder), ignore_errors=True)
+
+
+class PageSourceTest(unittest.TestCase):
+    def test_the_words_come_from_the_module(self):
+        """The page's script and HTML keep no seller's word of their own
+        (words/ has them all, the module hands them over), apart from what
+        the page says when the module cannot load and its name (the
+        manifest's, before any script runs)."""
+        web = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
+        sources = ['index.html', 'page.js'] + [os.path.join('page', n) for n in os.listdir(os.path.join(web, 'page'))]
+        for name in sources:
+            with self.subTest(file=name):
+                with open(os.path.join(web, name), encoding='utf-8') as f:
+                    text = f.read()
+                if name == 'index.html':
+                    start, end = text.index('<p id="load-failed"'), text.index('</p>', text.index('<p id="load-failed"'))
+                    text = text[:start] + text[end:]
+                lines = [line for line in text.splitlines()
+                         if re.search('[А-Яа-яЁё]', line.split('//')[0] if name.endswith('.js') else line)
+                         and not line.lstrip().startswith(('//', '<!--', '<title>'))]
+                self.assertEqual(lines, [])
 
 
 def screenshots(folder):
