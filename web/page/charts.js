@@ -88,7 +88,7 @@ export function profitChart(plan, insightWords, width = chartWidth()) {
 // expected total marked.
 export function dayChart(plan, insightWords, width = chartWidth()) {
   const days = plan.days;
-  const height = 240, left = 64, right = 8, top = 10, bottom = 46;
+  const height = 280, left = 64, right = 8, top = 10, bottom = 46;
   const svg = svgElement('svg', { viewBox: `0 0 ${width} ${height}`, width, role: 'img', 'aria-label': words().dayChartLabel });
   if (!days.available || days.kinds.length === 0) return svg;
   const kinds = days.kinds;
