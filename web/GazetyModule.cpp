@@ -16,15 +16,18 @@
 //                            runs, every progress step and every plan written
 //                            goes to Module.onReport; returns the end state,
 //                            the message or error box, and the insight with
-//                            its Russian texts. With "stopped" it explains a
+//                            its Russian texts and its charts' ticks. With "stopped" it explains a
 //                            run the page stopped: the plan it showed and the
 //                            first quantity it had begun; with
 //                            "insight": false it leaves the insight out
 //                            (the order of a stopped plan at once). The
 //                            order of the plan as the window copies and
 //                            prints it comes with every run that has one
-//   gazety_parse_scenario    a .gazety file's text -> assignments or error
-//   gazety_write_scenario    input texts -> the file's text
+//   gazety_paper_name        why a text cannot name a paper, in Russian
+//   gazety_parse_scenario    a .gazety file's text -> assignments, or the
+//                            window's Russian refusal
+//   gazety_write_scenario    input texts -> the file's text, or the
+//                            window's Russian refusal naming the field
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
