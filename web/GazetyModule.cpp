@@ -86,9 +86,17 @@ class TReportingFieldSet : public TMemoryFieldSet {
     TMemoryFieldSet::SetProgressPosition(position);
     if (live_) Report({{"position", position}});
   }
+  // The command reads the fields in its order and stops at the first text
+  // that does not convert: the last field read is the one to mark.
+  std::string Text(std::string_view name) const override {
+    lastRead_ = std::string(name);
+    return TMemoryFieldSet::Text(name);
+  }
+  const std::string& LastRead() const { return lastRead_; }
 
  private:
   bool live_;
+  mutable std::string lastRead_;
 };
 
 std::string g_reply;  // the last reply, alive until the next call
@@ -237,6 +245,7 @@ Json Run(const Json& request) {
   options.record = &record;
   TCommandOutcome outcome = TCommandOutcome::Completed;
   std::exception_ptr failure;
+  std::string failedField;
   try {
     outcome = CalculateCommand(fields, options);
     if (explainStopped && record.scenario) {
@@ -250,6 +259,7 @@ Json Run(const Json& request) {
     }
   } catch (...) {
     failure = std::current_exception();
+    failedField = fields.LastRead();
   }
 
   Json reply;
@@ -270,7 +280,17 @@ Json Run(const Json& request) {
   run.record = &record;
   run.insight = insight ? &*insight : nullptr;
   reply["report"] = JsonReport(fields, run);
-  if (failure) reply["error"] = ErrorJson(failure);
+  if (failure) {
+    reply["error"] = ErrorJson(failure);
+    // A text that does not convert: the field it is in, for the page to
+    // mark (the box's text stays the window's).
+    try {
+      std::rethrow_exception(failure);
+    } catch (const EConvertError&) {
+      reply["error"]["field"] = failedField;
+    } catch (...) {
+    }
+  }
   if (outcome == TCommandOutcome::ShareRejected) {
     reply["message"] = {{"text", fields.MessageText()}, {"caption", fields.MessageCaption()}};
   }

@@ -287,6 +287,11 @@ class PageTest(unittest.TestCase):
         _, shown, code = cli('pok2=0,5x')
         self.assertEqual(code, 1)
         self.assertEqual((caption, text), ('gazety', shown))
+        # The box keeps the window's text; the field it names is marked and
+        # has the focus once the box is closed, until it is typed into.
+        self.wait(lambda d: d.switch_to.active_element.get_attribute('id') == 'pok2')
+        self.assertEqual(self.field('pok2').get_attribute('aria-invalid'), 'true')
+        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, 'input[aria-invalid]'), [self.field('pok2')])
 
         self.type_into('pok2', '0,7')
         self.type_into('slu4ij', '150')
