@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t kColumns = 1 + 2 * kPapers;
+constexpr std::size_t kTimedColumns = 1 + 3 * kPapers;
 
 std::string_view Trimmed(std::string_view cell) {
   while (!cell.empty() && (cell.front() == ' ' || cell.front() == '\t')) cell.remove_prefix(1);
@@ -63,9 +64,54 @@ std::string ReadCount(std::string_view cell, std::string_view column, std::int32
   return "";
 }
 
+std::string ColumnName(const char* name, int k) { return name + std::string(1, static_cast<char>('1' + k)); }
+
+std::string OutsideHoursText(int k, TDayMinute minute, const TOpeningHours& hours) {
+  return ColumnName("soldout", k) + " " + ClockFromMinute(minute) + " is outside the opening hours " +
+         OpeningHoursText(hours);
+}
+
 }  // namespace
 
-TJournalParse ParseJournalText(std::string_view bytes, std::string_view fileName) {
+bool HasSellOutTimes(const TSalesJournal& journal) {
+  return std::any_of(journal.rows.begin(), journal.rows.end(), [](const TJournalRow& row) {
+    return std::any_of(row.paper.begin(), row.paper.end(),
+                       [](const std::optional<TPaperDay>& day) { return day && day->SoldOutTimed(); });
+  });
+}
+
+std::string SellOutOutsideHours(const TSalesJournal& journal, const TOpeningHours& hours) {
+  for (const TJournalRow& row : journal.rows) {
+    for (int k = 0; k < kPapers; ++k) {
+      const auto& day = row.paper[static_cast<std::size_t>(k)];
+      if (day && day->SoldOutTimed() && !WithinHours(hours, day->soldOutAt)) {
+        return IsoFromDay(row.date) + ": " + OutsideHoursText(k, day->soldOutAt, hours);
+      }
+    }
+  }
+  return "";
+}
+
+namespace {
+
+// The sell-out minute of a stocked paper's day. Empty when fine, else the reason.
+std::string ReadSellOut(std::string_view cell, int k, const TOpeningHours& hours, TPaperDay& day) {
+  const std::string name = ColumnName("soldout", k);
+  const std::optional<TDayMinute> minute = MinuteFromClock(cell);
+  if (!minute) return name + " " + Quoted(cell) + " is not a time HH:MM";
+  if (day.returned > 0) {
+    return name + " " + ClockFromMinute(*minute) + " on a day with copies handed back (" + ColumnName("returned", k) +
+           " " + IntegerToText(day.returned) + ")";
+  }
+  if (day.bought == 0) return name + " " + ClockFromMinute(*minute) + " on a day with nothing bought";
+  if (!WithinHours(hours, *minute)) return OutsideHoursText(k, *minute, hours);
+  day.soldOutAt = *minute;
+  return "";
+}
+
+}  // namespace
+
+TJournalParse ParseJournalText(std::string_view bytes, std::string_view fileName, const TOpeningHours& hours) {
   TJournalParse result;
   const auto fail = [&](int line, const std::string& reason) {
     result.journal.rows.clear();
@@ -78,6 +124,7 @@ TJournalParse ParseJournalText(std::string_view bytes, std::string_view fileName
   if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
 
   char separator = 0;
+  bool timed = false;
   std::map<TJournalDay, int> dateLine;
   int lineNumber = 0;
   while (!bytes.empty()) {
@@ -90,8 +137,8 @@ TJournalParse ParseJournalText(std::string_view bytes, std::string_view fileName
       if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
       const char candidate = line.find(';') != std::string_view::npos ? ';' : ',';
       const std::vector<std::string_view> names = Cells(line, candidate);
-      const std::vector<std::string_view> expected = Cells(kJournalHeader, ',');
-      if (names != expected) {
+      timed = names == Cells(kJournalTimedHeader, ',');
+      if (names != Cells(kJournalHeader, ',') && !timed) {
         return fail(lineNumber, "unknown header (expected '" + std::string(kJournalHeader) + "', ',' or ';')");
       }
       separator = candidate;
@@ -99,8 +146,9 @@ TJournalParse ParseJournalText(std::string_view bytes, std::string_view fileName
     }
     const std::vector<std::string_view> cells = Cells(line, separator);
     if (std::all_of(cells.begin(), cells.end(), [](std::string_view c) { return c.empty(); })) continue;
-    if (cells.size() != kColumns) {
-      return fail(lineNumber, std::to_string(cells.size()) + " cells, expected " + std::to_string(kColumns));
+    const std::size_t columns = timed ? kTimedColumns : kColumns;
+    if (cells.size() != columns) {
+      return fail(lineNumber, std::to_string(cells.size()) + " cells, expected " + std::to_string(columns));
     }
     TJournalRow row;
     const std::optional<TJournalDay> date = DayFromIso(cells[0]);
@@ -112,12 +160,18 @@ TJournalParse ParseJournalText(std::string_view bytes, std::string_view fileName
                   "date " + std::string(cells[0]) + " twice (first on line " + std::to_string(seen->second) + ")");
     }
     for (int k = 0; k < kPapers; ++k) {
-      const std::string_view boughtCell = cells[static_cast<std::size_t>(1 + 2 * k)];
-      const std::string_view returnedCell = cells[static_cast<std::size_t>(2 + 2 * k)];
-      std::string boughtName = "bought", returnedName = "returned";
-      boughtName.push_back(static_cast<char>('1' + k));
-      returnedName.push_back(static_cast<char>('1' + k));
-      if (boughtCell.empty() && returnedCell.empty()) continue;
+      const std::size_t width = timed ? 3 : 2;
+      const std::string_view boughtCell = cells[1 + width * static_cast<std::size_t>(k)];
+      const std::string_view returnedCell = cells[2 + width * static_cast<std::size_t>(k)];
+      const std::string_view soldOutCell = timed ? cells[3 + width * static_cast<std::size_t>(k)] : std::string_view();
+      const std::string boughtName = ColumnName("bought", k), returnedName = ColumnName("returned", k);
+      if (boughtCell.empty() && returnedCell.empty()) {
+        if (!soldOutCell.empty()) {
+          return fail(lineNumber,
+                      ColumnName("soldout", k) + " is given but " + boughtName + " and " + returnedName + " are empty");
+        }
+        continue;
+      }
       if (boughtCell.empty() || returnedCell.empty()) {
         return fail(lineNumber, (boughtCell.empty() ? boughtName : returnedName) + " is empty but " +
                                     (boughtCell.empty() ? returnedName : boughtName) + " is not");
@@ -129,6 +183,11 @@ TJournalParse ParseJournalText(std::string_view bytes, std::string_view fileName
       if (day.returned > day.bought) {
         return fail(lineNumber, "more handed back than bought (" + returnedName + " " + IntegerToText(day.returned) +
                                     " > " + boughtName + " " + IntegerToText(day.bought) + ")");
+      }
+      if (!soldOutCell.empty()) {
+        if (const std::string problem = ReadSellOut(soldOutCell, k, hours, day); !problem.empty()) {
+          return fail(lineNumber, problem);
+        }
       }
       row.paper[static_cast<std::size_t>(k)] = day;
     }
@@ -145,7 +204,8 @@ std::string WriteJournalText(const TSalesJournal& journal) {
   rows.reserve(journal.rows.size());
   for (const TJournalRow& row : journal.rows) rows.push_back(&row);
   std::sort(rows.begin(), rows.end(), [](const TJournalRow* a, const TJournalRow* b) { return a->date < b->date; });
-  std::string out(kJournalHeader);
+  const bool timed = HasSellOutTimes(journal);
+  std::string out(timed ? kJournalTimedHeader : kJournalHeader);
   out += '\n';
   for (const TJournalRow* row : rows) {
     out += IsoFromDay(row->date);
@@ -154,6 +214,8 @@ std::string WriteJournalText(const TSalesJournal& journal) {
       if (paper) out += IntegerToText(paper->bought);
       out += ',';
       if (paper) out += IntegerToText(paper->returned);
+      if (timed) out += ',';
+      if (timed && paper && paper->SoldOutTimed()) out += ClockFromMinute(paper->soldOutAt);
     }
     out += '\n';
   }

@@ -5,6 +5,11 @@
 //   date,bought1,returned1,bought2,returned2,bought3,returned3
 //   2026-12-14,20,3,15,0,,
 //
+// or, with the minute each sell-out happened (journal/SellOutHour.h),
+//
+//   date,bought1,returned1,soldout1,bought2,returned2,soldout2,bought3,returned3,soldout3
+//   2026-12-14,20,3,,15,0,11:40,,,
+//
 // Reading (pure: bytes in, journal or one error out, nothing else touched):
 // UTF-8, an optional byte-order mark, LF or CR LF line ends. The header line
 // names the seven columns in this order and sets the separator: ',' or ';'
@@ -16,10 +21,13 @@
 // Errors name the line and the reason ("FILE:LINE: reason"): an unknown
 // header, a wrong number of cells, a bad date, a date twice, a non-number,
 // a negative count, more handed back than bought, one of a paper's two
-// cells empty. On an error the reader returns no journal.
+// cells empty; a sell-out minute that is not HH:MM, on a day with copies
+// handed back or nothing bought, on a paper not stocked, or outside the
+// opening hours. On an error the reader returns no journal.
 //
-// Writing: the header, then the rows by date with ',', LF line ends;
-// whatever is written reads back equal.
+// Writing: the header, then the rows by date with ',', LF line ends; the
+// soldout columns only when some day has a minute, so a journal without
+// them is written exactly as before. Whatever is written reads back equal.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +39,8 @@
 namespace gazety {
 
 inline constexpr std::string_view kJournalHeader = "date,bought1,returned1,bought2,returned2,bought3,returned3";
+inline constexpr std::string_view kJournalTimedHeader =
+    "date,bought1,returned1,soldout1,bought2,returned2,soldout2,bought3,returned3,soldout3";
 
 // The largest journal file read, in bytes (a ten-year journal is ~150 KiB).
 inline constexpr std::size_t kJournalFileLimit = 16 * 1024 * 1024;
@@ -41,7 +51,15 @@ struct TJournalParse {
   bool Ok() const { return error.empty(); }
 };
 
-TJournalParse ParseJournalText(std::string_view bytes, std::string_view fileName);
+// Sell-out minutes are checked against `hours`.
+TJournalParse ParseJournalText(std::string_view bytes, std::string_view fileName, const TOpeningHours& hours = {});
+
+// Whether some day of `journal` has a sell-out minute.
+bool HasSellOutTimes(const TSalesJournal& journal);
+
+// The first sell-out minute outside `hours`, as "DATE: soldoutK HH:MM is
+// outside the opening hours ..."; empty when there is none.
+std::string SellOutOutsideHours(const TSalesJournal& journal, const TOpeningHours& hours);
 
 std::string WriteJournalText(const TSalesJournal& journal);
 

@@ -17,7 +17,7 @@ std::string SystemReason(const char* what) { return std::string(what) + ": " + s
 
 }  // namespace
 
-TJournalParse ReadJournalFile(const std::string& path) {
+TJournalParse ReadJournalFile(const std::string& path, const TOpeningHours& hours) {
   TJournalParse failed;
   const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) {
@@ -47,7 +47,7 @@ TJournalParse ReadJournalFile(const std::string& path) {
     failed.error = FileError(path, problem);
     return failed;
   }
-  return ParseJournalText(bytes, path);
+  return ParseJournalText(bytes, path, hours);
 }
 
 std::string SaveTextFileSafely(const std::string& path, const std::string& text) {

@@ -14,7 +14,7 @@
 
 namespace gazety {
 
-TJournalParse ReadJournalFile(const std::string& path);
+TJournalParse ReadJournalFile(const std::string& path, const TOpeningHours& hours = {});
 
 // Empty on success, else "FILE: reason".
 std::string SaveJournalFile(const std::string& path, const TSalesJournal& journal);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The sales journal: one row per day, per paper the copies bought and the
-// copies handed back unsold. Sold = bought - handed back; a day on which
+// copies handed back unsold (and, on a sell-out, the minute it happened,
+// when the seller noted it). Sold = bought - handed back; a day on which
 // nothing was handed back is a sell-out (demand was at least what was
 // bought); a paper not stocked that day has no observation.
 //
@@ -17,6 +18,7 @@
 
 #include "engine/Scenario.h"
 #include "journal/JournalDate.h"
+#include "journal/SellOutHour.h"
 
 namespace gazety {
 
@@ -24,8 +26,12 @@ namespace gazety {
 struct TPaperDay {
   std::int32_t bought = 0;
   std::int32_t returned = 0;  // 0 <= returned <= bought
+  // The minute of the day the last copy went (journal/SellOutHour.h), on a
+  // sell-out of at least one copy; kNoSellOutTime when not noted.
+  TDayMinute soldOutAt = kNoSellOutTime;
   std::int32_t Sold() const { return bought - returned; }
   bool SoldOut() const { return returned == 0; }
+  bool SoldOutTimed() const { return soldOutAt != kNoSellOutTime; }
   friend bool operator==(const TPaperDay&, const TPaperDay&) = default;
 };
 

@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 gazety developers
 # The sales journal (Qt-free): CSV, safe saves, the censored estimate
 # against its model, the six levels, filters and the review.
-add_executable(gazety_journal_tests JournalTest.cpp)
+add_executable(gazety_journal_tests JournalTest.cpp SellOutHourTest.cpp)
 target_link_libraries(gazety_journal_tests PRIVATE gazety_journal gazety_test_support GTest::gtest GTest::gtest_main)
 gtest_discover_tests(gazety_journal_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
 
