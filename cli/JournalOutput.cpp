@@ -58,7 +58,49 @@ std::string Percent(int part, int whole, const std::string& sep) {
   return DecimalToText(static_cast<float>(static_cast<TExtended>(part) * 100 / static_cast<TExtended>(whole)), sep);
 }
 
+std::string PercentOf(double share, const std::string& sep) {
+  return DecimalToText(static_cast<float>(share * 100), sep) + " %";
+}
+
+// The sell-out minutes: the hours they were read under, per paper the
+// sell-outs that had one and the demand they stand for, and the share.
+std::string SellOutHoursText(const TJournalReport& report, const std::string& sep,
+                             const std::vector<std::string>& names) {
+  const TOpeningHours& hours = report.demand.filter.hours;
+  std::string text = "sell-out minutes: opening hours " + OpeningHoursText(hours) +
+                     (hours.arrivals.empty() ? ", buyers evenly over the day" : ", buyers by the arrival profile") +
+                     "\n";
+  for (int k = 0; k < kPapers; ++k) {
+    const TPaperDemand& paper = report.demand.paper[static_cast<std::size_t>(k)];
+    if (paper.days == 0) continue;
+    text += "  " + PaperName(names, k) + ": sell-outs with a minute " + IntegerToText(paper.timedSellOuts);
+    if (paper.timedSellOuts > 0) {
+      text += " (" + DecimalToText(static_cast<float>(paper.timedCopies), sep) +
+              " copies bought, standing for demand of " + DecimalToText(static_cast<float>(paper.timedDemand), sep) +
+              ")";
+    }
+    text += ", without " + IntegerToText(paper.sellOuts) + "\n";
+  }
+  const TSwitchingShare& share = report.share;
+  if (share.known) {
+    text += "switching share from the journal: " + IntegerToText(share.percent) + " % (95 % interval " +
+            PercentOf(share.low, sep) + " to " + PercentOf(share.high, sep) + "; " + IntegerToText(share.days) +
+            " days beside another paper's timed sell-out, " + IntegerToText(share.usualDays) + " usual days)\n";
+  } else {
+    text += "switching share: " + SwitchingShareUnknownText(share) + "\n";
+  }
+  return text;
+}
+
 }  // namespace
+
+std::string SwitchingShareUnknownText(const TSwitchingShare& share) {
+  return "the journal cannot tell it yet: " + IntegerToText(share.days) +
+         " days on which a paper had copies left while another sold out at a noted minute (" +
+         IntegerToText(kShareMinDays) + " needed), " + IntegerToText(share.usualDays) +
+         " usual days with copies left and no other sell-out (" + IntegerToText(kShareMinUsualDays) +
+         " a paper needed)";
+}
 
 std::string JournalExplanationText(const TJournalReport& report, const std::string& sep,
                                    const std::vector<std::string>& names) {
@@ -67,24 +109,24 @@ std::string JournalExplanationText(const TJournalReport& report, const std::stri
   std::vector<std::vector<std::string>> rows = {{"", "days", "sell-outs", "levels", "shift", "fallback"}};
   for (int k = 0; k < kPapers; ++k) {
     const TPaperDemand& paper = report.demand.paper[static_cast<std::size_t>(k)];
-    rows.push_back({PaperName(names, k), IntegerToText(paper.days),
-                    IntegerToText(paper.sellOuts), paper.days == 0 ? "-" : IntegerToText(paper.table.levels),
+    rows.push_back({PaperName(names, k), IntegerToText(paper.days), IntegerToText(paper.sellOuts),
+                    paper.days == 0 ? "-" : IntegerToText(paper.table.levels),
                     paper.days == 0 ? "-" : DecimalToText(static_cast<float>(paper.table.shift), sep),
                     paper.fallback ? "every weekday" : "no"});
   }
   text += Columns(rows);
   for (int k = 0; k < kPapers; ++k) {
     const TPaperDemand& paper = report.demand.paper[static_cast<std::size_t>(k)];
-    if (paper.days == 0)
-      text += PaperName(names, k) + ": no days; its fields are left as they were\n";
+    if (paper.days == 0) text += PaperName(names, k) + ": no days; its fields are left as they were\n";
   }
+  if (report.sellOutTimes) text += SellOutHoursText(report, sep, names);
   if (report.planKnown) {
     for (int k = 0; k < kPapers; ++k) {
       const TBlindSpot& spot = report.blind[static_cast<std::size_t>(k)];
       if (!spot.blind) continue;
       const TPaperDemand& paper = report.demand.paper[static_cast<std::size_t>(k)];
-      text += "warning: " + PaperName(names, k) + " sold out on " +
-              IntegerToText(paper.sellOuts) + " of " + IntegerToText(paper.days) + " days";
+      text += "warning: " + PaperName(names, k) + " sold out on " + IntegerToText(paper.sellOuts) + " of " +
+              IntegerToText(paper.days) + " days";
       text += spot.topSoldOut ? ", and never had copies left above " +
                                     IntegerToText(paper.estimate.largestSale < 0 ? 0 : paper.estimate.largestSale)
                               : std::string();
@@ -154,6 +196,34 @@ Json JournalJson(const TJournalReport& report, const std::string& sep) {
     papers.push_back(p);
   }
   journal["papers"] = papers;
+  if (report.sellOutTimes) {
+    // Only for a journal with sell-out minutes, so that other reports keep their form.
+    const TOpeningHours& hours = report.demand.filter.hours;
+    Json timed = Json::object();
+    timed["opening_hours"] = OpeningHoursText(hours);
+    timed["arrival_profile"] = hours.arrivals.empty() ? Json() : Json(hours.arrivals);
+    Json perPaper = Json::array();
+    for (const TPaperDemand& paper : report.demand.paper) {
+      perPaper.push_back(Json{{"sell_outs_with_minute", paper.timedSellOuts},
+                              {"copies_bought", paper.timedCopies},
+                              {"demand", paper.timedDemand},
+                              {"sell_outs_without_minute", paper.sellOuts}});
+    }
+    timed["papers"] = perPaper;
+    const TSwitchingShare& share = report.share;
+    Json s = Json::object();
+    s["known"] = share.known;
+    s["percent"] = share.known ? Json(share.percent) : Json();
+    s["share"] = share.known ? Json(ToDouble(share.share)) : Json();
+    s["low"] = share.known ? Json(share.low) : Json();
+    s["high"] = share.known ? Json(share.high) : Json();
+    s["days"] = share.days;
+    s["usual_days"] = share.usualDays;
+    s["days_needed"] = kShareMinDays;
+    s["reason"] = share.known ? Json() : Json(SwitchingShareUnknownText(share));
+    timed["switching_share"] = s;
+    journal["sell_out_minutes"] = timed;
+  }
   Json actual = Json::object();
   actual["days"] = report.days.days.size();
   actual["mean_profit"] = static_cast<double>(report.days.mean);

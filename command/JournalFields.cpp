@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "command/JournalFields.h"
 
+#include "journal/JournalCsv.h"
+
 #include "command/ErrorText.h"
 #include "command/FieldTable.h"
 #include "insight/DayByDay.h"
@@ -31,12 +33,12 @@ void FillDemandFields(TFieldSet& fields, const TJournalDemand& demand) {
 }
 
 std::array<TWeekdayPlan, 7> WeekPlans(const TFieldSet& fields, const TSalesJournal& journal, int weeks,
-                                      const TCommandOptions& options) {
+                                      const TCommandOptions& options, const TOpeningHours& hours) {
   std::array<TWeekdayPlan, 7> week{};
   for (int weekday = 1; weekday <= 7; ++weekday) {
     TWeekdayPlan& day = week[static_cast<std::size_t>(weekday - 1)];
     day.weekday = weekday;
-    day.demand = DemandFromJournal(journal, {weekday, weeks});
+    day.demand = DemandFromJournal(journal, {weekday, weeks, hours});
     TMemoryFieldSet copy(options.separator);
     for (std::string_view name : kInputFieldNames) copy.SetText(name, fields.Text(name));
     FillDemandFields(copy, day.demand);
@@ -59,6 +61,8 @@ std::array<TWeekdayPlan, 7> WeekPlans(const TFieldSet& fields, const TSalesJourn
 TJournalReport JournalReportOf(const TSalesJournal& journal, const TJournalFilter& filter, const TRunRecord& record) {
   TJournalReport report;
   report.demand = DemandFromJournal(journal, filter);
+  report.sellOutTimes = HasSellOutTimes(journal);
+  if (report.sellOutTimes) report.share = SwitchingShareOf(journal, filter);
   if (!record.scenario) return report;
   std::array<TPaperPrices, kPapers> prices = record.scenario->price;
   report.days = DaysAgainstPlan(FilterRows(journal, filter), prices);

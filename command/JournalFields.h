@@ -36,7 +36,7 @@ void FillDemandFields(TFieldSet& fields, const TJournalDemand& demand);
 // `weeks` as in TJournalFilter (0: every week). Only the input texts of
 // `fields` are read; options.record is ignored.
 std::array<TWeekdayPlan, 7> WeekPlans(const TFieldSet& fields, const TSalesJournal& journal, int weeks,
-                                      const TCommandOptions& options);
+                                      const TCommandOptions& options, const TOpeningHours& hours = {});
 
 TJournalReport JournalReportOf(const TSalesJournal& journal, const TJournalFilter& filter, const TRunRecord& record);
 

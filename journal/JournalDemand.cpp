@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "journal/JournalDemand.h"
 
+#include <optional>
+
 namespace gazety {
 
 std::vector<TJournalRow> FilterRows(const TSalesJournal& journal, const TJournalFilter& filter) {
@@ -17,29 +19,61 @@ std::vector<TJournalRow> FilterRows(const TSalesJournal& journal, const TJournal
   return kept;
 }
 
-std::vector<TDemandObservation> PaperObservations(const std::vector<TJournalRow>& rows, int paper) {
+TDemandObservation DayObservation(const TPaperDay& day, const TOpeningHours& hours) {
+  if (day.SoldOut() && day.SoldOutTimed()) {
+    if (const std::optional<std::int32_t> demand = DemandFromSellOut(hours, day.bought, day.soldOutAt)) {
+      return {*demand, false};
+    }
+  }
+  return {day.Sold(), day.SoldOut()};
+}
+
+std::vector<TDemandObservation> PaperObservations(const std::vector<TJournalRow>& rows, int paper,
+                                                  const TOpeningHours* hours) {
   std::vector<TDemandObservation> observations;
   for (const TJournalRow& row : rows) {
     if (const auto& day = row.paper[static_cast<std::size_t>(paper)]) {
-      observations.push_back({day->Sold(), day->SoldOut()});
+      observations.push_back(hours ? DayObservation(*day, *hours) : TDemandObservation{day->Sold(), day->SoldOut()});
     }
   }
   return observations;
 }
+
+namespace {
+
+// The timed sell-outs among a paper's days on `rows`, the copies bought on
+// them and the demand they stand for.
+void CountTimed(const std::vector<TJournalRow>& rows, int paper, const TOpeningHours& hours, TPaperDemand& demand) {
+  for (const TJournalRow& row : rows) {
+    const auto& day = row.paper[static_cast<std::size_t>(paper)];
+    if (!day || !day->SoldOut() || !day->SoldOutTimed()) continue;
+    const TDemandObservation seen = DayObservation(*day, hours);
+    if (seen.censored) continue;
+    ++demand.timedSellOuts;
+    demand.timedCopies += day->bought;
+    demand.timedDemand += seen.value;
+  }
+}
+
+}  // namespace
 
 TJournalDemand DemandFromJournal(const TSalesJournal& journal, const TJournalFilter& filter, TDemandMethod method) {
   TJournalDemand demand;
   demand.filter = filter;
   const std::vector<TJournalRow> rows = FilterRows(journal, filter);
   std::vector<TJournalRow> everyWeekday;
-  if (filter.weekday != 0) everyWeekday = FilterRows(journal, {0, filter.weeks});
+  if (filter.weekday != 0) everyWeekday = FilterRows(journal, {0, filter.weeks, {}});
   for (int k = 0; k < kPapers; ++k) {
     TPaperDemand& paper = demand.paper[static_cast<std::size_t>(k)];
-    std::vector<TDemandObservation> observations = PaperObservations(rows, k);
-    if (filter.weekday != 0 && static_cast<int>(observations.size()) < kWeekdayMinDays) {
-      observations = PaperObservations(everyWeekday, k);
+    // The plain sales as demand read no minutes.
+    const TOpeningHours* hours = method == TDemandMethod::Censored ? &filter.hours : nullptr;
+    std::vector<TDemandObservation> observations = PaperObservations(rows, k, hours);
+    const bool fallback = filter.weekday != 0 && static_cast<int>(observations.size()) < kWeekdayMinDays;
+    if (fallback) {
+      observations = PaperObservations(everyWeekday, k, hours);
       paper.fallback = true;
     }
+    if (method == TDemandMethod::Censored) CountTimed(fallback ? everyWeekday : rows, k, filter.hours, paper);
     paper.estimate = method == TDemandMethod::Censored ? EstimateDemand(observations) : SalesAsDemand(observations);
     paper.days = paper.estimate.days;
     paper.sellOuts = paper.estimate.sellOuts;

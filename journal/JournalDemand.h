@@ -9,34 +9,57 @@
 // (within the weeks filter) instead, and says so (`fallback`): a handful of
 // days is too few for a table of its own. A paper with no day in the
 // choice has no table (`days == 0`); its fields are left as they are.
+//
+// A sell-out with its minute (journal/SellOutHour.h) is an observation of
+// the demand it stands for under the filter's opening hours and arrival
+// profile, not a censored one: only sell-outs without a minute stay "at
+// least what was bought" (and only they count in `sellOuts`, the blind
+// spots and the learning order).
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "journal/DemandEstimate.h"
 #include "journal/LevelReduction.h"
 #include "journal/SalesJournal.h"
+#include "journal/SellOutHour.h"
 
 namespace gazety {
 
 inline constexpr int kWeekdayMinDays = 4;
 
 struct TJournalFilter {
-  int weekday = 0;  // 0: every day; 1 (Monday) .. 7 (Sunday)
-  int weeks = 0;    // 0: every week; N: the last N weeks
+  // {weekday, weeks} as before the hours were added still reads the same.
+  TJournalFilter(int weekdayChosen = 0, int weeksChosen = 0, TOpeningHours hoursChosen = {})
+      : weekday(weekdayChosen), weeks(weeksChosen), hours(std::move(hoursChosen)) {}
+  int weekday = 0;      // 0: every day; 1 (Monday) .. 7 (Sunday)
+  int weeks = 0;        // 0: every week; N: the last N weeks
+  TOpeningHours hours;  // how a sell-out minute is read
 };
 
 // The rows the filter keeps, in date order.
 std::vector<TJournalRow> FilterRows(const TSalesJournal& journal, const TJournalFilter& filter);
 
-// A paper's observations on `rows` (days it was stocked).
-std::vector<TDemandObservation> PaperObservations(const std::vector<TJournalRow>& rows, int paper);
+// A paper's observations on `rows` (days it was stocked); sell-out minutes
+// read under `hours`, or left unread without them.
+std::vector<TDemandObservation> PaperObservations(const std::vector<TJournalRow>& rows, int paper,
+                                                  const TOpeningHours* hours = nullptr);
+
+// The demand a journal day's paper stands for: what it sold with copies
+// left over, what a timed sell-out stands for, or (censored) what was
+// bought on a sell-out without a minute.
+TDemandObservation DayObservation(const TPaperDay& day, const TOpeningHours& hours);
 
 struct TPaperDemand {
-  int days = 0;           // days used; 0: no table
-  int sellOuts = 0;       // of them sell-outs
-  bool fallback = false;  // too few days on the weekday: every weekday's used
+  int days = 0;                  // days used; 0: no table
+  int sellOuts = 0;              // of them sell-outs without a minute (censored)
+  int timedSellOuts = 0;         // sell-outs with a minute, read as observations
+  std::int64_t timedCopies = 0;  // the copies bought on those days
+  std::int64_t timedDemand = 0;  // and the demand they stand for
+  bool fallback = false;         // too few days on the weekday: every weekday's used
   TDemandEstimate estimate;
   TLevelTable table;
 };

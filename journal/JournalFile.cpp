@@ -17,12 +17,11 @@ std::string SystemReason(const char* what) { return std::string(what) + ": " + s
 
 }  // namespace
 
-TJournalParse ReadJournalFile(const std::string& path, const TOpeningHours& hours) {
-  TJournalParse failed;
+std::optional<std::string> ReadTextFile(const std::string& path, std::string& error) {
   const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) {
-    failed.error = FileError(path, SystemReason("cannot open"));
-    return failed;
+    error = FileError(path, SystemReason("cannot open"));
+    return std::nullopt;
   }
   struct stat status {};
   std::string bytes;
@@ -44,10 +43,17 @@ TJournalParse ReadJournalFile(const std::string& path, const TOpeningHours& hour
   }
   close(descriptor);
   if (!problem.empty()) {
-    failed.error = FileError(path, problem);
-    return failed;
+    error = FileError(path, problem);
+    return std::nullopt;
   }
-  return ParseJournalText(bytes, path, hours);
+  return bytes;
+}
+
+TJournalParse ReadJournalFile(const std::string& path, const TOpeningHours& hours) {
+  TJournalParse failed;
+  const std::optional<std::string> bytes = ReadTextFile(path, failed.error);
+  if (!bytes) return failed;
+  return ParseJournalText(*bytes, path, hours);
 }
 
 std::string SaveTextFileSafely(const std::string& path, const std::string& text) {

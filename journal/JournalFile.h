@@ -8,11 +8,16 @@
 // file behind.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "journal/JournalCsv.h"
 
 namespace gazety {
+
+// A whole file of at most a little more than kJournalFileLimit bytes;
+// nothing and `error` ("FILE: reason") when it cannot be read.
+std::optional<std::string> ReadTextFile(const std::string& path, std::string& error);
 
 TJournalParse ReadJournalFile(const std::string& path, const TOpeningHours& hours = {});
 

@@ -225,7 +225,7 @@ QAction* TJournalWindow::AddAction(const char* objectName, std::string_view text
   return action;
 }
 
-TJournalFilter TJournalWindow::Filter() const { return {weekday_->currentIndex(), weeks_->value()}; }
+TJournalFilter TJournalWindow::Filter() const { return {weekday_->currentIndex(), weeks_->value(), hours_}; }
 
 void TJournalWindow::Commit(TSalesJournal changed) {
   std::sort(changed.rows.begin(), changed.rows.end(),
@@ -518,7 +518,7 @@ void TJournalWindow::Recompute() {
   std::vector<TChartDay> chart;
   if (record.scenario) {
     for (const TDayProfit& day :
-         DaysAgainstPlan(FilterRows(journal_, {0, filter.weeks}), record.scenario->price).days) {
+         DaysAgainstPlan(FilterRows(journal_, {0, filter.weeks, filter.hours}), record.scenario->price).days) {
       const TWeekdayPlan& plan = week_[static_cast<std::size_t>(WeekdayOf(day.date) - 1)];
       chart.push_back({IsoFromDay(day.date), day.profit, plan.plan.has_value(), plan.plan ? plan.plan->total : 0.0f});
     }

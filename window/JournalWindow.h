@@ -134,6 +134,7 @@ class TJournalWindow : public QWidget {
   bool modified_ = false;
   bool showing_ = false;  // the table is being filled: its changes are not edits
   std::array<TWeekdayPlan, 7> week_{};
+  TOpeningHours hours_;
 
   QTableWidget* days_;
   QTableWidget* weekTable_;
