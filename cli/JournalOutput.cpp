@@ -95,6 +95,10 @@ std::string SellOutHoursText(const TJournalReport& report, const std::string& se
 }  // namespace
 
 std::string SwitchingShareUnknownText(const TSwitchingShare& share) {
+  if (share.fitsAny) {
+    return "the journal cannot tell it: on its " + IntegerToText(share.days) +
+           " days beside another paper's timed sell-out every share from 0 to 100 % fits";
+  }
   return "the journal cannot tell it yet: " + IntegerToText(share.days) +
          " days on which a paper had copies left while another sold out at a noted minute (" +
          IntegerToText(kShareMinDays) + " needed), " + IntegerToText(share.usualDays) +

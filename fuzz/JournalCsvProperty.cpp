@@ -117,7 +117,7 @@ void CheckJournalCsv(const std::uint8_t* data, std::size_t size) {
   const TJournalDemand demand = DemandFromJournal(got.journal, {});
   for (int k = 0; k < kPapers; ++k) {
     const TPaperDemand& paper = demand.paper[static_cast<std::size_t>(k)];
-    const std::vector<TDemandObservation> observations = PaperObservations(got.journal.rows, k);
+    const std::vector<TDemandObservation> observations = PaperObservations(got.journal.rows, k, &demand.filter.hours);
     Require(paper.days == static_cast<int>(observations.size()), "days used differ: " + where);
     if (paper.days == 0) continue;
     TExtended sum = 0;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "journal/JournalDemand.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace gazety {
@@ -41,6 +42,31 @@ std::vector<TDemandObservation> PaperObservations(const std::vector<TJournalRow>
 
 namespace {
 
+// The observations of paper `paper` with the switchers taken out at `share`.
+std::vector<TDemandObservation> OwnObservations(const std::vector<TJournalRow>& rows, int paper,
+                                                const TOpeningHours& hours, TExtended share) {
+  std::vector<TDemandObservation> observations;
+  for (const TJournalRow& row : rows) {
+    const auto& day = row.paper[static_cast<std::size_t>(paper)];
+    if (!day) continue;
+    TDemandObservation seen = DayObservation(*day, hours);
+    if (!day->SoldOut() && share > 0) {
+      std::int64_t unservedTwice = 0;
+      for (int i = 0; i < kPapers; ++i) {
+        const auto& other = row.paper[static_cast<std::size_t>(i)];
+        if (i == paper || !other || !other->SoldOut() || !other->SoldOutTimed()) continue;
+        const TDemandObservation theirs = DayObservation(*other, hours);
+        if (!theirs.censored) unservedTwice += theirs.value - other->bought;
+      }
+      const std::int64_t switched =
+          TruncateToInt64(share * static_cast<TExtended>(unservedTwice) * kHalf + kHalf);
+      seen.value = static_cast<std::int32_t>(std::max<std::int64_t>(0, seen.value - switched));
+    }
+    observations.push_back(seen);
+  }
+  return observations;
+}
+
 // The timed sell-outs among a paper's days on `rows`, the copies bought on
 // them and the demand they stand for.
 void CountTimed(const std::vector<TJournalRow>& rows, int paper, const TOpeningHours& hours, TPaperDemand& demand) {
@@ -67,10 +93,14 @@ TJournalDemand DemandFromJournal(const TSalesJournal& journal, const TJournalFil
     TPaperDemand& paper = demand.paper[static_cast<std::size_t>(k)];
     // The plain sales as demand read no minutes.
     const TOpeningHours* hours = method == TDemandMethod::Censored ? &filter.hours : nullptr;
-    std::vector<TDemandObservation> observations = PaperObservations(rows, k, hours);
+    const auto observe = [&](const std::vector<TJournalRow>& chosen) {
+      return hours != nullptr && filter.switchingShare > 0 ? OwnObservations(chosen, k, *hours, filter.switchingShare)
+                                                           : PaperObservations(chosen, k, hours);
+    };
+    std::vector<TDemandObservation> observations = observe(rows);
     const bool fallback = filter.weekday != 0 && static_cast<int>(observations.size()) < kWeekdayMinDays;
     if (fallback) {
-      observations = PaperObservations(everyWeekday, k, hours);
+      observations = observe(everyWeekday);
       paper.fallback = true;
     }
     if (method == TDemandMethod::Censored) CountTimed(fallback ? everyWeekday : rows, k, filter.hours, paper);

@@ -10,6 +10,13 @@
 // days is too few for a table of its own. A paper with no day in the
 // choice has no table (`days == 0`); its fields are left as they are.
 //
+// Switchers: on a day another paper sold out at a noted minute and this
+// one had copies left, what it sold holds the buyers who switched to it;
+// with the filter's share they are taken out (rounded half up, never below
+// 0), so the table is of the paper's own buyers, as the model wants it.
+// (A paper's own timed sell-out is left as it is: its switchers came only
+// after the other's sell-out, and its minute already speaks of its rate.)
+//
 // A sell-out with its minute (journal/SellOutHour.h) is an observation of
 // the demand it stands for under the filter's opening hours and arrival
 // profile, not a censored one: only sell-outs without a minute stay "at
@@ -33,11 +40,17 @@ inline constexpr int kWeekdayMinDays = 4;
 
 struct TJournalFilter {
   // {weekday, weeks} as before the hours were added still reads the same.
-  TJournalFilter(int weekdayChosen = 0, int weeksChosen = 0, TOpeningHours hoursChosen = {})
-      : weekday(weekdayChosen), weeks(weeksChosen), hours(std::move(hoursChosen)) {}
+  TJournalFilter(int weekdayChosen = 0, int weeksChosen = 0, TOpeningHours hoursChosen = {},
+                 TExtended shareChosen = 0)
+      : weekday(weekdayChosen), weeks(weeksChosen), hours(std::move(hoursChosen)), switchingShare(shareChosen) {}
   int weekday = 0;      // 0: every day; 1 (Monday) .. 7 (Sunday)
   int weeks = 0;        // 0: every week; N: the last N weeks
   TOpeningHours hours;  // how a sell-out minute is read
+  // The switching share in force (slu4ij x 0.01): the buyers another
+  // paper's timed sell-out sent to this one, about share x U / 2 of its
+  // unserved U, are taken out of this one's demand, since the model adds
+  // them again. 0: nothing taken out.
+  TExtended switchingShare = 0;
 };
 
 // The rows the filter keeps, in date order.

@@ -8,27 +8,31 @@
 // buyers unserved (journal/SellOutHour.h), a paper j that still had copies
 // left sold its usual sales plus about s x U_i / 2 of them.
 //
-// The estimate: per paper j, its usual sales are the mean of its sales on
-// the days (of the filter's weeks) it had copies left and no other paper
-// sold out; on the days it had copies left and some other paper sold out
-// at a noted minute, x = the sum of U_i / 2 over those papers and y = its
-// sales beyond the usual. Days on which another paper sold out without a
-// minute are left out (how many buyers it turned away is unknown). Then
+// The estimate, a likelihood over whole percentages. Per paper j, its own
+// demand is read (DemandEstimate, sell-outs censored or timed as usual)
+// from its "usual" days: those on which no other paper sold out, so no
+// buyer switched to it. On a day some other paper sold out at a noted
+// minute, leaving x = the sum of U_i / 2 buyers to come its way, the
+// switchers it got are taken as Poisson with mean s x (each unserved buyer
+// switches with s, to one of two papers), so what it sold is its own
+// demand plus them: exactly that when it had copies left, at least what it
+// bought when it sold out too. The share is the whole percentage (0..100)
+// of the greatest likelihood over those days; its interval holds the
+// percentages whose likelihood is within the 95 % likelihood-ratio bound
+// (2 x the log ratio at most 3.84). Days on which another paper sold out
+// without a minute are left out (how many buyers it turned away is not
+// known). It needs at least kShareMinDays such days and kShareMinUsualDays
+// usual days of each paper used; with fewer it says so, and where its
+// interval holds every share from 0 to 100 % it says it cannot tell.
 //
-//   s = sum y / sum x   (a ratio estimate: the excess per unserved buyer),
+// Taking sell-outs of the receiving paper into the likelihood (as "at
+// least") keeps the days on which switchers emptied it, which a ratio of
+// sales on days with copies left would drop, leaning low.
 //
-// and its interval is s +- 1.96 standard errors: the spread of the days'
-// residuals y - s x (which holds the noise of the days' demand and of the
-// unserved buyers read from the minutes) and of the usual sales' means,
-// cut to [0, 1]. It needs at least kShareMinDays such days and
-// kShareMinUsualDays usual days of each paper used; with fewer it says so.
-// Bias: both kinds of days are days with copies left, but a paper that
-// also receives switchers sells out sooner, so on a journal where the
-// receiving paper often sells out the share leans low.
-//
-// The share written to the field is a whole percentage, rounded half up
-// from the exact ratio (TExtended sums of whole numbers, the same on every
-// backend); the interval is only shown.
+// The percentage written to the field comes from TExtended arithmetic only
+// (e^-x by halving, a series and squaring; the likelihood's products kept
+// with their binary exponent apart), the same on every backend; the
+// interval is only shown.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +47,7 @@ inline constexpr int kShareMinUsualDays = 5;
 
 struct TSwitchingShare {
   bool known = false;
+  bool fitsAny = false;  // enough days, but every share from 0 to 100 % fits them
   int days = 0;              // days (per receiving paper) beside a timed sell-out of another paper
   int usualDays = 0;         // days (per paper) with copies left and no sell-out of another paper
   TExtended unserved = 0;    // the sum of x over the days used
