@@ -121,7 +121,12 @@ std::string JournalExplanationText(const TJournalReport& report, const std::stri
   text += Columns(rows);
   for (int k = 0; k < kPapers; ++k) {
     const TPaperDemand& paper = report.demand.paper[static_cast<std::size_t>(k)];
-    if (paper.days == 0) text += PaperName(names, k) + ": no days; its fields are left as they were\n";
+    if (paper.notStocked)
+      text += PaperName(names, k) + ": not stocked on " +
+              kWeekdays[static_cast<std::size_t>(report.demand.filter.weekday - 1)] +
+              "s in the journal: its demand is 0\n";
+    else if (paper.days == 0)
+      text += PaperName(names, k) + ": no days; its fields are left as they were\n";
   }
   if (report.sellOutTimes) text += SellOutHoursText(report, sep, names);
   if (report.planKnown) {
@@ -134,7 +139,7 @@ std::string JournalExplanationText(const TJournalReport& report, const std::stri
       text += spot.topSoldOut ? ", and never had copies left above " +
                                     IntegerToText(paper.estimate.largestSale < 0 ? 0 : paper.estimate.largestSale)
                               : std::string();
-      text += "; demand above " + IntegerToText(spot.largestSellOut) + " copies was never seen\n";
+      text += "; demand above " + IntegerToText(spot.largestSeen) + " copies was never seen\n";
       text += "  learning order: " + IntegerToText(spot.learningOrder) + " copies on " +
               IntegerToText(spot.learningDays) + " days";
       if (spot.costKnown) {
@@ -176,6 +181,7 @@ Json JournalJson(const TJournalReport& report, const std::string& sep) {
     p["days"] = paper.days;
     p["sell_out_days"] = paper.sellOuts;
     p["fallback_to_every_weekday"] = paper.fallback;
+    p["not_stocked"] = paper.notStocked;
     if (paper.days > 0) {
       p["levels"] =
           Json(std::vector<std::int32_t>(paper.table.shtuk.begin(), paper.table.shtuk.begin() + paper.table.levels));
@@ -186,11 +192,9 @@ Json JournalJson(const TJournalReport& report, const std::string& sep) {
     }
     const TBlindSpot& spot = report.blind[static_cast<std::size_t>(k)];
     if (report.planKnown && spot.blind) {
-      Json warning{{"mostly_sold_out", spot.mostlySoldOut},
-                   {"largest_sold_out_above_every_sale", spot.topSoldOut},
-                   {"largest_sell_out", spot.largestSellOut},
-                   {"learning_order", spot.learningOrder},
-                   {"learning_days", spot.learningDays}};
+      Json warning{{"mostly_sold_out", spot.mostlySoldOut},   {"largest_sold_out_above_every_sale", spot.topSoldOut},
+                   {"largest_sell_out", spot.largestSellOut}, {"largest_seen", spot.largestSeen},
+                   {"learning_order", spot.learningOrder},    {"learning_days", spot.learningDays}};
       warning["cost_per_day"] = spot.costKnown ? Json(static_cast<double>(spot.costPerDay)) : Json();
       warning["cost"] = spot.costKnown ? Json(static_cast<double>(spot.cost)) : Json();
       p["warning"] = warning;
@@ -256,10 +260,14 @@ std::string WeekText(const std::array<TWeekdayPlan, 7>& week, int weeks) {
   for (std::string_view name : kResultFieldNames) head.emplace_back(name);
   rows.push_back(head);
   std::string notes;
+  bool anyNotStocked = false;
   for (const TWeekdayPlan& day : week) {
     std::vector<std::string> row = {kWeekdays[static_cast<std::size_t>(day.weekday - 1)]};
     for (const TPaperDemand& paper : day.demand.paper) {
-      row.push_back(paper.days == 0 ? "-" : IntegerToText(paper.days) + (paper.fallback ? "*" : ""));
+      row.push_back(paper.notStocked  ? "0"
+                    : paper.days == 0 ? "-"
+                                      : IntegerToText(paper.days) + (paper.fallback ? "*" : ""));
+      anyNotStocked = anyNotStocked || paper.notStocked;
     }
     for (const std::string& text : day.resultTexts) row.push_back(text);
     rows.push_back(row);
@@ -271,6 +279,7 @@ std::string WeekText(const std::array<TWeekdayPlan, 7>& week, int weeks) {
   text += Columns(rows);
   text += "# * fewer than " + IntegerToText(kWeekdayMinDays) +
           " days of the paper on that weekday: every weekday's days used; - no days: fields as given\n";
+  if (anyNotStocked) text += "# 0 the paper is never stocked on that weekday in the journal: demand 0, plan 0\n";
   return text + notes;
 }
 

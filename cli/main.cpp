@@ -335,9 +335,11 @@ std::variant<TCliOptions, TCliExit> ParseArguments(int argc, char** argv) {
   if (!separatorGiven) options.separator = EnvironmentDecimalSeparator();
   if (options.trace && options.insight.json) return usage("--trace and --json do not go together");
   if (options.journalPath.empty() &&
-      (options.week || options.journalFilter.weekday != 0 || options.journalFilter.weeks != 0 || options.hoursText ||
-       options.arrivalsPath || options.journalShare)) {
-    return usage("--week, --weekday, --weeks, --hours, --arrivals and --journal-share need --journal");
+      (options.week || options.journalFilter.weekday != 0 || options.journalFilter.weeks != 0)) {
+    return usage("--week, --weekday and --weeks need --journal");
+  }
+  if (options.journalPath.empty() && (options.hoursText || options.arrivalsPath || options.journalShare)) {
+    return usage("--hours, --arrivals and --journal-share need --journal");
   }
   if (options.hoursText) {
     const std::string reason = ParseOpeningHours(*options.hoursText, options.journalFilter.hours);
@@ -368,16 +370,28 @@ std::variant<TCliOptions, TCliExit> ParseArguments(int argc, char** argv) {
     // The journal's fields in its place, with the filter as finally given.
     // Whole numbers only: no separator to read them under.
     std::vector<TCliOptions::TAssignment> filled;
-    for (const auto& [name, text] : DemandFieldTexts(DemandFromJournal(*options.journal, options.journalFilter))) {
-      filled.push_back({name, text, ""});
-    }
     if (options.journalShare) {
       const TSwitchingShare share = SwitchingShareOf(*options.journal, options.journalFilter);
       if (share.known) {
-        filled.push_back({std::string(FieldName(TFieldKind::Share, 0, 0)), IntegerToText(share.percent), ""});
+        filled.push_back({std::string(FieldName(TFieldKind::Share)), IntegerToText(share.percent), ""});
       } else {
         Print(stderr, "gazety-cli: --journal-share: " + SwitchingShareUnknownText(share) + "; slu4ij left as it is");
       }
+    }
+    // The share in force once every assignment applies takes the switchers
+    // out of the journal's demand.
+    std::string shareText(FindField(FieldName(TFieldKind::Share))->defaultText);
+    for (std::size_t i = 0; i <= options.assignments.size(); ++i) {
+      if (i == options.journalAt && !filled.empty()) shareText = filled.front().text;
+      if (i == options.assignments.size()) break;
+      const auto& [name, text, written] = options.assignments[i];
+      if (name == FieldName(TFieldKind::Share)) {
+        shareText = ReadUnderSeparator(name, text, written, options.separator);
+      }
+    }
+    options.journalFilter.switchingShare = SwitchingShareOfText(shareText, options.separator);
+    for (const auto& [name, text] : DemandFieldTexts(DemandFromJournal(*options.journal, options.journalFilter))) {
+      filled.push_back({name, text, ""});
     }
     options.assignments.insert(options.assignments.begin() + static_cast<std::ptrdiff_t>(options.journalAt),
                                filled.begin(), filled.end());

@@ -27,14 +27,21 @@
 
 namespace gazety {
 
-// shtuk and dnej of every paper with days, as (name, text); a paper without
-// days in the choice is left out, so its fields keep their texts.
+// shtuk and dnej of every paper with days or not stocked on the weekday
+// (demand 0), as (name, text); a paper without days in the choice is left
+// out, so its fields keep their texts.
 std::vector<std::pair<std::string, std::string>> DemandFieldTexts(const TJournalDemand& demand);
 
 void FillDemandFields(TFieldSet& fields, const TJournalDemand& demand);
 
+// The switching share a slu4ij text stands for (as the Calculate command
+// reads it), for taking switchers out of the journal's demand; 0 where the
+// text is not a percentage from 0 to 100.
+TExtended SwitchingShareOfText(std::string_view text, std::string_view separator);
+
 // `weeks` as in TJournalFilter (0: every week). Only the input texts of
-// `fields` are read; options.record is ignored.
+// `fields` are read (slu4ij also for the switchers taken out of the
+// journal's demand); options.record is ignored.
 std::array<TWeekdayPlan, 7> WeekPlans(const TFieldSet& fields, const TSalesJournal& journal, int weeks,
                                       const TCommandOptions& options, const TOpeningHours& hours = {});
 

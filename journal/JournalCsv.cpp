@@ -99,6 +99,10 @@ std::string ReadSellOut(std::string_view cell, int k, const TOpeningHours& hours
   const std::string name = ColumnName("soldout", k);
   const std::optional<TDayMinute> minute = MinuteFromClock(cell);
   if (!minute) return name + " " + Quoted(cell) + " is not a time HH:MM";
+  if (day.open) {
+    return name + " " + ClockFromMinute(*minute) + " on a day whose copies handed back are not known (" +
+           ColumnName("returned", k) + " empty)";
+  }
   if (day.returned > 0) {
     return name + " " + ClockFromMinute(*minute) + " on a day with copies handed back (" + ColumnName("returned", k) +
            " " + IntegerToText(day.returned) + ")";
@@ -172,13 +176,12 @@ TJournalParse ParseJournalText(std::string_view bytes, std::string_view fileName
         }
         continue;
       }
-      if (boughtCell.empty() || returnedCell.empty()) {
-        return fail(lineNumber, (boughtCell.empty() ? boughtName : returnedName) + " is empty but " +
-                                    (boughtCell.empty() ? returnedName : boughtName) + " is not");
-      }
+      if (boughtCell.empty()) return fail(lineNumber, boughtName + " is empty but " + returnedName + " is not");
       TPaperDay day;
+      // Copies bought without copies handed back: an open day.
+      day.open = returnedCell.empty();
       std::string reason = ReadCount(boughtCell, boughtName, day.bought);
-      if (reason.empty()) reason = ReadCount(returnedCell, returnedName, day.returned);
+      if (reason.empty() && !day.open) reason = ReadCount(returnedCell, returnedName, day.returned);
       if (!reason.empty()) return fail(lineNumber, reason);
       if (day.returned > day.bought) {
         return fail(lineNumber, "more handed back than bought (" + returnedName + " " + IntegerToText(day.returned) +
@@ -213,7 +216,7 @@ std::string WriteJournalText(const TSalesJournal& journal) {
       out += ',';
       if (paper) out += IntegerToText(paper->bought);
       out += ',';
-      if (paper) out += IntegerToText(paper->returned);
+      if (paper && !paper->open) out += IntegerToText(paper->returned);
       if (timed) out += ',';
       if (timed && paper && paper->SoldOutTimed()) out += ClockFromMinute(paper->soldOutAt);
     }

@@ -29,11 +29,32 @@ TDemandObservation DayObservation(const TPaperDay& day, const TOpeningHours& hou
   return {day.Sold(), day.SoldOut()};
 }
 
+namespace {
+
+// Some paper (`paper` < 0) or the paper `paper` bought on some of `rows`.
+bool Stocked(const std::vector<TJournalRow>& rows, int paper) {
+  return std::any_of(rows.begin(), rows.end(), [&](const TJournalRow& row) {
+    for (int k = 0; k < kPapers; ++k) {
+      const auto& day = row.paper[static_cast<std::size_t>(k)];
+      if ((paper < 0 || paper == k) && day && day->bought > 0) return true;
+    }
+    return false;
+  });
+}
+
+std::int32_t WorkedDays(const std::vector<TJournalRow>& rows) {
+  return static_cast<std::int32_t>(
+      std::count_if(rows.begin(), rows.end(), [](const TJournalRow& row) { return Stocked({row}, -1); }));
+}
+
+}  // namespace
+
 std::vector<TDemandObservation> PaperObservations(const std::vector<TJournalRow>& rows, int paper,
                                                   const TOpeningHours* hours) {
   std::vector<TDemandObservation> observations;
   for (const TJournalRow& row : rows) {
-    if (const auto& day = row.paper[static_cast<std::size_t>(paper)]) {
+    const auto& day = row.paper[static_cast<std::size_t>(paper)];
+    if (day && day->Observed()) {
       observations.push_back(hours ? DayObservation(*day, *hours) : TDemandObservation{day->Sold(), day->SoldOut()});
     }
   }
@@ -48,7 +69,7 @@ std::vector<TDemandObservation> OwnObservations(const std::vector<TJournalRow>& 
   std::vector<TDemandObservation> observations;
   for (const TJournalRow& row : rows) {
     const auto& day = row.paper[static_cast<std::size_t>(paper)];
-    if (!day) continue;
+    if (!day || !day->Observed()) continue;
     TDemandObservation seen = DayObservation(*day, hours);
     if (!day->SoldOut() && share > 0) {
       std::int64_t unservedTwice = 0;
@@ -58,8 +79,7 @@ std::vector<TDemandObservation> OwnObservations(const std::vector<TJournalRow>& 
         const TDemandObservation theirs = DayObservation(*other, hours);
         if (!theirs.censored) unservedTwice += theirs.value - other->bought;
       }
-      const std::int64_t switched =
-          TruncateToInt64(share * static_cast<TExtended>(unservedTwice) * kHalf + kHalf);
+      const std::int64_t switched = TruncateToInt64(share * static_cast<TExtended>(unservedTwice) * kHalf + kHalf);
       seen.value = static_cast<std::int32_t>(std::max<std::int64_t>(0, seen.value - switched));
     }
     observations.push_back(seen);
@@ -98,6 +118,12 @@ TJournalDemand DemandFromJournal(const TSalesJournal& journal, const TJournalFil
                                                            : PaperObservations(chosen, k, hours);
     };
     std::vector<TDemandObservation> observations = observe(rows);
+    if (filter.weekday != 0 && !Stocked(rows, k) && Stocked(rows, -1)) {
+      paper.notStocked = true;
+      paper.table.levels = 1;
+      paper.table.dnej[0] = WorkedDays(rows);
+      continue;
+    }
     const bool fallback = filter.weekday != 0 && static_cast<int>(observations.size()) < kWeekdayMinDays;
     if (fallback) {
       observations = observe(everyWeekday);

@@ -7,8 +7,12 @@
 // days after (newest - 7 N). A weekday filter with fewer than
 // kWeekdayMinDays days of a paper takes that paper's days of every weekday
 // (within the weeks filter) instead, and says so (`fallback`): a handful of
-// days is too few for a table of its own. A paper with no day in the
-// choice has no table (`days == 0`); its fields are left as they are.
+// days is too few for a table of its own. But a paper never stocked on the
+// weekday while the seller worked that weekday (other papers were bought)
+// is not stocked that day (`notStocked`): its table is demand 0 on every
+// such day, so its plan is 0, and it has no days to review. Otherwise a
+// paper with no day in the choice has no table (`days == 0`); its fields
+// are left as they are.
 //
 // Switchers: on a day another paper sold out at a noted minute and this
 // one had copies left, what it sold holds the buyers who switched to it;
@@ -40,8 +44,7 @@ inline constexpr int kWeekdayMinDays = 4;
 
 struct TJournalFilter {
   // {weekday, weeks} as before the hours were added still reads the same.
-  TJournalFilter(int weekdayChosen = 0, int weeksChosen = 0, TOpeningHours hoursChosen = {},
-                 TExtended shareChosen = 0)
+  TJournalFilter(int weekdayChosen = 0, int weeksChosen = 0, TOpeningHours hoursChosen = {}, TExtended shareChosen = 0)
       : weekday(weekdayChosen), weeks(weeksChosen), hours(std::move(hoursChosen)), switchingShare(shareChosen) {}
   int weekday = 0;      // 0: every day; 1 (Monday) .. 7 (Sunday)
   int weeks = 0;        // 0: every week; N: the last N weeks
@@ -56,14 +59,14 @@ struct TJournalFilter {
 // The rows the filter keeps, in date order.
 std::vector<TJournalRow> FilterRows(const TSalesJournal& journal, const TJournalFilter& filter);
 
-// A paper's observations on `rows` (days it was stocked); sell-out minutes
-// read under `hours`, or left unread without them.
+// A paper's observations on `rows` (days it was stocked, open days left
+// out); sell-out minutes read under `hours`, or left unread without them.
 std::vector<TDemandObservation> PaperObservations(const std::vector<TJournalRow>& rows, int paper,
                                                   const TOpeningHours* hours = nullptr);
 
 // The demand a journal day's paper stands for: what it sold with copies
 // left over, what a timed sell-out stands for, or (censored) what was
-// bought on a sell-out without a minute.
+// bought on a sell-out without a minute. For an observed day.
 TDemandObservation DayObservation(const TPaperDay& day, const TOpeningHours& hours);
 
 struct TPaperDemand {
@@ -73,6 +76,7 @@ struct TPaperDemand {
   std::int64_t timedCopies = 0;  // the copies bought on those days
   std::int64_t timedDemand = 0;  // and the demand they stand for
   bool fallback = false;         // too few days on the weekday: every weekday's used
+  bool notStocked = false;       // never stocked on the weekday: the table is demand 0, days == 0
   TDemandEstimate estimate;
   TLevelTable table;
 };

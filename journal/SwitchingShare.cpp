@@ -161,6 +161,7 @@ TSwitchingShare SwitchingShareOf(const TSalesJournal& journal, const TJournalFil
     std::array<std::optional<std::int64_t>, kPapers> unserved{};
     for (int i = 0; i < kPapers; ++i) {
       const auto& day = row.paper[static_cast<std::size_t>(i)];
+      if (day && day->open) continue;  // not known yet whether it sold out
       if (!day || !day->SoldOut() || day->bought == 0) {
         unserved[static_cast<std::size_t>(i)] = 0;
         continue;
@@ -170,7 +171,7 @@ TSwitchingShare SwitchingShareOf(const TSalesJournal& journal, const TJournalFil
     }
     for (int j = 0; j < kPapers; ++j) {
       const auto& day = row.paper[static_cast<std::size_t>(j)];
-      if (!day || day->bought == 0) continue;
+      if (!day || !day->Observed()) continue;
       std::int64_t twice = 0;
       bool known = true;
       for (int i = 0; i < kPapers; ++i) {

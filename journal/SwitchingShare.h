@@ -47,7 +47,7 @@ inline constexpr int kShareMinUsualDays = 5;
 
 struct TSwitchingShare {
   bool known = false;
-  bool fitsAny = false;  // enough days, but every share from 0 to 100 % fits them
+  bool fitsAny = false;      // enough days, but every share from 0 to 100 % fits them
   int days = 0;              // days (per receiving paper) beside a timed sell-out of another paper
   int usualDays = 0;         // days (per paper) with copies left and no sell-out of another paper
   TExtended unserved = 0;    // the sum of x over the days used

@@ -225,7 +225,10 @@ QAction* TJournalWindow::AddAction(const char* objectName, std::string_view text
   return action;
 }
 
-TJournalFilter TJournalWindow::Filter() const { return {weekday_->currentIndex(), weeks_->value(), hours_}; }
+TJournalFilter TJournalWindow::Filter() const {
+  const std::string share = window_.Form().Edit(FieldName(TFieldKind::Share))->text().toStdString();
+  return {weekday_->currentIndex(), weeks_->value(), hours_, SwitchingShareOfText(share, window_.DecimalSeparator())};
+}
 
 void TJournalWindow::Commit(TSalesJournal changed) {
   std::sort(changed.rows.begin(), changed.rows.end(),
@@ -479,7 +482,7 @@ void TJournalWindow::Recompute() {
   options.separator = separator;
   options.threads = 1;
   const TJournalFilter filter = Filter();
-  week_ = WeekPlans(fields, journal_, filter.weeks, options);
+  week_ = WeekPlans(fields, journal_, filter.weeks, options, hours_);
 
   const std::vector<std::string> names = window_.InsightView().PaperNames();
   for (int d = 0; d < 7; ++d) {
