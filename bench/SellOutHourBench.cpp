@@ -120,7 +120,7 @@ double ArrivalMinute(std::mt19937& random) {
 }
 
 struct TSimulated {
-  TSalesJournal journal;                                // with the minutes
+  TSalesJournal journal;                               // with the minutes
   std::array<std::vector<std::int32_t>, kPapers> own;  // each day's true demand per paper
 };
 
@@ -237,20 +237,21 @@ void Run(int tables, int days, std::uint32_t seed, TTally& t) {
       for (int k = 0; k < kPapers; ++k) {
         const auto mean = [&](const TJournalDemand& d) {
           double m = 0;
-          for (const TDemandPoint& p : d.paper[static_cast<std::size_t>(k)].estimate.points) m += ToDouble(p.mass) * p.value;
+          for (const TDemandPoint& p : d.paper[static_cast<std::size_t>(k)].estimate.points)
+            m += ToDouble(p.mass) * p.value;
           return m;
         };
         double own = 0;
         for (std::int32_t v : simulated.own[static_cast<std::size_t>(k)]) own += v;
-        std::printf("share %.2f paper %d: own %.1f cleaned %.1f minutes %.1f censored %.1f\n", ToDouble(trueShare), k + 1,
-                    own / days, mean(a), mean(b), mean(c));
+        std::printf("share %.2f paper %d: own %.1f cleaned %.1f minutes %.1f censored %.1f\n", ToDouble(trueShare),
+                    k + 1, own / days, mean(a), mean(b), mean(c));
       }
     }
     const TSwitchingShare share = SwitchingShareOf(simulated.journal, {0, 0, hours});
     TScenario guessed = truth;
     if (share.known) guessed.share = static_cast<float>(share.share);
-    t.withMinutesJournalShare += shortfall(
-        WithDemand(guessed, DemandFromJournal(simulated.journal, {0, 0, hours, static_cast<TExtended>(guessed.share)})));
+    t.withMinutesJournalShare += shortfall(WithDemand(
+        guessed, DemandFromJournal(simulated.journal, {0, 0, hours, static_cast<TExtended>(guessed.share)})));
     t.withoutMinutes += shortfall(WithDemand(truth, DemandFromJournal(WithoutMinutes(simulated.journal), {})));
     t.full += shortfall(FullInformation(truth, simulated));
     t.truth += shortfall(truth);
@@ -288,18 +289,19 @@ int main(int argc, char** argv) {
   std::printf("paper 1 sold out on %.0f %% of days, before 15:00 on %.0f %%\n", 100 * t.sellOutDays / (n * days),
               100 * t.earlySellOuts / (n * days));
   std::printf("mean shortfall from the best expected profit (percent):\n");
-  std::printf("  with the minutes                          %.2f\n"
-              "  with the minutes and the journal's share  %.2f\n"
-              "  without the minutes                       %.2f\n"
-              "  full information                          %.2f\n"
-              "  the true table                            %.2f\n",
-              100 * t.withMinutes / n, 100 * t.withMinutesJournalShare / n, 100 * t.withoutMinutes / n,
-              100 * t.full / n, 100 * t.truth / n);
-  std::printf("switching share: told on %d of %d journals; the interval held the true share on %d (%.0f %%);\n"
-              "  mean error %+.1f points, mean interval width %.1f points\n",
-              t.shareKnown, tables, t.shareCovered, t.shareKnown ? 100.0 * t.shareCovered / t.shareKnown : 0.0,
-              t.shareKnown ? 100 * t.shareError / t.shareKnown : 0.0,
-              t.shareKnown ? 100 * t.shareWidth / t.shareKnown : 0.0);
+  std::printf(
+      "  with the minutes                          %.2f\n"
+      "  with the minutes and the journal's share  %.2f\n"
+      "  without the minutes                       %.2f\n"
+      "  full information                          %.2f\n"
+      "  the true table                            %.2f\n",
+      100 * t.withMinutes / n, 100 * t.withMinutesJournalShare / n, 100 * t.withoutMinutes / n, 100 * t.full / n,
+      100 * t.truth / n);
+  std::printf(
+      "switching share: told on %d of %d journals; the interval held the true share on %d (%.0f %%);\n"
+      "  mean error %+.1f points, mean interval width %.1f points\n",
+      t.shareKnown, tables, t.shareCovered, t.shareKnown ? 100.0 * t.shareCovered / t.shareKnown : 0.0,
+      t.shareKnown ? 100 * t.shareError / t.shareKnown : 0.0, t.shareKnown ? 100 * t.shareWidth / t.shareKnown : 0.0);
   bool ok = t.withMinutes <= 0.5 * t.withoutMinutes && t.withMinutes / n <= t.full / n + 0.02;
 
   // A ten-year journal with minutes: read its text and fill the demand fields.
@@ -319,9 +321,10 @@ int main(int argc, char** argv) {
     fastest = std::min(fastest, std::chrono::duration<double>(read - start).count());
     share = std::min(share, std::chrono::duration<double>(Clock::now() - read).count());
   }
-  std::printf("reading a 3,650-day journal with minutes (%zu bytes) and filling the demand fields: %.2f ms;\n"
-              "  its switching share: %.2f ms (fastest of 10)\n",
-              text.size(), 1000 * fastest, 1000 * share);
+  std::printf(
+      "reading a 3,650-day journal with minutes (%zu bytes) and filling the demand fields: %.2f ms;\n"
+      "  its switching share: %.2f ms (fastest of 10)\n",
+      text.size(), 1000 * fastest, 1000 * share);
   if (!(fastest < 0.050)) ok = false;
   std::printf("%s\n", ok ? "PASS" : "FAIL");
   return ok ? 0 : 1;

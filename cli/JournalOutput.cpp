@@ -2,6 +2,7 @@
 #include "cli/JournalOutput.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "command/FieldTable.h"
@@ -58,8 +59,10 @@ std::string Percent(int part, int whole, const std::string& sep) {
   return DecimalToText(static_cast<float>(static_cast<TExtended>(part) * 100 / static_cast<TExtended>(whole)), sep);
 }
 
-std::string PercentOf(double share, const std::string& sep) {
-  return DecimalToText(static_cast<float>(share * 100), sep) + " %";
+// An interval end in whole percentages, rounded outwards.
+std::string PercentOf(double share, bool up) {
+  return IntegerToText(static_cast<std::int32_t>(up ? std::ceil(share * 100 - 1e-9) : std::floor(share * 100 + 1e-9))) +
+         " %";
 }
 
 // The sell-out minutes: the hours they were read under, per paper the
@@ -84,7 +87,7 @@ std::string SellOutHoursText(const TJournalReport& report, const std::string& se
   const TSwitchingShare& share = report.share;
   if (share.known) {
     text += "switching share from the journal: " + IntegerToText(share.percent) + " % (95 % interval " +
-            PercentOf(share.low, sep) + " to " + PercentOf(share.high, sep) + "; " + IntegerToText(share.days) +
+            PercentOf(share.low, false) + " to " + PercentOf(share.high, true) + "; " + IntegerToText(share.days) +
             " days beside another paper's timed sell-out, " + IntegerToText(share.usualDays) + " usual days)\n";
   } else {
     text += "switching share: " + SwitchingShareUnknownText(share) + "\n";

@@ -5,10 +5,15 @@
 // arrival profile, and the demand a timed sell-out stands for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "journal/JournalCsv.h"
+#include "journal/JournalDemand.h"
 #include "journal/SellOutHour.h"
+#include "journal/SwitchingShare.h"
 
 namespace gazety {
 namespace {
@@ -130,6 +135,114 @@ TEST(SellOutHour, BadSellOutMinutesNameLineAndReason) {
   EXPECT_EQ(SellOutOutsideHours(read.journal, TOpeningHours{}),
             "2026-12-02: soldout1 06:30 is outside the opening hours 07:00-19:00");
   EXPECT_EQ(SellOutOutsideHours(read.journal, hours), "");
+}
+
+// A year of one seller's days, simulated: each paper's demand uniform in
+// [low, low + spread), its buyers at even random minutes of 07:00-19:00,
+// served in the order they come; a buyer finding the paper gone takes one
+// of the two others at random with `share`. Bought: `order` each day.
+struct TSimulation {
+  TSalesJournal journal;
+  std::array<double, kPapers> ownMean{};
+};
+
+TSimulation Simulate(std::uint32_t seed, int days, std::array<int, kPapers> low, int spread,
+                     std::array<int, kPapers> order, double share) {
+  std::mt19937 random(seed);
+  const auto unit = [&] { return static_cast<double>(random()) / 4294967296.0; };
+  TSimulation out;
+  for (int d = 0; d < days; ++d) {
+    std::vector<std::pair<double, int>> buyers;
+    for (int k = 0; k < kPapers; ++k) {
+      const int demand = low[static_cast<std::size_t>(k)] + static_cast<int>(random() % static_cast<unsigned>(spread));
+      out.ownMean[static_cast<std::size_t>(k)] += static_cast<double>(demand) / days;
+      for (int b = 0; b < demand; ++b) buyers.emplace_back(720 * unit(), k);
+    }
+    std::sort(buyers.begin(), buyers.end());
+    std::array<int, kPapers> left = order;
+    std::array<double, kPapers> last{};
+    for (auto [minute, k] : buyers) {
+      if (left[static_cast<std::size_t>(k)] == 0) {
+        if (unit() >= share) continue;
+        k = (k + 1 + static_cast<int>(random() % 2)) % kPapers;
+        if (left[static_cast<std::size_t>(k)] == 0) continue;
+      }
+      --left[static_cast<std::size_t>(k)];
+      last[static_cast<std::size_t>(k)] = minute;
+    }
+    TJournalRow row{20000 + d, {}};
+    for (int k = 0; k < kPapers; ++k) {
+      const std::size_t i = static_cast<std::size_t>(k);
+      TPaperDay day{order[i], left[i]};
+      if (left[i] == 0) day.soldOutAt = 7 * 60 + static_cast<TDayMinute>(last[i]);
+      row.paper[i] = day;
+    }
+    out.journal.rows.push_back(row);
+  }
+  return out;
+}
+
+double MeanOf(const TPaperDemand& paper) {
+  double mean = 0;
+  for (const TDemandPoint& p : paper.estimate.points) mean += ToDouble(p.mass) * p.value;
+  return mean;
+}
+
+TSalesJournal WithoutMinutes(TSalesJournal journal) {
+  for (TJournalRow& row : journal.rows)
+    for (auto& day : row.paper)
+      if (day) day->soldOutAt = kNoSellOutTime;
+  return journal;
+}
+
+TEST(SellOutHour, MinutesRecoverTheDemandSellOutsHide) {
+  // Paper 1 is bought 25 a day against demand 20..59: it sells out on
+  // seven days of eight, often by noon. Nobody switches.
+  const TSimulation days = Simulate(7, 365, {20, 10, 10}, 40, {25, 60, 60}, 0);
+  const TJournalDemand timed = DemandFromJournal(days.journal, {});
+  const TJournalDemand censored = DemandFromJournal(WithoutMinutes(days.journal), {});
+  const TPaperDemand& paper = timed.paper[0];
+  EXPECT_GT(paper.timedSellOuts, 250);
+  EXPECT_EQ(paper.sellOuts, 0);  // timed sell-outs are no censored ones: no blind spot
+  EXPECT_EQ(paper.estimate.completionMass, 0);
+  EXPECT_NEAR(MeanOf(paper), days.ownMean[0], 2.0);
+  EXPECT_LT(MeanOf(censored.paper[0]), days.ownMean[0] - 10);
+  EXPECT_EQ(censored.paper[0].sellOuts, paper.timedSellOuts);
+  // The papers that never sold out read the same either way.
+  EXPECT_EQ(timed.paper[1].table.shtuk, censored.paper[1].table.shtuk);
+}
+
+TEST(SellOutHour, SwitchingShareFromAYearOfEarlySellOuts) {
+  for (const double truth : {0.0, 0.25, 0.5}) {
+    const TSimulation days = Simulate(11, 365, {15, 10, 12}, 30, {22, 45, 45}, truth);
+    const TSwitchingShare share = SwitchingShareOf(days.journal, {});
+    ASSERT_TRUE(share.known) << truth;
+    EXPECT_LE(share.low, truth) << truth;
+    EXPECT_GE(share.high, truth) << truth;
+    EXPECT_LT(share.high - share.low, 0.5) << truth;
+    EXPECT_EQ(share.percent, static_cast<std::int32_t>(TruncateToInt64(share.share * 100 + kHalf)));
+    // Taking the switchers out brings the receiving papers to their own demand.
+    const TJournalDemand own = DemandFromJournal(days.journal, {0, 0, {}, static_cast<TExtended>(truth)});
+    EXPECT_NEAR(MeanOf(own.paper[1]), days.ownMean[1], 1.0) << truth;
+  }
+  // A month is too few days; it says how many it has.
+  const TSwitchingShare month = SwitchingShareOf(Simulate(3, 8, {15, 10, 12}, 30, {22, 45, 45}, 0.3).journal, {});
+  EXPECT_FALSE(month.known);
+  EXPECT_LT(month.usualDays, kShareMinUsualDays * 2);
+}
+
+TEST(SellOutHour, SwitchersTakenOutOnlyBesideATimedSellOut) {
+  // Day 1: paper 1 gone at 11:00 with 20 bought (58 asked, 38 turned away,
+  // 19 towards paper 2); paper 2 sold 30 with copies left. Day 2: paper 1
+  // sold out without a minute: nothing known, nothing taken out.
+  const TSalesJournal journal{{TJournalRow{1, {TPaperDay{20, 0, false, 660}, TPaperDay{40, 10}, std::nullopt}},
+                               TJournalRow{2, {TPaperDay{20, 0}, TPaperDay{40, 12}, std::nullopt}}}};
+  const TJournalDemand none = DemandFromJournal(journal, {});
+  const TJournalDemand half = DemandFromJournal(journal, {0, 0, {}, kHalf});
+  EXPECT_EQ(none.paper[1].table.shtuk[0], 28);
+  EXPECT_EQ(none.paper[1].table.shtuk[1], 30);
+  EXPECT_EQ(half.paper[1].table.shtuk[0], 20);  // 30 - round(0.5 x 19)
+  EXPECT_EQ(half.paper[1].table.shtuk[1], 28);
 }
 
 }  // namespace

@@ -17,3 +17,7 @@ if(GAZETY_WITH_QT)
   gtest_discover_tests(gazety_journal_window_tests DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS window ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
 endif()
+
+add_test(NAME cli_sellout
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/cli_sellout.sh $<TARGET_FILE:gazety-cli>)
+set_tests_properties(cli_sellout PROPERTIES LABELS cli)
