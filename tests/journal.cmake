@@ -12,7 +12,7 @@ set_tests_properties(cli_journal PROPERTIES LABELS cli)
 
 # The journal window on Qt's offscreen platform.
 if(GAZETY_WITH_QT)
-  add_executable(gazety_journal_window_tests WindowTestMain.cpp JournalWindowTest.cpp)
+  add_executable(gazety_journal_window_tests WindowTestMain.cpp JournalWindowTest.cpp JournalSellOutWindowTest.cpp)
   target_link_libraries(gazety_journal_window_tests PRIVATE gazety_window Qt6::Test GTest::gtest)
   gtest_discover_tests(gazety_journal_window_tests DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS window ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)

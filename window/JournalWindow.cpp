@@ -20,6 +20,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableWidget>
@@ -28,6 +29,7 @@
 
 #include "command/FieldTable.h"
 #include "command/JournalFields.h"
+#include "journal/JournalCsv.h"
 #include "journal/JournalFile.h"
 #include "numeric/NumberText.h"
 #include "window/ErrorBox.h"
@@ -46,7 +48,12 @@ namespace w = journal_words;
 
 QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
 
-constexpr int kColumns = 1 + 2 * kPapers;
+// The date, bought and returned per paper, then each paper's sell-out minute.
+constexpr int kColumns = 1 + 3 * kPapers;
+constexpr int kFirstSoldOutColumn = 1 + 2 * kPapers;
+
+QSettings JournalSettings() { return QSettings(QStringLiteral("gazety"), QStringLiteral("gazety")); }
+constexpr const char* kHoursKey = "journal/hours";
 
 // A count cell: digits only, at most nine; empty reads as nothing.
 std::optional<std::int32_t> CountOf(const QString& text) {
@@ -58,6 +65,25 @@ std::optional<std::int32_t> CountOf(const QString& text) {
     value = value * 10 + (c.unicode() - '0');
   }
   return value;
+}
+
+// A sell-out minute typed for a paper's day: empty clears it. Empty when
+// taken, else the reason.
+std::string SoldOutEdited(std::optional<TPaperDay>& paper, const std::string& name, const std::string& text,
+                          const TOpeningHours& hours) {
+  if (text.empty()) {
+    if (paper) paper->soldOutAt = kNoSellOutTime;
+    return "";
+  }
+  const std::optional<TDayMinute> minute = MinuteFromClock(text);
+  if (!minute) return w::BadTimeText(name + ", " + std::string(w::kSoldOutAt), text);
+  if (!paper || paper->bought == 0) return w::SoldOutNothingBoughtText(name);
+  if (paper->open || paper->returned > 0) return w::SoldOutWithReturnsText(name);
+  if (!WithinHours(hours, *minute)) {
+    return w::SoldOutOutsideHoursText(name, ClockFromMinute(*minute), OpeningHoursText(hours));
+  }
+  paper->soldOutAt = *minute;
+  return "";
 }
 
 }  // namespace
@@ -77,6 +103,7 @@ TJournalWindow::TJournalWindow(TMainWindow& window)
       CopyWeekAction(
           AddAction("JournalCopyWeekAction", w::kCopyWeek, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)})),
       PrintWeekAction(AddAction("JournalPrintWeekAction", w::kPrintWeek, {})),
+      AcceptShareAction(AddAction("JournalAcceptShareAction", w::kAcceptShare, {})),
       window_(window),
       days_(new QTableWidget(0, kColumns, this)),
       weekTable_(new QTableWidget(7, 2 + kPapers, this)),
@@ -84,6 +111,7 @@ TJournalWindow::TJournalWindow(TMainWindow& window)
       weeks_(new QSpinBox(this)),
       review_(new QLabel(this)),
       status_(new QLabel(this)),
+      hoursEdit_(new QLineEdit(this)),
       chart_(new TJournalChart(this)),
       today_([] { return QDate::currentDate(); }),
       chooseFile_([this](bool save, const QString& title) {
@@ -155,6 +183,21 @@ TJournalWindow::TJournalWindow(TMainWindow& window)
   fill->setToolButtonStyle(Qt::ToolButtonTextOnly);
   fill->addAction(FillAction);
   filter->addWidget(fill);
+  // The opening hours the sell-out minutes lie in, kept with the settings.
+  hoursEdit_->setObjectName("JournalHours");
+  if (std::string kept = JournalSettings().value(kHoursKey).toString().toStdString(); !kept.empty()) {
+    TOpeningHours read;
+    if (ParseOpeningHours(kept, read).empty()) hours_ = read;
+  }
+  hoursEdit_->setText(QString::fromStdString(OpeningHoursText(hours_)));
+  hoursEdit_->setMaximumWidth(hoursEdit_->fontMetrics().horizontalAdvance("00:00-00:00") + 16);
+  connect(hoursEdit_, &QLineEdit::editingFinished, this, [this] { SetHours(hoursEdit_->text()); });
+  filter->addWidget(new QLabel(Q(w::kHours), this));
+  filter->addWidget(hoursEdit_);
+  auto* share = new QToolBar(this);
+  share->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  share->addAction(AcceptShareAction);
+  filter->addWidget(share);
   filter->addStretch();
 
   auto* right = new QWidget(this);
@@ -210,6 +253,8 @@ TJournalWindow::TJournalWindow(TMainWindow& window)
   connect(FillAction, &QAction::triggered, this, &TJournalWindow::FillDemand);
   connect(CopyWeekAction, &QAction::triggered, this, &TJournalWindow::CopyWeek);
   connect(PrintWeekAction, &QAction::triggered, this, &TJournalWindow::PrintWeek);
+  connect(AcceptShareAction, &QAction::triggered, this, &TJournalWindow::AcceptShare);
+  AcceptShareAction->setEnabled(false);
   UndoAction->setEnabled(false);
   resize(1180, 640);
   ShowDays();
@@ -255,6 +300,10 @@ void TJournalWindow::ShowDays() {
                      new QTableWidgetItem(paper ? QString::fromStdString(IntegerToText(paper->bought)) : QString()));
       days_->setItem(r, 2 + 2 * k,
                      new QTableWidgetItem(paper ? QString::fromStdString(IntegerToText(paper->returned)) : QString()));
+      days_->setItem(r, kFirstSoldOutColumn + k,
+                     new QTableWidgetItem(paper && paper->SoldOutTimed()
+                                              ? QString::fromStdString(ClockFromMinute(paper->soldOutAt))
+                                              : QString()));
     }
   }
   showing_ = false;
@@ -282,6 +331,10 @@ void TJournalWindow::CellEdited(int r, int column) {
     } else {
       row.date = *date;
     }
+  } else if (column >= kFirstSoldOutColumn) {
+    problem = SoldOutEdited(row.paper[static_cast<std::size_t>(column - kFirstSoldOutColumn)],
+                            PaperName(window_.InsightView().PaperNames(), column - kFirstSoldOutColumn),
+                            text.toStdString(), hours_);
   } else {
     const int k = (column - 1) / 2;
     const bool bought = (column - 1) % 2 == 0;
@@ -298,6 +351,10 @@ void TJournalWindow::CellEdited(int r, int column) {
       if (!paper && !bought) day.bought = *count;  // handed back on a day not yet stocked: bought at least that
       if (day.returned > day.bought)
         problem = w::MoreReturnedText(name);
+      else if (day.SoldOutTimed() && day.returned > 0)
+        problem = w::SoldOutWithReturnsText(name);  // the minute first, then the returns
+      else if (day.SoldOutTimed() && day.bought == 0)
+        problem = w::SoldOutNothingBoughtText(name);
       else
         paper = day;
     } else {
@@ -365,7 +422,7 @@ void TJournalWindow::Undo() {
 }
 
 bool TJournalWindow::Open(const QString& path) {
-  const TJournalParse parsed = ReadJournalFile(path.toStdString());
+  const TJournalParse parsed = ReadJournalFile(path.toStdString(), hours_);
   if (!parsed.Ok()) {
     showError_(parsed.error);
     return false;
@@ -402,7 +459,7 @@ bool TJournalWindow::SaveTo(const QString& path) {
 }
 
 bool TJournalWindow::Import(const QString& path) {
-  const TJournalParse parsed = ReadJournalFile(path.toStdString());
+  const TJournalParse parsed = ReadJournalFile(path.toStdString(), hours_);
   if (!parsed.Ok()) {
     showError_(parsed.error);
     return false;
@@ -465,6 +522,7 @@ void TJournalWindow::NameColumns() {
     headers << QString::fromStdString(PaperName(names, k)) + "\n" + Q(w::kBought)
             << QString::fromStdString(PaperName(names, k)) + "\n" + Q(w::kReturned);
   }
+  for (int k = 0; k < kPapers; ++k) headers << QString::fromStdString(PaperName(names, k)) + "\n" + Q(w::kSoldOutAt);
   days_->setHorizontalHeaderLabels(headers);
   QStringList weekHeaders = {Q(w::kWeekday)};
   for (int k = 0; k < kPapers; ++k) weekHeaders << QString::fromStdString(PaperName(names, k));
@@ -516,6 +574,10 @@ void TJournalWindow::Recompute() {
     record = TRunRecord{};
   }
   const TJournalReport report = JournalReportOf(journal_, filter, record);
+  share_ = report.share;
+  AcceptShareAction->setEnabled(share_.known &&
+                                window_.Form().Edit(FieldName(TFieldKind::Share))->text().toStdString() !=
+                                    IntegerToText(share_.percent));
   review_->setText(QString::fromStdString(w::ReviewText(report, names, separator)).trimmed());
 
   std::vector<TChartDay> chart;
@@ -527,6 +589,34 @@ void TJournalWindow::Recompute() {
     }
   }
   chart_->SetDays(std::move(chart), separator);
+}
+
+bool TJournalWindow::SetHours(const QString& text) {
+  TOpeningHours read = hours_;
+  const std::string typed = text.trimmed().toStdString();
+  std::string problem = ParseOpeningHours(typed, read).empty() ? std::string() : w::BadHoursText(typed);
+  if (problem.empty()) {
+    const std::string outside = SellOutOutsideHours(journal_, read);
+    if (!outside.empty()) problem = w::HoursExcludeDayText(OpeningHoursText(read), outside.substr(0, 10));
+  }
+  if (!problem.empty()) {
+    status_->setText(QString::fromStdString(problem));
+    hoursEdit_->setText(QString::fromStdString(OpeningHoursText(hours_)));
+    return false;
+  }
+  hoursEdit_->setText(QString::fromStdString(OpeningHoursText(read)));
+  if (read == hours_) return true;
+  hours_ = read;
+  JournalSettings().setValue(kHoursKey, QString::fromStdString(OpeningHoursText(hours_)));
+  status_->clear();
+  Recompute();
+  return true;
+}
+
+void TJournalWindow::AcceptShare() {
+  if (!share_.known) return;
+  window_.Form().Edit(FieldName(TFieldKind::Share))->setText(QString::fromStdString(IntegerToText(share_.percent)));
+  Recompute();
 }
 
 bool TJournalWindow::MayDiscard() {
