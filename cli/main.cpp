@@ -46,6 +46,7 @@
 #include "command/ErrorText.h"
 #include "command/FieldSet.h"
 #include "command/FieldTable.h"
+#include "command/JournalChain.h"
 #include "command/JournalFields.h"
 #include "engine/LongSearch.h"
 #include "command/ScenarioFile.h"
@@ -54,6 +55,7 @@
 #include "numeric/DecimalSeparator.h"
 #include "numeric/Exceptions.h"
 #include "numeric/NumberText.h"
+#include "words/JournalReason.h"
 
 namespace {
 
@@ -346,9 +348,10 @@ std::variant<TCliOptions, TCliExit> ParseArguments(int argc, char** argv) {
     if (!reason.empty()) return usage("--hours: " + reason);
   }
   if (options.arrivalsPath) {
-    std::string error;
-    const std::optional<std::string> text = ReadTextFile(*options.arrivalsPath, error);
-    const std::string reason = text ? ParseArrivals(*text, options.journalFilter.hours) : error;
+    TJournalProblem problem;
+    const std::optional<std::string> text = ReadTextFile(*options.arrivalsPath, problem);
+    const std::string reason =
+        text ? ParseArrivals(*text, options.journalFilter.hours) : JournalProblemText(problem, TLanguage::English);
     if (!reason.empty()) {
       Print(stderr, "gazety-cli: " + (text ? *options.arrivalsPath + ": " : std::string()) + reason);
       return TCliExit{2};
@@ -357,9 +360,12 @@ std::variant<TCliOptions, TCliExit> ParseArguments(int argc, char** argv) {
   if (!options.journalPath.empty()) {
     TJournalParse journal = ReadJournalFile(options.journalPath, options.journalFilter.hours);
     if (!journal.Ok()) {
-      Print(stderr, "gazety-cli: " + journal.error);
+      Print(stderr, "gazety-cli: " + JournalProblemText(journal.problem, TLanguage::English));
       return TCliExit{2};
     }
+    // A journal of a header alone fills nothing: said, and the run goes on.
+    if (journal.journal.rows.empty())
+      Print(stderr, "gazety-cli: " + HeaderOnlyText(options.journalPath, TLanguage::English));
     options.journal = std::move(journal.journal);
   }
   if (options.week && (options.journalFilter.weekday != 0 || options.insight.json || options.insight.explain ||
@@ -448,15 +454,22 @@ int Run(const TCliOptions& cli) {
   options.separator = cli.separator;
   options.stop = &g_stop;
   options.threads = cli.threads;
-  TRunRecord record;
-  options.record = &record;
   options.latestOnly = !cli.trace;  // without --trace only the final state is printed
 
+  // The journal's fields are in place among the assignments already.
+  const TJournalChainRun run =
+      RunJournalChain(fields, cli.journal ? &*cli.journal : nullptr, cli.journalFilter, options, false);
   int exitCode = 0;
-  TRunEnd end;
-  try {
-    end.outcome = CalculateCommand(fields, options);
-    switch (end.outcome) {
+  const TRunEnd end{run.outcome, run.failure};
+  if (run.failure) {
+    try {
+      std::rethrow_exception(run.failure);
+    } catch (const Exception& e) {
+      Print(stderr, ErrorBoxText(e.Message()));
+    }
+    exitCode = 1;
+  } else {
+    switch (run.outcome) {
       case TCommandOutcome::Completed: exitCode = 0; break;
       case TCommandOutcome::ShareRejected:
         Print(stderr, fields.MessageText());
@@ -464,18 +477,11 @@ int Run(const TCliOptions& cli) {
         break;
       case TCommandOutcome::Stopped: exitCode = 130; break;
     }
-  } catch (const Exception& e) {
-    end.failure = std::current_exception();
-    Print(stderr, ErrorBoxText(e.Message()));
-    exitCode = 1;
   }
   if (!cli.insight.json) PrintState(fields);
   TInsightRequest insight = cli.insight;
-  if (cli.journal) {
-    insight.journal = &*cli.journal;
-    insight.journalFilter = cli.journalFilter;
-  }
-  PrintInsight(stdout, fields, record, end, cli.separator, insight);
+  if (run.report) insight.journal = &*run.report;
+  PrintInsight(stdout, fields, run.record, end, cli.separator, insight);
   std::fflush(stdout);
   return exitCode;
 }

@@ -16,15 +16,15 @@
 namespace gazety {
 
 // A whole file of at most a little more than kJournalFileLimit bytes;
-// nothing and `error` ("FILE: reason") when it cannot be read.
-std::optional<std::string> ReadTextFile(const std::string& path, std::string& error);
+// nothing and `problem` when it cannot be read.
+std::optional<std::string> ReadTextFile(const std::string& path, TJournalProblem& problem);
 
 TJournalParse ReadJournalFile(const std::string& path, const TOpeningHours& hours = {});
 
-// Empty on success, else "FILE: reason".
-std::string SaveJournalFile(const std::string& path, const TSalesJournal& journal);
+// Reason None on success, else what failed (words/JournalReason says it).
+TJournalProblem SaveJournalFile(const std::string& path, const TSalesJournal& journal);
 
 // The same safe whole-file save for any text.
-std::string SaveTextFileSafely(const std::string& path, const std::string& text);
+TJournalProblem SaveTextFileSafely(const std::string& path, const std::string& text);
 
 }  // namespace gazety

@@ -92,7 +92,7 @@ TEST_F(JournalSellOutWindowTest, TheColumnRoundTripsAndBadMinutesArePutBack) {
   const std::string saved = dir.filePath("saved.csv").toStdString();
   ASSERT_TRUE(journal->SaveTo(QString::fromStdString(saved)));
   const TJournalParse back = ReadJournalFile(saved);
-  ASSERT_TRUE(back.Ok()) << back.error;
+  ASSERT_TRUE(back.Ok());
   EXPECT_EQ(back.journal, journal->Journal());
   ASSERT_TRUE(journal->Open(QString::fromStdString(saved)));
   EXPECT_EQ(journal->Days()->item(0, soldOut2)->text().toStdString(), "09:05");

@@ -14,9 +14,14 @@
 #include "journal/JournalDemand.h"
 #include "journal/SellOutHour.h"
 #include "journal/SwitchingShare.h"
+#include "words/JournalReason.h"
 
 namespace gazety {
 namespace {
+
+std::string Said(const TJournalParse& parsed) {
+  return parsed.Ok() ? std::string() : JournalProblemText(parsed.problem, TLanguage::English);
+}
 
 constexpr std::string_view kTimedHead =
     "date,bought1,returned1,soldout1,bought2,returned2,soldout2,bought3,returned3,soldout3\n";
@@ -87,7 +92,7 @@ TEST(SellOutHour, JournalColumnsReadAndWrittenOnlyWhenUsed) {
       "2026-12-15;20;0;11:40;15;2;;;;\r\n"
       "2026-12-14;18;0;;15;0;\"18:59:00\";7;1;\r\n";
   const TJournalParse parsed = ParseJournalText(text, "j.csv");
-  ASSERT_TRUE(parsed.Ok()) << parsed.error;
+  ASSERT_TRUE(parsed.Ok()) << Said(parsed);
   ASSERT_EQ(parsed.journal.rows.size(), 2u);
   EXPECT_EQ(parsed.journal.rows[1].paper[0]->soldOutAt, 700);
   EXPECT_EQ(parsed.journal.rows[0].paper[0]->soldOutAt, kNoSellOutTime);
@@ -100,7 +105,7 @@ TEST(SellOutHour, JournalColumnsReadAndWrittenOnlyWhenUsed) {
 
   // The columns present but empty: saved as a journal without them.
   const TJournalParse untimed = ParseJournalText(std::string(kTimedHead) + "2026-12-14,18,0,,15,2,,,,\n", "j.csv");
-  ASSERT_TRUE(untimed.Ok()) << untimed.error;
+  ASSERT_TRUE(untimed.Ok()) << Said(untimed);
   EXPECT_EQ(WriteJournalText(untimed.journal),
             "date,bought1,returned1,bought2,returned2,bought3,returned3\n2026-12-14,18,0,15,2,,\n");
 }
@@ -118,12 +123,12 @@ TEST(SellOutHour, BadSellOutMinutesNameLineAndReason) {
            TCase{"2026-12-02,,,,,,,0,0,09:15", "j.csv:3: soldout3 09:15 on a day with nothing bought"},
            TCase{"2026-12-02,5,0,06:59,,,,,,", "j.csv:3: soldout1 06:59 is outside the opening hours 07:00-19:00"},
            TCase{"2026-12-02,5,0,19:01,,,,,,", "j.csv:3: soldout1 19:01 is outside the opening hours 07:00-19:00"},
-           TCase{"2026-12-02,,,10:00,,,,,,", "j.csv:3: soldout1 is given but bought1 and returned1 are empty"},
+           TCase{"2026-12-02,,,10:00,,,,,,", "j.csv:3: soldout1 is given but bought1 is empty"},
            TCase{"2026-12-02,5,0,,,", "j.csv:3: 6 cells, expected 10"},
        }) {
     const TJournalParse parsed =
         ParseJournalText(std::string(kTimedHead) + "2026-12-01,5,1,,5,1,,5,1,\n" + c.row + "\n", "j.csv");
-    EXPECT_EQ(parsed.error, c.error) << c.row;
+    EXPECT_EQ(Said(parsed), c.error) << c.row;
     EXPECT_TRUE(parsed.journal.rows.empty());
   }
   // Other hours move the bounds.
@@ -132,8 +137,7 @@ TEST(SellOutHour, BadSellOutMinutesNameLineAndReason) {
   const std::string early = std::string(kTimedHead) + "2026-12-02,5,0,06:30,,,,,,\n";
   EXPECT_TRUE(ParseJournalText(early, "j.csv", hours).Ok());
   const TJournalParse read = ParseJournalText(early, "j.csv", hours);
-  EXPECT_EQ(SellOutOutsideHours(read.journal, TOpeningHours{}),
-            "2026-12-02: soldout1 06:30 is outside the opening hours 07:00-19:00");
+  EXPECT_EQ(SellOutOutsideHours(read.journal, TOpeningHours{}), "2026-12-02");
   EXPECT_EQ(SellOutOutsideHours(read.journal, hours), "");
 }
 
