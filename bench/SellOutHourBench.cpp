@@ -25,7 +25,7 @@
 // Last: the time to read a 3,650-day journal with minutes and fill the
 // demand fields.
 //
-//   gazety_sellout_bench [--tables=N] [--days=N]
+//   gazety_sellout_bench [--tables=N] [--days=N] [--no-switching]
 // Exit 1 when the plan with minutes falls short by more than half of the
 // plan without them or by more than 2 points beyond full information, or
 // the read takes 50 ms or more.
@@ -33,7 +33,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <string>
 #include <string_view>
@@ -210,13 +209,12 @@ struct TTally {
   double shareError = 0, shareWidth = 0;
 };
 
-void Run(int tables, int days, std::uint32_t seed, TTally& t) {
+void Run(int tables, int days, bool switching, std::uint32_t seed, TTally& t) {
   std::mt19937 random(seed);
   TOpeningHours hours;
   hours.arrivals = kProfile;
   while (t.tables < tables) {
-    int sharePercent = static_cast<int>(random() % 61);
-    if (std::getenv("GAZETY_BENCH_NO_SWITCH") != nullptr) sharePercent = 0;
+    const int sharePercent = switching ? static_cast<int>(random() % 61) : 0;
     const TScenario truth = RandomTable(random, sharePercent);
     const TPreparedScenario truthPrepared = PrepareDemand(truth);
     const TPlanResult best = BestPlan(truthPrepared);
@@ -230,23 +228,6 @@ void Run(int tables, int days, std::uint32_t seed, TTally& t) {
     // The seller's slu4ij is the true share; then the journal's own estimate.
     const TExtended trueShare = static_cast<TExtended>(truth.share);
     t.withMinutes += shortfall(WithDemand(truth, DemandFromJournal(simulated.journal, {0, 0, hours, trueShare})));
-    if (std::getenv("GAZETY_BENCH_MEANS") != nullptr) {
-      const TJournalDemand a = DemandFromJournal(simulated.journal, {0, 0, hours, trueShare});
-      const TJournalDemand b = DemandFromJournal(simulated.journal, {0, 0, hours});
-      const TJournalDemand c = DemandFromJournal(WithoutMinutes(simulated.journal), {});
-      for (int k = 0; k < kPapers; ++k) {
-        const auto mean = [&](const TJournalDemand& d) {
-          double m = 0;
-          for (const TDemandPoint& p : d.paper[static_cast<std::size_t>(k)].estimate.points)
-            m += ToDouble(p.mass) * p.value;
-          return m;
-        };
-        double own = 0;
-        for (std::int32_t v : simulated.own[static_cast<std::size_t>(k)]) own += v;
-        std::printf("share %.2f paper %d: own %.1f cleaned %.1f minutes %.1f censored %.1f\n", ToDouble(trueShare),
-                    k + 1, own / days, mean(a), mean(b), mean(c));
-      }
-    }
     const TSwitchingShare share = SwitchingShareOf(simulated.journal, {0, 0, hours});
     TScenario guessed = truth;
     if (share.known) guessed.share = static_cast<float>(share.share);
@@ -265,9 +246,6 @@ void Run(int tables, int days, std::uint32_t seed, TTally& t) {
       t.shareCovered += share.low <= s && s <= share.high ? 1 : 0;
       t.shareError += ToDouble(share.share) - s;
       t.shareWidth += share.high - share.low;
-      if (std::getenv("GAZETY_BENCH_SHARES") != nullptr)
-        std::printf("share %.0f: %d (%.0f..%.0f) from %d days\n", 100 * s, share.percent, 100 * share.low,
-                    100 * share.high, share.days);
     }
     ++t.tables;
   }
@@ -277,15 +255,18 @@ void Run(int tables, int days, std::uint32_t seed, TTally& t) {
 
 int main(int argc, char** argv) {
   int tables = 200, days = 365;
+  bool switching = true;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
+    if (arg == "--no-switching") switching = false;
     if (arg.substr(0, 9) == "--tables=") tables = std::max(1, std::stoi(std::string(arg.substr(9))));
     if (arg.substr(0, 7) == "--days=") days = std::max(10, std::stoi(std::string(arg.substr(7))));
   }
   TTally t;
-  Run(tables, days, 2038u, t);
+  Run(tables, days, switching, 2038u, t);
   const double n = t.tables;
-  std::printf("%d random true tables x %d days, buyers by a known profile, switching share 0..60 %%\n", tables, days);
+  std::printf("%d random true tables x %d days, buyers by a known profile, switching share %s\n", tables, days,
+              switching ? "0..60 %" : "0");
   std::printf("paper 1 sold out on %.0f %% of days, before 15:00 on %.0f %%\n", 100 * t.sellOutDays / (n * days),
               100 * t.earlySellOuts / (n * days));
   std::printf("mean shortfall from the best expected profit (percent):\n");
