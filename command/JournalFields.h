@@ -39,6 +39,11 @@ void FillDemandFields(TFieldSet& fields, const TJournalDemand& demand);
 // text is not a percentage from 0 to 100.
 TExtended SwitchingShareOfText(std::string_view text, std::string_view separator);
 
+// On fields in memory only (a plan worked out beside the seller's fields):
+// a paper not stocked on the weekday gets prices at which no copy pays, so
+// its plan is 0 whatever buyers switching from a sold-out paper would take.
+void KeepNotStockedOut(TFieldSet& fields, const TJournalDemand& demand);
+
 // `weeks` as in TJournalFilter (0: every week). Only the input texts of
 // `fields` are read (slu4ij also for the switchers taken out of the
 // journal's demand); options.record is ignored.
