@@ -18,6 +18,7 @@ struct TSample {
   std::int32_t sold = 0;
   bool soldOut = false;            // then `sold` is "at least"
   std::int64_t unservedTwice = 0;  // 2 x the sum of U_i / 2
+  friend auto operator<=>(const TSample&, const TSample&) = default;
 };
 
 // Days whose counts would make the likelihood's sums too long are left out.
@@ -207,6 +208,17 @@ TSwitchingShare SwitchingShareOf(const TSalesJournal& journal, const TJournalFil
   });
   if (static_cast<int>(samples.size()) < kShareMinDays) return result;
 
+  // Days alike (the same paper, sales and unserved buyers) counted once
+  // with their number: a long journal repeats them often.
+  std::vector<std::pair<TSample, int>> distinct;
+  {
+    std::vector<TSample> sorted = samples;
+    std::sort(sorted.begin(), sorted.end());
+    for (const TSample& s : sorted) {
+      if (distinct.empty() || distinct.back().first != s) distinct.emplace_back(s, 0);
+      ++distinct.back().second;
+    }
+  }
   // The likelihood at whole percentages, each found once when first asked.
   std::array<std::optional<TScaledProduct>, 101> likelihood{};
   const auto at = [&](int percent) -> const TScaledProduct& {
@@ -214,8 +226,10 @@ TSwitchingShare SwitchingShareOf(const TSalesJournal& journal, const TJournalFil
     if (!cached) {
       cached = TScaledProduct{};
       const TExtended share = static_cast<TExtended>(percent) * kHundredth;
-      for (const TSample& s : samples)
-        cached->Multiply(DayLikelihood(s, own[static_cast<std::size_t>(s.paper)], share, buffer));
+      for (const auto& [s, count] : distinct) {
+        const TExtended day = DayLikelihood(s, own[static_cast<std::size_t>(s.paper)], share, buffer);
+        for (int n = 0; n < count; ++n) cached->Multiply(day);
+      }
     }
     return *cached;
   };
