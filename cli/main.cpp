@@ -51,6 +51,7 @@
 #include "engine/LongSearch.h"
 #include "command/ScenarioFile.h"
 #include "journal/JournalFile.h"
+#include "journal/SwitchingShare.h"
 #include "numeric/DecimalSeparator.h"
 #include "numeric/Exceptions.h"
 #include "numeric/NumberText.h"
@@ -104,7 +105,8 @@ void Print(std::FILE* stream, const std::string& line) {
 const char* const kUsage =
     "usage: gazety-cli [--separator=C] [--trace] [--threads=N] [--scenario=FILE]...\n"
     "                  [--print-fields] [--explain] [--json] [--tolerance=X]\n"
-    "                  [NAME=TEXT]... [--journal=FILE [--weekday=D] [--weeks=N] [--week]]\n"
+    "                  [NAME=TEXT]... [--journal=FILE [--weekday=D] [--weeks=N] [--week]\n"
+    "                  [--hours=HH:MM-HH:MM] [--arrivals=FILE] [--journal-share]]\n"
     "\n"
     "Runs the Calculate command once on the window's fields and prints the\n"
     "progress bar and the result fields afterwards.\n"
@@ -131,6 +133,14 @@ const char* const kUsage =
     "  --weekday=D    only the journal's days of weekday D (1 Monday .. 7 Sunday)\n"
     "  --weeks=N      only the journal's last N weeks\n"
     "  --week         print the plan of each weekday from the journal, run nothing\n"
+    "  --hours=HH:MM-HH:MM\n"
+    "                 the opening hours the journal's sell-out minutes lie in\n"
+    "                 (default 07:00-19:00)\n"
+    "  --arrivals=FILE\n"
+    "                 the share of a day's buyers in each opening hour, one\n"
+    "                 whole-number weight per hour (default: an even day)\n"
+    "  --journal-share\n"
+    "                 fill slu4ij with the switching share the journal shows\n"
     "\n"
     "Exit: 0 done, 1 message or error (on stderr), 2 usage, 130 interrupted.\n";
 
@@ -236,9 +246,12 @@ struct TCliOptions {
   // The sales journal, its filter and where its fields go among the
   // assignments.
   std::optional<TSalesJournal> journal;
+  std::string journalPath;
   TJournalFilter journalFilter;
   std::size_t journalAt = 0;
   bool week = false;
+  bool journalShare = false;
+  std::optional<std::string> hoursText, arrivalsPath;
 };
 
 // How reading the command line ended when there is nothing to run: the exit
@@ -275,18 +288,18 @@ std::variant<TCliOptions, TCliExit> ParseArguments(int argc, char** argv) {
         options.assignments.push_back({std::move(assignment.name), std::move(assignment.text), scenario.separator});
       }
     } else if (arg.substr(0, 10) == "--journal=") {
+      // Read once the opening hours are known, below.
       if (arg.size() == 10) return usage("--journal takes a file name");
-      if (options.journal) return usage("--journal given twice");
-      TJournalParse journal = ReadJournalFile(std::string(arg.substr(10)));
-      if (!journal.Ok()) {
-        Print(stderr, "gazety-cli: " + JournalProblemText(journal.problem, TLanguage::English));
-        return TCliExit{2};
-      }
-      // A journal of a header alone fills nothing: said, and the run goes on.
-      if (journal.journal.rows.empty())
-        Print(stderr, "gazety-cli: " + HeaderOnlyText(std::string(arg.substr(10)), TLanguage::English));
-      options.journal = std::move(journal.journal);
+      if (!options.journalPath.empty()) return usage("--journal given twice");
+      options.journalPath = std::string(arg.substr(10));
       options.journalAt = options.assignments.size();
+    } else if (arg.substr(0, 8) == "--hours=") {
+      options.hoursText = std::string(arg.substr(8));
+    } else if (arg.substr(0, 11) == "--arrivals=") {
+      if (arg.size() == 11) return usage("--arrivals takes a file name");
+      options.arrivalsPath = std::string(arg.substr(11));
+    } else if (arg == "--journal-share") {
+      options.journalShare = true;
     } else if (arg.substr(0, 10) == "--weekday=") {
       unsigned weekday = 0;
       if (!ParseThreads(arg.substr(10), weekday) || weekday < 1 || weekday > 7) {
@@ -323,8 +336,37 @@ std::variant<TCliOptions, TCliExit> ParseArguments(int argc, char** argv) {
   }
   if (!separatorGiven) options.separator = EnvironmentDecimalSeparator();
   if (options.trace && options.insight.json) return usage("--trace and --json do not go together");
-  if (!options.journal && (options.week || options.journalFilter.weekday != 0 || options.journalFilter.weeks != 0)) {
+  if (options.journalPath.empty() &&
+      (options.week || options.journalFilter.weekday != 0 || options.journalFilter.weeks != 0)) {
     return usage("--week, --weekday and --weeks need --journal");
+  }
+  if (options.journalPath.empty() && (options.hoursText || options.arrivalsPath || options.journalShare)) {
+    return usage("--hours, --arrivals and --journal-share need --journal");
+  }
+  if (options.hoursText) {
+    const std::string reason = ParseOpeningHours(*options.hoursText, options.journalFilter.hours);
+    if (!reason.empty()) return usage("--hours: " + reason);
+  }
+  if (options.arrivalsPath) {
+    TJournalProblem problem;
+    const std::optional<std::string> text = ReadTextFile(*options.arrivalsPath, problem);
+    const std::string reason =
+        text ? ParseArrivals(*text, options.journalFilter.hours) : JournalProblemText(problem, TLanguage::English);
+    if (!reason.empty()) {
+      Print(stderr, "gazety-cli: " + (text ? *options.arrivalsPath + ": " : std::string()) + reason);
+      return TCliExit{2};
+    }
+  }
+  if (!options.journalPath.empty()) {
+    TJournalParse journal = ReadJournalFile(options.journalPath, options.journalFilter.hours);
+    if (!journal.Ok()) {
+      Print(stderr, "gazety-cli: " + JournalProblemText(journal.problem, TLanguage::English));
+      return TCliExit{2};
+    }
+    // A journal of a header alone fills nothing: said, and the run goes on.
+    if (journal.journal.rows.empty())
+      Print(stderr, "gazety-cli: " + HeaderOnlyText(options.journalPath, TLanguage::English));
+    options.journal = std::move(journal.journal);
   }
   if (options.week && (options.journalFilter.weekday != 0 || options.insight.json || options.insight.explain ||
                        options.trace || options.printFields)) {
@@ -334,6 +376,26 @@ std::variant<TCliOptions, TCliExit> ParseArguments(int argc, char** argv) {
     // The journal's fields in its place, with the filter as finally given.
     // Whole numbers only: no separator to read them under.
     std::vector<TCliOptions::TAssignment> filled;
+    if (options.journalShare) {
+      const TSwitchingShare share = SwitchingShareOf(*options.journal, options.journalFilter);
+      if (share.known) {
+        filled.push_back({std::string(FieldName(TFieldKind::Share)), IntegerToText(share.percent), ""});
+      } else {
+        Print(stderr, "gazety-cli: --journal-share: " + SwitchingShareUnknownText(share) + "; slu4ij left as it is");
+      }
+    }
+    // The share in force once every assignment applies takes the switchers
+    // out of the journal's demand.
+    std::string shareText(FindField(FieldName(TFieldKind::Share))->defaultText);
+    for (std::size_t i = 0; i <= options.assignments.size(); ++i) {
+      if (i == options.journalAt && !filled.empty()) shareText = filled.front().text;
+      if (i == options.assignments.size()) break;
+      const auto& [name, text, written] = options.assignments[i];
+      if (name == FieldName(TFieldKind::Share)) {
+        shareText = ReadUnderSeparator(name, text, written, options.separator);
+      }
+    }
+    options.journalFilter.switchingShare = SwitchingShareOfText(shareText, options.separator);
     for (const auto& [name, text] : DemandFieldTexts(DemandFromJournal(*options.journal, options.journalFilter))) {
       filled.push_back({name, text, ""});
     }
@@ -362,7 +424,7 @@ int PrintWeek(const TMemoryFieldSet& fields, const TCliOptions& cli) {
   TCommandOptions options;
   options.separator = cli.separator;
   options.threads = cli.threads;
-  const auto week = WeekPlans(fields, *cli.journal, cli.journalFilter.weeks, options);
+  const auto week = WeekPlans(fields, *cli.journal, cli.journalFilter.weeks, options, cli.journalFilter.hours);
   const std::string text = WeekText(week, cli.journalFilter.weeks);
   std::fwrite(text.data(), 1, text.size(), stdout);
   const bool failed = std::any_of(week.begin(), week.end(), [](const TWeekdayPlan& day) { return !day.error.empty(); });

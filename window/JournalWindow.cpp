@@ -21,6 +21,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableWidget>
@@ -30,6 +31,7 @@
 #include "command/FieldTable.h"
 #include "command/JournalChain.h"
 #include "command/JournalFields.h"
+#include "journal/JournalCsv.h"
 #include "journal/JournalFile.h"
 #include "numeric/NumberText.h"
 #include "window/ErrorBox.h"
@@ -49,7 +51,12 @@ namespace w = journal_words;
 
 QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
 
-constexpr int kColumns = 1 + 2 * kPapers;
+// The date, bought and returned per paper, then each paper's sell-out minute.
+constexpr int kColumns = 1 + 3 * kPapers;
+constexpr int kFirstSoldOutColumn = 1 + 2 * kPapers;
+
+QSettings JournalSettings() { return QSettings(QStringLiteral("gazety"), QStringLiteral("gazety")); }
+constexpr const char* kHoursKey = "journal/hours";
 
 // A count cell: digits only, at most nine; empty reads as nothing.
 std::optional<std::int32_t> CountOf(const QString& text) {
@@ -61,6 +68,25 @@ std::optional<std::int32_t> CountOf(const QString& text) {
     value = value * 10 + (c.unicode() - '0');
   }
   return value;
+}
+
+// A sell-out minute typed for a paper's day: empty clears it. Empty when
+// taken, else the reason.
+std::string SoldOutEdited(std::optional<TPaperDay>& paper, const std::string& name, const std::string& text,
+                          const TOpeningHours& hours) {
+  if (text.empty()) {
+    if (paper) paper->soldOutAt = kNoSellOutTime;
+    return "";
+  }
+  const std::optional<TDayMinute> minute = MinuteFromClock(text);
+  if (!minute) return w::BadTimeText(name + ", " + std::string(w::kSoldOutAt), text);
+  if (!paper || paper->bought == 0) return w::SoldOutNothingBoughtText(name);
+  if (paper->open || paper->returned > 0) return w::SoldOutWithReturnsText(name);
+  if (!WithinHours(hours, *minute)) {
+    return w::SoldOutOutsideHoursText(name, ClockFromMinute(*minute), OpeningHoursText(hours));
+  }
+  paper->soldOutAt = *minute;
+  return "";
 }
 
 }  // namespace
@@ -80,6 +106,7 @@ TJournalWindow::TJournalWindow(TMainWindow& window)
       CopyWeekAction(
           AddAction("JournalCopyWeekAction", w::kCopyWeek, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)})),
       PrintWeekAction(AddAction("JournalPrintWeekAction", w::kPrintWeek, {})),
+      AcceptShareAction(AddAction("JournalAcceptShareAction", w::kAcceptShare, {})),
       window_(window),
       days_(new QTableWidget(0, kColumns, this)),
       weekTable_(new QTableWidget(7, 2 + kPapers, this)),
@@ -87,6 +114,7 @@ TJournalWindow::TJournalWindow(TMainWindow& window)
       weeks_(new QSpinBox(this)),
       review_(new QLabel(this)),
       status_(new QLabel(this)),
+      hoursEdit_(new QLineEdit(this)),
       chart_(new TJournalChart(this)),
       today_([] { return QDate::currentDate(); }),
       chooseFile_([this](bool save, const QString& title) {
@@ -158,6 +186,21 @@ TJournalWindow::TJournalWindow(TMainWindow& window)
   fill->setToolButtonStyle(Qt::ToolButtonTextOnly);
   fill->addAction(FillAction);
   filter->addWidget(fill);
+  // The opening hours the sell-out minutes lie in, kept with the settings.
+  hoursEdit_->setObjectName("JournalHours");
+  if (std::string kept = JournalSettings().value(kHoursKey).toString().toStdString(); !kept.empty()) {
+    TOpeningHours read;
+    if (ParseOpeningHours(kept, read).empty()) hours_ = read;
+  }
+  hoursEdit_->setText(QString::fromStdString(OpeningHoursText(hours_)));
+  hoursEdit_->setMaximumWidth(hoursEdit_->fontMetrics().horizontalAdvance("00:00-00:00") + 16);
+  connect(hoursEdit_, &QLineEdit::editingFinished, this, [this] { SetHours(hoursEdit_->text()); });
+  filter->addWidget(new QLabel(Q(w::kHours), this));
+  filter->addWidget(hoursEdit_);
+  auto* share = new QToolBar(this);
+  share->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  share->addAction(AcceptShareAction);
+  filter->addWidget(share);
   filter->addStretch();
 
   auto* right = new QWidget(this);
@@ -213,6 +256,8 @@ TJournalWindow::TJournalWindow(TMainWindow& window)
   connect(FillAction, &QAction::triggered, this, &TJournalWindow::FillDemand);
   connect(CopyWeekAction, &QAction::triggered, this, &TJournalWindow::CopyWeek);
   connect(PrintWeekAction, &QAction::triggered, this, &TJournalWindow::PrintWeek);
+  connect(AcceptShareAction, &QAction::triggered, this, &TJournalWindow::AcceptShare);
+  AcceptShareAction->setEnabled(false);
   UndoAction->setEnabled(false);
   resize(1180, 640);
   ShowDays();
@@ -228,7 +273,10 @@ QAction* TJournalWindow::AddAction(const char* objectName, std::string_view text
   return action;
 }
 
-TJournalFilter TJournalWindow::Filter() const { return {weekday_->currentIndex(), weeks_->value()}; }
+TJournalFilter TJournalWindow::Filter() const {
+  const std::string share = window_.Form().Edit(FieldName(TFieldKind::Share))->text().toStdString();
+  return {weekday_->currentIndex(), weeks_->value(), hours_, SwitchingShareOfText(share, window_.DecimalSeparator())};
+}
 
 void TJournalWindow::Commit(TSalesJournal changed) {
   std::sort(changed.rows.begin(), changed.rows.end(),
@@ -255,6 +303,10 @@ void TJournalWindow::ShowDays() {
                      new QTableWidgetItem(paper ? QString::fromStdString(IntegerToText(paper->bought)) : QString()));
       days_->setItem(r, 2 + 2 * k,
                      new QTableWidgetItem(paper ? QString::fromStdString(IntegerToText(paper->returned)) : QString()));
+      days_->setItem(r, kFirstSoldOutColumn + k,
+                     new QTableWidgetItem(paper && paper->SoldOutTimed()
+                                              ? QString::fromStdString(ClockFromMinute(paper->soldOutAt))
+                                              : QString()));
     }
   }
   showing_ = false;
@@ -282,6 +334,10 @@ void TJournalWindow::CellEdited(int r, int column) {
     } else {
       row.date = *date;
     }
+  } else if (column >= kFirstSoldOutColumn) {
+    problem = SoldOutEdited(row.paper[static_cast<std::size_t>(column - kFirstSoldOutColumn)],
+                            PaperName(window_.InsightView().PaperNames(), column - kFirstSoldOutColumn),
+                            text.toStdString(), hours_);
   } else {
     const int k = (column - 1) / 2;
     const bool bought = (column - 1) % 2 == 0;
@@ -298,6 +354,10 @@ void TJournalWindow::CellEdited(int r, int column) {
       if (!paper && !bought) day.bought = *count;  // handed back on a day not yet stocked: bought at least that
       if (day.returned > day.bought)
         problem = w::MoreReturnedText(name);
+      else if (day.SoldOutTimed() && day.returned > 0)
+        problem = w::SoldOutWithReturnsText(name);  // the minute first, then the returns
+      else if (day.SoldOutTimed() && day.bought == 0)
+        problem = w::SoldOutNothingBoughtText(name);
       else
         paper = day;
     } else {
@@ -365,7 +425,7 @@ void TJournalWindow::Undo() {
 }
 
 bool TJournalWindow::Open(const QString& path) {
-  const TJournalParse parsed = ReadJournalFile(path.toStdString());
+  const TJournalParse parsed = ReadJournalFile(path.toStdString(), hours_);
   if (!parsed.Ok()) {
     showError_(JournalProblemText(parsed.problem, TLanguage::Russian));
     return false;
@@ -402,7 +462,7 @@ bool TJournalWindow::SaveTo(const QString& path) {
 }
 
 bool TJournalWindow::Import(const QString& path) {
-  const TJournalParse parsed = ReadJournalFile(path.toStdString());
+  const TJournalParse parsed = ReadJournalFile(path.toStdString(), hours_);
   if (!parsed.Ok()) {
     showError_(JournalProblemText(parsed.problem, TLanguage::Russian));
     return false;
@@ -465,6 +525,7 @@ void TJournalWindow::NameColumns() {
     headers << QString::fromStdString(PaperName(names, k)) + "\n" + Q(w::kBought)
             << QString::fromStdString(PaperName(names, k)) + "\n" + Q(w::kReturned);
   }
+  for (int k = 0; k < kPapers; ++k) headers << QString::fromStdString(PaperName(names, k)) + "\n" + Q(w::kSoldOutAt);
   days_->setHorizontalHeaderLabels(headers);
   QStringList weekHeaders = {Q(w::kWeekday)};
   for (int k = 0; k < kPapers; ++k) weekHeaders << QString::fromStdString(PaperName(names, k));
@@ -482,7 +543,7 @@ void TJournalWindow::Recompute() {
   options.separator = separator;
   options.threads = 1;
   const TJournalFilter filter = Filter();
-  week_ = WeekPlans(fields, journal_, filter.weeks, options);
+  week_ = WeekPlans(fields, journal_, filter.weeks, options, hours_);
 
   const std::vector<std::string> names = window_.InsightView().PaperNames();
   for (int d = 0; d < 7; ++d) {
@@ -510,17 +571,49 @@ void TJournalWindow::Recompute() {
   const TJournalChainRun run = RunJournalChain(planned, &journal_, filter, options);
   const TRunRecord& record = run.record;
   const TJournalReport& report = *run.report;
+  share_ = report.share;
+  AcceptShareAction->setEnabled(share_.known &&
+                                window_.Form().Edit(FieldName(TFieldKind::Share))->text().toStdString() !=
+                                    IntegerToText(share_.percent));
   review_->setText(QString::fromStdString(w::ReviewText(report, names, separator)).trimmed());
 
   std::vector<TChartDay> chart;
   if (record.scenario) {
     for (const TDayProfit& day :
-         DaysAgainstPlan(FilterRows(journal_, {0, filter.weeks}), record.scenario->price).days) {
+         DaysAgainstPlan(FilterRows(journal_, {0, filter.weeks, filter.hours}), record.scenario->price).days) {
       const TWeekdayPlan& plan = week_[static_cast<std::size_t>(WeekdayOf(day.date) - 1)];
       chart.push_back({IsoFromDay(day.date), day.profit, plan.plan.has_value(), plan.plan ? plan.plan->total : 0.0f});
     }
   }
   chart_->SetDays(std::move(chart), separator);
+}
+
+bool TJournalWindow::SetHours(const QString& text) {
+  TOpeningHours read = hours_;
+  const std::string typed = text.trimmed().toStdString();
+  std::string problem = ParseOpeningHours(typed, read).empty() ? std::string() : w::BadHoursText(typed);
+  if (problem.empty()) {
+    const std::string outside = SellOutOutsideHours(journal_, read);
+    if (!outside.empty()) problem = w::HoursExcludeDayText(OpeningHoursText(read), outside.substr(0, 10));
+  }
+  if (!problem.empty()) {
+    status_->setText(QString::fromStdString(problem));
+    hoursEdit_->setText(QString::fromStdString(OpeningHoursText(hours_)));
+    return false;
+  }
+  hoursEdit_->setText(QString::fromStdString(OpeningHoursText(read)));
+  if (read == hours_) return true;
+  hours_ = read;
+  JournalSettings().setValue(kHoursKey, QString::fromStdString(OpeningHoursText(hours_)));
+  status_->clear();
+  Recompute();
+  return true;
+}
+
+void TJournalWindow::AcceptShare() {
+  if (!share_.known) return;
+  window_.Form().Edit(FieldName(TFieldKind::Share))->setText(QString::fromStdString(IntegerToText(share_.percent)));
+  Recompute();
 }
 
 bool TJournalWindow::MayDiscard() {
