@@ -66,6 +66,15 @@ class JournalWindowTest : public test_support::TFormFixture {
     std::ofstream(path, std::ios::binary) << text;
     return path;
   }
+  // Four weeks: paper 1 sells 10 with 2 back, 14 of 14 on Saturdays.
+  std::string FourWeeks() {
+    std::string text = "date;bought1;returned1;bought2;returned2;bought3;returned3\n";
+    for (int d = 0; d < 28; ++d) {
+      const QDate date = QDate(2026, 11, 16).addDays(d);
+      text += date.toString(Qt::ISODate).toStdString() + (date.dayOfWeek() == 6 ? ";14;0" : ";12;2") + ";6;1;;\n";
+    }
+    return Write("days.csv", text);
+  }
   QTemporaryDir dir;
 };
 
@@ -116,39 +125,113 @@ TEST_F(JournalWindowTest, TodayWithThePlanThenTheEveningsReturnsDeleteAndUndo) {
   EXPECT_EQ(journal->Journal().rows.size(), 2u);
   EXPECT_TRUE(errors.empty());
 
-  // Closing the journal keeps its days; closing the main window with
-  // unsaved days asks, and "stay" keeps both open.
+  // Closing the journal with unsaved days asks, and so does closing the
+  // main window: "stay" keeps both open with the days.
+  int asked = 0;
+  int answer = QMessageBox::Cancel;
+  journal->SetAskFunction([&] {
+    ++asked;
+    return answer;
+  });
+  QTest::keyClick(journal, Qt::Key_Escape);
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(journal->isVisible());
+  EXPECT_FALSE(form->close());
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(journal->Journal().rows.size(), 2u);
+  // "Discard" goes back to the file (here none: no days), and Undo brings
+  // the days back.
+  answer = QMessageBox::Discard;
   QTest::keyClick(journal, Qt::Key_Escape);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !journal->isVisible(); }, test_support::kWaitMs));
-  int asked = 0;
-  journal->SetAskFunction([&] {
-    ++asked;
-    return static_cast<int>(QMessageBox::Cancel);
-  });
-  EXPECT_FALSE(form->close());
-  EXPECT_EQ(asked, 1);
-  EXPECT_TRUE(form->isVisible());
-  QTest::keyClick(form.get(), Qt::Key_J, Qt::ControlModifier);
+  EXPECT_EQ(asked, 3);
+  EXPECT_TRUE(journal->Journal().rows.empty());
+  form->Actions->JournalAction->trigger();
   EXPECT_EQ(form->Actions->Journal(), journal);
+  EXPECT_TRUE(journal->isVisible());
+  EXPECT_TRUE(journal->UndoAction->isEnabled());
+  journal->UndoAction->trigger();
   EXPECT_EQ(journal->Journal().rows.size(), 2u);
+  EXPECT_TRUE(form->close());
+  EXPECT_EQ(asked, 4);
+}
+
+// «Открыть журнал…» over unsaved days asks first, as the scenario documents
+// do: staying, or a file that cannot be read, leaves the days and their
+// undo; saving writes them before the other journal opens.
+TEST_F(JournalWindowTest, OpeningAnotherJournalAsksFirst) {
+  TJournalWindow* journal = OpenWithKey();
+  ASSERT_NE(journal, nullptr);
+  const char* head = "date,bought1,returned1,bought2,returned2,bought3,returned3\n";
+  const std::string first = Write("first.csv", std::string(head) + "2026-12-01,10,2,,,,\n");
+  const std::string second = Write("second.csv", std::string(head) + "2026-12-02,7,1,,,,\n");
+  const std::string bad = Write("bad.csv", std::string(head) + "2026-12-03,5,6,,,,\n");
+  ASSERT_TRUE(journal->Open(QString::fromStdString(first)));
+  journal->Days()->setCurrentCell(0, 2);
+  Type(journal, "4");
+  ASSERT_TRUE(journal->Modified());
+  ASSERT_TRUE(journal->UndoAction->isEnabled());
+  const TSalesJournal edited = journal->Journal();
+
+  int asked = 0, dialogs = 0;
+  int answer = QMessageBox::Cancel;
+  std::string chosen = second;
   journal->SetAskFunction([&] {
     ++asked;
-    return static_cast<int>(QMessageBox::Discard);
+    return answer;
   });
-  EXPECT_TRUE(form->close());
+  journal->SetFileFunction([&](bool save, const QString&) {
+    ++dialogs;
+    EXPECT_FALSE(save);
+    return QString::fromStdString(chosen);
+  });
+  const auto open = [&] { QTest::keyClick(journal->Days(), Qt::Key_O, Qt::ControlModifier); };
+
+  open();  // stay
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(dialogs, 0);
+  EXPECT_EQ(journal->Journal(), edited);
+  EXPECT_TRUE(journal->Modified());
+  EXPECT_TRUE(journal->UndoAction->isEnabled());
+
+  answer = QMessageBox::Discard;  // but the file chosen is refused
+  chosen = bad;
+  open();
   EXPECT_EQ(asked, 2);
+  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_EQ(journal->Journal(), edited);
+  EXPECT_EQ(journal->FilePath().toStdString(), first);
+  EXPECT_TRUE(journal->UndoAction->isEnabled());
+  QTest::keyClick(journal->Days(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(journal->Journal().rows[0].paper[0]->returned, 2);
+  QTest::keyClick(journal->Days(), Qt::Key_Z, Qt::ControlModifier);  // nothing more to undo
+  journal->Days()->setCurrentCell(0, 2);
+  Type(journal, "4");
+  ASSERT_EQ(journal->Journal(), edited);
+
+  answer = QMessageBox::Save;  // the edit goes to its file, then the other opens
+  chosen = second;
+  open();
+  EXPECT_EQ(asked, 3);
+  EXPECT_EQ(journal->FilePath().toStdString(), second);
+  EXPECT_EQ(journal->Days()->rowCount(), 1);
+  EXPECT_EQ(Cell(journal, 0, 0), "2026-12-02");
+  const TJournalParse kept = ReadJournalFile(first);
+  ASSERT_TRUE(kept.Ok()) << kept.error;
+  EXPECT_EQ(kept.journal, edited);
+
+  // No unsaved days: no question.
+  chosen = first;
+  open();
+  EXPECT_EQ(asked, 3);
+  EXPECT_EQ(journal->FilePath().toStdString(), first);
 }
 
 TEST_F(JournalWindowTest, OpenFillWeekCopySaveAndABadFile) {
   TJournalWindow* journal = OpenWithKey();
   ASSERT_NE(journal, nullptr);
-  std::string text = "date;bought1;returned1;bought2;returned2;bought3;returned3\n";
-  // Four weeks: paper 1 sells 10 with 2 back, 14 of 14 on Saturdays.
-  for (int d = 0; d < 28; ++d) {
-    const QDate date = QDate(2026, 11, 16).addDays(d);
-    text += date.toString(Qt::ISODate).toStdString() + (date.dayOfWeek() == 6 ? ";14;0" : ";12;2") + ";6;1;;\n";
-  }
-  const std::string path = Write("days.csv", text);
+  const std::string path = FourWeeks();
   const std::string bad =
       Write("bad.csv", "date,bought1,returned1,bought2,returned2,bought3,returned3\n2026-12-01,5,6,,,,\n");
 
@@ -218,6 +301,38 @@ TEST_F(JournalWindowTest, OpenFillWeekCopySaveAndABadFile) {
 
   QTest::keyClick(journal, Qt::Key_Escape);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !journal->isVisible(); }, test_support::kWaitMs));
+}
+
+// The week table holds the main window's prices: a field changed there marks
+// it stale at once and it follows a moment later, as a journal window opened
+// afresh would show it.
+TEST_F(JournalWindowTest, WeekFollowsTheMainWindowsFields) {
+  TJournalWindow* journal = OpenWithKey();
+  ASSERT_NE(journal, nullptr);
+  const QString path = QString::fromStdString(FourWeeks());
+  ASSERT_TRUE(journal->Open(path));
+  ASSERT_TRUE(journal->Week()[0].plan);
+  const int monday = journal->Week()[0].plan->x[0];
+  EXPECT_FALSE(journal->WeekStale());
+
+  SetText("prod1", "3");  // the first paper sells dearer: more copies pay
+  EXPECT_TRUE(journal->WeekStale());
+  EXPECT_TRUE(journal->WeekNote()->isVisibleTo(journal));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !journal->WeekStale(); }, test_support::kWaitMs));
+  EXPECT_FALSE(journal->WeekNote()->isVisibleTo(journal));
+  ASSERT_TRUE(journal->Week()[0].plan);
+  EXPECT_GT(journal->Week()[0].plan->x[0], monday);
+
+  TJournalWindow fresh(*form);
+  ASSERT_TRUE(fresh.Open(path));
+  for (int d = 0; d < 7; ++d) {
+    SCOPED_TRACE(d);
+    const auto& shown = journal->Week()[static_cast<std::size_t>(d)].plan;
+    const auto& expected = fresh.Week()[static_cast<std::size_t>(d)].plan;
+    ASSERT_TRUE(shown && expected);
+    EXPECT_EQ(shown->x, expected->x);
+    EXPECT_EQ(journal->WeekTable()->item(d, 1 + kPapers)->text(), fresh.WeekTable()->item(d, 1 + kPapers)->text());
+  }
 }
 
 }  // namespace

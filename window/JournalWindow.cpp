@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QTimer>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -37,6 +38,7 @@
 #include "window/PlanInsightView.h"
 #include "words/JournalText.h"
 #include "words/PlanInsightText.h"
+#include "words/WindowText.h"
 
 namespace gazety {
 
@@ -84,23 +86,41 @@ TJournalWindow::TJournalWindow(TMainWindow& window)
       weeks_(new QSpinBox(this)),
       review_(new QLabel(this)),
       status_(new QLabel(this)),
+      weekNote_(new QLabel(this)),
       chart_(new TJournalChart(this)),
+      recomputeLater_(new QTimer(this)),
       today_([] { return QDate::currentDate(); }),
       chooseFile_([this](bool save, const QString& title) {
         return save ? QFileDialog::getSaveFileName(this, title, path_, Q(w::kCsvFilter))
                     : QFileDialog::getOpenFileName(this, title, path_, Q(w::kCsvFilter));
       }),
-      showError_([this](const std::string& text) { ShowErrorBox(this, text); }),
+      showError_([this](const std::string& text) { ShowErrorBox(this, text, std::string(kProgramName)); }),
       printDialog_([this](QPrinter& printer) {
         QPrintDialog dialog(&printer, this);
         return dialog.exec() == QDialog::Accepted;
       }),
       askSave_([this] {
-        return QMessageBox::question(this, Q(w::kTitle), Q(w::kUnsaved),
-                                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        const QString name = path_.isEmpty() ? QString() : QFileInfo(path_).fileName();
+        QMessageBox box(QMessageBox::Question, Q(kProgramName),
+                        QString::fromStdString(w::UnsavedQuestionText(name.toStdString())),
+                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+        box.setDefaultButton(QMessageBox::Save);
+        return box.exec();
       }) {
   setObjectName("JournalWindow");
   setWindowTitle(Q(w::kTitle));
+  BuildDaysTable();
+  BuildWeekTable();
+  BuildFilter();
+  BuildLayout();
+  ConnectActions();
+  resize(1180, 640);
+  ShowDays();
+  Recompute();
+}
+
+// The days, newest first, edited in place.
+void TJournalWindow::BuildDaysTable() {
   days_->setObjectName("JournalDays");
   days_->verticalHeader()->hide();
   days_->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -112,10 +132,19 @@ TJournalWindow::TJournalWindow(TMainWindow& window)
   days_->setContextMenuPolicy(Qt::ActionsContextMenu);
   days_->addActions({TodayAction, DeleteAction, UndoAction});
   connect(days_, &QTableWidget::cellChanged, this, &TJournalWindow::CellEdited);
+}
 
+// The week table, the review below it and the note that says the week is
+// stale. They follow the main window's papers' names and fields.
+void TJournalWindow::BuildWeekTable() {
   weekTable_->setObjectName("JournalWeek");
   NameColumns();
   window_.WatchPaperTitles(this, [this] { Recompute(); });
+  for (std::string_view name : kInputFieldNames)
+    connect(window_.Form().Edit(name), &QLineEdit::textChanged, this, &TJournalWindow::FieldsChanged);
+  recomputeLater_->setSingleShot(true);
+  recomputeLater_->setInterval(250);
+  connect(recomputeLater_, &QTimer::timeout, this, &TJournalWindow::Recompute);
   weekTable_->verticalHeader()->hide();
   weekTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   weekTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -125,7 +154,19 @@ TJournalWindow::TJournalWindow(TMainWindow& window)
   weekTable_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   weekTable_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   weekTable_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+  weekNote_->setObjectName("JournalWeekNote");
+  weekNote_->setWordWrap(true);
+  weekNote_->hide();
 
+  review_->setObjectName("JournalReview");
+  review_->setWordWrap(true);
+  review_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  status_->setObjectName("JournalStatus");
+  status_->setStyleSheet("color: #b00000");
+}
+
+// Which days the demand and the review are made from.
+void TJournalWindow::BuildFilter() {
   weekday_->setObjectName("JournalWeekdayFilter");
   weekday_->addItem(Q(w::kEveryDay));
   for (std::string_view day : w::kWeekdays) weekday_->addItem(Q(day));
@@ -133,13 +174,11 @@ TJournalWindow::TJournalWindow(TMainWindow& window)
   weeks_->setRange(0, 9999);
   connect(weeks_, &QSpinBox::valueChanged, this, &TJournalWindow::Recompute);
   connect(weekday_, &QComboBox::currentIndexChanged, this, &TJournalWindow::Recompute);
+}
 
-  review_->setObjectName("JournalReview");
-  review_->setWordWrap(true);
-  review_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  status_->setObjectName("JournalStatus");
-  status_->setStyleSheet("color: #b00000");
-
+// The tool bar, the filter row, the days beside the week, review and chart,
+// the status line.
+void TJournalWindow::BuildLayout() {
   auto* tools = new QToolBar(this);
   tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
   tools->addActions({TodayAction, DeleteAction, UndoAction});
@@ -169,6 +208,7 @@ TJournalWindow::TJournalWindow(TMainWindow& window)
   weekHead->addStretch();
   weekHead->addWidget(weekTools);
   rightLayout->addLayout(weekHead);
+  rightLayout->addWidget(weekNote_);
   rightLayout->addWidget(weekTable_);
   rightLayout->addWidget(review_);
   rightLayout->addWidget(chart_, 1);
@@ -184,16 +224,16 @@ TJournalWindow::TJournalWindow(TMainWindow& window)
   layout->addLayout(filter);
   layout->addWidget(split, 1);
   layout->addWidget(status_);
+}
 
+// The commands: keys, tool bars and context menus all trigger these.
+void TJournalWindow::ConnectActions() {
   auto* close = AddAction("JournalCloseAction", "", {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
   connect(close, &QAction::triggered, this, &QWidget::close);
   connect(TodayAction, &QAction::triggered, this, &TJournalWindow::Today);
   connect(DeleteAction, &QAction::triggered, this, &TJournalWindow::DeleteDays);
   connect(UndoAction, &QAction::triggered, this, &TJournalWindow::Undo);
-  connect(OpenAction, &QAction::triggered, this, [this] {
-    const QString path = chooseFile_(false, Q(w::kOpen));
-    if (!path.isEmpty()) Open(path);
-  });
+  connect(OpenAction, &QAction::triggered, this, &TJournalWindow::OpenAsked);
   connect(SaveAction, &QAction::triggered, this, &TJournalWindow::Save);
   connect(SaveAsAction, &QAction::triggered, this, [this] {
     const QString path = chooseFile_(true, Q(w::kSaveAs));
@@ -211,9 +251,6 @@ TJournalWindow::TJournalWindow(TMainWindow& window)
   connect(CopyWeekAction, &QAction::triggered, this, &TJournalWindow::CopyWeek);
   connect(PrintWeekAction, &QAction::triggered, this, &TJournalWindow::PrintWeek);
   UndoAction->setEnabled(false);
-  resize(1180, 640);
-  ShowDays();
-  Recompute();
 }
 
 QAction* TJournalWindow::AddAction(const char* objectName, std::string_view text, const QList<QKeySequence>& keys) {
@@ -232,7 +269,6 @@ void TJournalWindow::Commit(TSalesJournal changed) {
             [](const TJournalRow& a, const TJournalRow& b) { return a.date < b.date; });
   undo_.push_back(journal_);
   journal_ = std::move(changed);
-  modified_ = true;
   UndoAction->setEnabled(true);
   status_->clear();
   ShowDays();
@@ -258,7 +294,7 @@ void TJournalWindow::ShowDays() {
   days_->resizeColumnsToContents();
   days_->setMinimumWidth(days_->horizontalHeader()->length() + days_->verticalScrollBar()->sizeHint().width() +
                          2 * days_->frameWidth());
-  setWindowTitle((path_.isEmpty() ? QString() : QFileInfo(path_).fileName() + (modified_ ? "* — " : " — ")) +
+  setWindowTitle((path_.isEmpty() ? QString() : QFileInfo(path_).fileName() + (Modified() ? "* — " : " — ")) +
                  Q(w::kTitle));
 }
 
@@ -354,7 +390,6 @@ void TJournalWindow::Undo() {
   if (undo_.empty()) return;
   journal_ = std::move(undo_.back());
   undo_.pop_back();
-  modified_ = true;
   UndoAction->setEnabled(!undo_.empty());
   status_->clear();
   ShowDays();
@@ -368,10 +403,10 @@ bool TJournalWindow::Open(const QString& path) {
     return false;
   }
   journal_ = parsed.journal;
+  saved_ = journal_;
   undo_.clear();
   UndoAction->setEnabled(false);
   path_ = path;
-  modified_ = false;
   status_->clear();
   ShowDays();
   Recompute();
@@ -393,7 +428,7 @@ bool TJournalWindow::SaveTo(const QString& path) {
     return false;
   }
   path_ = path;
-  modified_ = false;
+  saved_ = journal_;
   ShowDays();
   return true;
 }
@@ -470,6 +505,9 @@ void TJournalWindow::NameColumns() {
 }
 
 void TJournalWindow::Recompute() {
+  recomputeLater_->stop();
+  weekNote_->hide();
+  weekTable_->setEnabled(true);
   NameColumns();
   // The main window's input texts, in memory.
   const std::string& separator = window_.DecimalSeparator();
@@ -526,12 +564,52 @@ void TJournalWindow::Recompute() {
   chart_->SetDays(std::move(chart), separator);
 }
 
-bool TJournalWindow::MayDiscard() {
-  if (!modified_ || journal_.rows.empty()) return true;
+TJournalWindow::TAnswer TJournalWindow::AskAboutUnsaved() {
+  if (!Modified()) return TAnswer::Go;
   const int answer = askSave_();
-  if (answer == QMessageBox::Cancel) return false;
-  if (answer == QMessageBox::Save) return Save();
-  return true;
+  if (answer == QMessageBox::Save) return Save() ? TAnswer::Go : TAnswer::Stay;
+  if (answer == QMessageBox::Discard) return TAnswer::Discard;
+  return TAnswer::Stay;
 }
+
+bool TJournalWindow::MayDiscard() { return AskAboutUnsaved() != TAnswer::Stay; }
+
+// Back to the file as last opened or saved; Undo brings the days back.
+void TJournalWindow::DiscardChanges() {
+  if (!Modified()) return;
+  undo_.push_back(journal_);
+  journal_ = saved_;
+  UndoAction->setEnabled(true);
+  status_->clear();
+  ShowDays();
+  Recompute();
+}
+
+void TJournalWindow::OpenAsked() {
+  // Staying, a cancelled dialog or a bad file leave the days, their undo
+  // and the file as they are.
+  if (AskAboutUnsaved() == TAnswer::Stay) return;
+  const QString path = chooseFile_(false, Q(w::kOpen));
+  if (!path.isEmpty()) Open(path);
+}
+
+void TJournalWindow::closeEvent(QCloseEvent* event) {
+  const TAnswer answer = AskAboutUnsaved();
+  if (answer == TAnswer::Stay) {
+    event->ignore();
+    return;
+  }
+  if (answer == TAnswer::Discard) DiscardChanges();
+  QWidget::closeEvent(event);
+}
+
+void TJournalWindow::FieldsChanged() {
+  weekNote_->setText(Q(w::kWeekStale));
+  weekNote_->show();
+  weekTable_->setEnabled(false);
+  recomputeLater_->start();
+}
+
+bool TJournalWindow::WeekStale() const { return recomputeLater_->isActive(); }
 
 }  // namespace gazety

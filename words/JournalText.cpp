@@ -7,6 +7,11 @@
 
 namespace gazety::journal_words {
 
+std::string UnsavedQuestionText(std::string_view fileName) {
+  if (fileName.empty()) return "Сохранить изменения в журнале продаж?";
+  return "Сохранить изменения в журнале «" + std::string(fileName) + "»?";
+}
+
 std::string BadDateText(std::string_view text) {
   return std::string(kDate) + ": «" + std::string(text) + "» — не дата ГГГГ-ММ-ДД";
 }
