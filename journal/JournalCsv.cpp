@@ -118,13 +118,12 @@ TJournalParse ParseJournalText(std::string_view bytes, std::string_view fileName
       boughtName.push_back(static_cast<char>('1' + k));
       returnedName.push_back(static_cast<char>('1' + k));
       if (boughtCell.empty() && returnedCell.empty()) continue;
-      if (boughtCell.empty() || returnedCell.empty()) {
-        return fail(lineNumber, (boughtCell.empty() ? boughtName : returnedName) + " is empty but " +
-                                    (boughtCell.empty() ? returnedName : boughtName) + " is not");
-      }
+      if (boughtCell.empty()) return fail(lineNumber, boughtName + " is empty but " + returnedName + " is not");
       TPaperDay day;
+      // Copies bought without copies handed back: an open day.
+      day.open = returnedCell.empty();
       std::string reason = ReadCount(boughtCell, boughtName, day.bought);
-      if (reason.empty()) reason = ReadCount(returnedCell, returnedName, day.returned);
+      if (reason.empty() && !day.open) reason = ReadCount(returnedCell, returnedName, day.returned);
       if (!reason.empty()) return fail(lineNumber, reason);
       if (day.returned > day.bought) {
         return fail(lineNumber, "more handed back than bought (" + returnedName + " " + IntegerToText(day.returned) +
@@ -153,7 +152,7 @@ std::string WriteJournalText(const TSalesJournal& journal) {
       out += ',';
       if (paper) out += IntegerToText(paper->bought);
       out += ',';
-      if (paper) out += IntegerToText(paper->returned);
+      if (paper && !paper->open) out += IntegerToText(paper->returned);
     }
     out += '\n';
   }

@@ -10,16 +10,18 @@
 // names the seven columns in this order and sets the separator: ',' or ';'
 // (whichever it uses). Each further line is a day: an ISO date (YYYY-MM-DD)
 // and per paper two whole numbers, or two empty cells for a paper not
-// stocked that day. Cells may be surrounded by spaces or by one pair of
+// stocked that day, or the copies bought and an empty cell for an open day
+// (handed back not known yet). Cells may be surrounded by spaces or by one pair of
 // double quotes. Empty lines, and lines of empty cells only, are skipped;
 // rows may come in any order and are kept by date.
 // Errors name the line and the reason ("FILE:LINE: reason"): an unknown
 // header, a wrong number of cells, a bad date, a date twice, a non-number,
-// a negative count, more handed back than bought, one of a paper's two
-// cells empty. On an error the reader returns no journal.
+// a negative count, more handed back than bought, copies handed back
+// without copies bought. On an error the reader returns no journal.
 //
-// Writing: the header, then the rows by date with ',', LF line ends;
-// whatever is written reads back equal.
+// Writing: the header, then the rows by date with ',', LF line ends (an
+// open day's returned cell stays empty); whatever is written reads back
+// equal.
 #pragma once
 
 #include <cstddef>

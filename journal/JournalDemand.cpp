@@ -20,9 +20,8 @@ std::vector<TJournalRow> FilterRows(const TSalesJournal& journal, const TJournal
 std::vector<TDemandObservation> PaperObservations(const std::vector<TJournalRow>& rows, int paper) {
   std::vector<TDemandObservation> observations;
   for (const TJournalRow& row : rows) {
-    if (const auto& day = row.paper[static_cast<std::size_t>(paper)]) {
-      observations.push_back({day->Sold(), day->SoldOut()});
-    }
+    const auto& day = row.paper[static_cast<std::size_t>(paper)];
+    if (day && day->Observed()) observations.push_back({day->Sold(), day->SoldOut()});
   }
   return observations;
 }

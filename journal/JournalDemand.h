@@ -30,7 +30,7 @@ struct TJournalFilter {
 // The rows the filter keeps, in date order.
 std::vector<TJournalRow> FilterRows(const TSalesJournal& journal, const TJournalFilter& filter);
 
-// A paper's observations on `rows` (days it was stocked).
+// A paper's observations on `rows` (days it was stocked, open days left out).
 std::vector<TDemandObservation> PaperObservations(const std::vector<TJournalRow>& rows, int paper);
 
 struct TPaperDemand {

@@ -40,6 +40,11 @@ TDaysAgainstPlan DaysAgainstPlan(const std::vector<TJournalRow>& rows,
   TDaysAgainstPlan result;
   TExtended sum = 0;
   for (const TJournalRow& row : rows) {
+    // A day with an open paper has no known profit yet.
+    if (std::any_of(row.paper.begin(), row.paper.end(),
+                    [](const std::optional<TPaperDay>& day) { return day && day->open; })) {
+      continue;
+    }
     TExtended profit = 0;
     bool stocked = false, soldOut = false;
     for (int k = 0; k < kPapers; ++k) {

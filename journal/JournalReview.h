@@ -15,8 +15,9 @@
 //
 // The days against the plan: each day's actual profit from the prices in
 // force, sold x sale price + handed back x return price - bought x
-// purchase price over the papers stocked that day (days with none are left
-// out), their mean and the share of days on which some paper sold out.
+// purchase price over the papers stocked that day (days with none, and
+// days with an open paper, are left out), their mean and the share of days
+// on which some paper sold out.
 #pragma once
 
 #include <array>

@@ -23,9 +23,12 @@ namespace gazety {
 // One paper on one day, when it was stocked.
 struct TPaperDay {
   std::int32_t bought = 0;
-  std::int32_t returned = 0;  // 0 <= returned <= bought
+  std::int32_t returned = 0;  // 0 <= returned <= bought; 0 while open
+  bool open = false;          // returned not known yet
   std::int32_t Sold() const { return bought - returned; }
-  bool SoldOut() const { return returned == 0; }
+  bool SoldOut() const { return !open && returned == 0; }
+  // The day shows something about demand: it is closed.
+  bool Observed() const { return !open; }
   friend bool operator==(const TPaperDay&, const TPaperDay&) = default;
 };
 

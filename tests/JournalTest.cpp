@@ -70,6 +70,36 @@ TEST(JournalCsv, ReadsEitherSeparatorAndWritesItBack) {
   EXPECT_TRUE(ParseJournalText("date,bought1,returned1,bought2,returned2,bought3,returned3", "j").Ok());
 }
 
+// Copies bought with the returns not known yet: an open day, kept and
+// written as it is, but no observation and no day against the plan.
+TEST(JournalOpenDay, ReadWrittenAndLeftOutOfTheEstimateAndTheReview) {
+  const std::string text =
+      "date,bought1,returned1,bought2,returned2,bought3,returned3\n"
+      "2026-12-14,10,2,6,1,,\n"
+      "2026-12-15,12,,6,0,,\n";
+  const TJournalParse parsed = ParseJournalText(text, "j.csv");
+  ASSERT_TRUE(parsed.Ok()) << parsed.error;
+  const TPaperDay open = *parsed.journal.rows[1].paper[0];
+  EXPECT_TRUE(open.open);
+  EXPECT_EQ(open.bought, 12);
+  EXPECT_FALSE(open.SoldOut());
+  EXPECT_EQ(WriteJournalText(parsed.journal), text);
+
+  const TJournalDemand demand = DemandFromJournal(parsed.journal, {});
+  EXPECT_EQ(demand.paper[0].days, 1);
+  EXPECT_EQ(demand.paper[0].sellOuts, 0);
+  EXPECT_EQ(demand.paper[0].table.shtuk[0], 8);
+  EXPECT_EQ(demand.paper[1].days, 2);
+  EXPECT_EQ(demand.paper[1].sellOuts, 1);
+
+  const std::array<TPaperPrices, kPapers> prices = {TPaperPrices{0.5f, 1.0f, 0.25f}, TPaperPrices{0.5f, 1.0f, 0.25f},
+                                                    TPaperPrices{0.5f, 1.0f, 0.25f}};
+  const TDaysAgainstPlan days = DaysAgainstPlan(parsed.journal.rows, prices);
+  ASSERT_EQ(days.days.size(), 1u);
+  EXPECT_EQ(days.days[0].date, parsed.journal.rows[0].date);
+  EXPECT_EQ(days.soldOutDays, 0);
+}
+
 struct TBadCase {
   const char* label;
   std::string text;
@@ -107,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "j.csv:3: more handed back than bought (returned2 5 > bought2 4)"},
         TBadCase{"not_a_number", "2026-12-02,1,0,,,2.5,0\n", "j.csv:3: bought3 '2.5' is not a whole number"},
         TBadCase{"too_large", "2026-12-02,1000000000,0,,,,\n", "j.csv:3: bought1 '1000000000' is too large"},
-        TBadCase{"half_empty", "2026-12-02,1,,,,,\n", "j.csv:3: returned1 is empty but bought1 is not"},
+        TBadCase{"returned_without_bought", "2026-12-02,,1,,,,\n", "j.csv:3: bought1 is empty but returned1 is not"},
+        TBadCase{"open_day_bad_count", "2026-12-02,x,,,,,\n", "j.csv:3: bought1 'x' is not a whole number"},
         TBadCase{"cells", "2026-12-02,1,0\n", "j.csv:3: 3 cells, expected 7"},
         TBadCase{"other_separator", "2026-12-02;1;0;;;;\n", "j.csv:3: 1 cells, expected 7"},
         TBadCase{"invalid_utf8", "2026-12-02,1,0,,,,\xff\n", "j.csv:3: invalid UTF-8"}),
