@@ -55,6 +55,7 @@ class JournalWindowTest : public test_support::TFormFixture {
     QWidget* editor = QApplication::focusWidget();
     ASSERT_NE(editor, journal->Days());
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Backspace);
     QTest::keyClicks(editor, QString::fromUtf8(text));
     QTest::keyClick(editor, Qt::Key_Return);
     // The delegate commits and closes the editor from the event loop.
@@ -96,11 +97,28 @@ TEST_F(JournalWindowTest, TodayWithThePlanThenTheEveningsReturnsDeleteAndUndo) {
   EXPECT_EQ(Cell(journal, 0, 0), "2026-12-16");
   EXPECT_EQ((std::vector<std::string>{Cell(journal, 0, 1), Cell(journal, 0, 3), Cell(journal, 0, 5)}),
             (std::vector<std::string>{"20", "15", "20"}));
+  // The day stays open until its returns are in: «сдано» empty, shown as
+  // open, no observation and no day against the plan.
+  EXPECT_EQ((std::vector<std::string>{Cell(journal, 0, 2), Cell(journal, 0, 4), Cell(journal, 0, 6)}),
+            (std::vector<std::string>(3, "")));
+  for (const auto& paper : journal->Journal().rows[0].paper) EXPECT_TRUE(paper && paper->open);
+  EXPECT_FALSE(journal->Days()->item(0, 0)->toolTip().isEmpty());
+  EXPECT_FALSE(journal->Days()->item(0, 2)->toolTip().isEmpty());
+  EXPECT_TRUE(journal->Chart()->Days().empty());
   // The cursor waits on what came back of the first paper.
   EXPECT_EQ(journal->Days()->currentColumn(), 2);
   Type(journal, "3");
   ASSERT_TRUE(journal->Journal().rows[0].paper[0]);
   EXPECT_EQ(journal->Journal().rows[0].paper[0]->returned, 3);
+  EXPECT_FALSE(journal->Journal().rows[0].paper[0]->open);
+  EXPECT_TRUE(journal->Journal().rows[0].paper[1]->open);
+  // Every paper's returns in: the day is closed and counts.
+  journal->Days()->setCurrentCell(0, 4);
+  Type(journal, "0");
+  journal->Days()->setCurrentCell(0, 6);
+  Type(journal, "2");
+  EXPECT_EQ(journal->Chart()->Days().size(), 1u);
+  EXPECT_TRUE(journal->Days()->item(0, 0)->toolTip().isEmpty());
 
   // Not a number, more back than bought, a date twice: put back, reason shown.
   journal->Days()->setCurrentCell(0, 4);
@@ -111,6 +129,11 @@ TEST_F(JournalWindowTest, TodayWithThePlanThenTheEveningsReturnsDeleteAndUndo) {
   Type(journal, "16");
   EXPECT_NE(journal->Status()->text().indexOf(QString::fromUtf8("сдано больше, чем куплено")), -1);
   EXPECT_EQ(Cell(journal, 0, 4), "0");
+  // Emptied, the returns are unknown again: the day is open.
+  journal->Days()->setCurrentCell(0, 4);
+  Type(journal, "");
+  EXPECT_TRUE(journal->Journal().rows[0].paper[1]->open);
+  EXPECT_EQ(Cell(journal, 0, 4), "");
 
   // A second day, then delete the newest and undo.
   journal->SetTodayFunction([] { return QDate(2026, 12, 17); });

@@ -278,16 +278,33 @@ void TJournalWindow::Commit(TSalesJournal changed) {
 void TJournalWindow::ShowDays() {
   showing_ = true;
   days_->setRowCount(static_cast<int>(journal_.rows.size()));
+  const QColor openText = palette().color(QPalette::Disabled, QPalette::Text);
   for (std::size_t i = 0; i < journal_.rows.size(); ++i) {
     const TJournalRow& row = journal_.rows[journal_.rows.size() - 1 - i];  // newest first
     const int r = static_cast<int>(i);
-    days_->setItem(r, 0, new QTableWidgetItem(QString::fromStdString(IsoFromDay(row.date))));
+    auto* date = new QTableWidgetItem(QString::fromStdString(IsoFromDay(row.date)));
+    days_->setItem(r, 0, date);
+    bool open = false;
     for (int k = 0; k < kPapers; ++k) {
       const auto& paper = row.paper[static_cast<std::size_t>(k)];
       days_->setItem(r, 1 + 2 * k,
                      new QTableWidgetItem(paper ? QString::fromStdString(IntegerToText(paper->bought)) : QString()));
-      days_->setItem(r, 2 + 2 * k,
-                     new QTableWidgetItem(paper ? QString::fromStdString(IntegerToText(paper->returned)) : QString()));
+      auto* returned = new QTableWidgetItem(
+          paper && !paper->open ? QString::fromStdString(IntegerToText(paper->returned)) : QString());
+      if (paper && paper->open) {
+        // Waiting for the evening's returns: not counted until they are in.
+        open = true;
+        returned->setToolTip(Q(w::kOpenDay));
+        days_->item(r, 1 + 2 * k)->setForeground(openText);
+      }
+      days_->setItem(r, 2 + 2 * k, returned);
+    }
+    if (open) {
+      date->setForeground(openText);
+      date->setToolTip(Q(w::kOpenDay));
+      QFont italic = date->font();
+      italic.setItalic(true);
+      date->setFont(italic);
     }
   }
   showing_ = false;
@@ -321,13 +338,17 @@ void TJournalWindow::CellEdited(int r, int column) {
     auto& paper = row.paper[static_cast<std::size_t>(k)];
     const std::string name = PaperName(window_.InsightView().PaperNames(), k);
     if (text.isEmpty()) {
-      if (bought)
+      if (bought) {
         paper.reset();  // not stocked that day
-      else if (paper)
-        paper->returned = 0;
+      } else if (paper) {
+        paper->returned = 0;  // the returns not known: the day is open again
+        paper->open = true;
+      }
     } else if (const std::optional<std::int32_t> count = CountOf(text)) {
-      TPaperDay day = paper.value_or(TPaperDay{});
+      // Copies bought on a day not yet stocked open it; the returns close it.
+      TPaperDay day = paper.value_or(TPaperDay{.bought = 0, .returned = 0, .open = true});
       (bought ? day.bought : day.returned) = *count;
+      if (!bought) day.open = false;
       if (!paper && !bought) day.bought = *count;  // handed back on a day not yet stocked: bought at least that
       if (day.returned > day.bought)
         problem = w::MoreReturnedText(name);
@@ -360,7 +381,8 @@ void TJournalWindow::Today() {
     for (int k = 0; k < kPapers; ++k) {
       const std::optional<std::int32_t> planned =
           CountOf(window_.Form().Edit(FieldName(TFieldKind::Quantity, k + 1))->text());
-      if (planned && *planned > 0) row.paper[static_cast<std::size_t>(k)] = TPaperDay{*planned, 0};
+      // Open until the evening's returns are typed in.
+      if (planned && *planned > 0) row.paper[static_cast<std::size_t>(k)] = TPaperDay{*planned, 0, true};
     }
     TSalesJournal changed = journal_;
     changed.rows.push_back(row);

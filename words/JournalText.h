@@ -43,10 +43,9 @@ inline constexpr std::string_view kByDays = "по дням";
 // The week table no longer holds the main window's fields; it is being
 // computed again.
 inline constexpr std::string_view kWeekStale = "Поля главного окна изменились — план на неделю пересчитывается…";
-// A day whose returns are not yet known: its empty «сдано» cell and the mark
-// beside its date.
+// A day whose returns are not yet known (its «сдано» empty, its date grey):
+// the tooltip of both.
 inline constexpr std::string_view kOpenDay = "день не закрыт: впишите, сколько сдано, — до тех пор он не считается";
-inline constexpr std::string_view kOpenDayMark = "…";
 inline constexpr std::string_view kNoDays = "В журнале нет дней.";
 
 inline constexpr std::array<std::string_view, 7> kWeekdays = {"понедельник", "вторник", "среда",      "четверг",
