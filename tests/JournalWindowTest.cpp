@@ -252,6 +252,8 @@ TEST_F(JournalWindowTest, OpeningAnotherJournalAsksFirst) {
 }
 
 TEST_F(JournalWindowTest, OpenFillWeekCopySaveAndABadFile) {
+  Click();
+  ASSERT_TRUE(WaitIdle());
   TJournalWindow* journal = OpenWithKey();
   ASSERT_NE(journal, nullptr);
   const std::string path = FourWeeks();
@@ -275,6 +277,9 @@ TEST_F(JournalWindowTest, OpenFillWeekCopySaveAndABadFile) {
   EXPECT_EQ(Text("dnej1_2"), "0");
   EXPECT_EQ(Text("shtuk3_1"), "0");  // paper 3 never stocked: its fields as they were
   EXPECT_EQ(Text("dnej3_1"), "6");
+  // The main window's results are of the fields before the fill, and say so.
+  EXPECT_TRUE(form->ShowsEarlierResults());
+  EXPECT_TRUE(form->windowTitle().contains(QString::fromUtf8("прежних"))) << form->windowTitle().toStdString();
 
   // The week: a plan for every day as the table shows it; Saturdays, which
   // sold out at 14, get more of the first paper than Mondays.
