@@ -351,6 +351,17 @@ TEST_F(JournalWindowTest, WeekFollowsTheMainWindowsFields) {
   ASSERT_TRUE(journal->Week()[0].plan);
   EXPECT_GT(journal->Week()[0].plan->x[0], monday);
 
+  // A field that does not read: no week, and the note names the field.
+  SetText("muk1", "x");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !journal->WeekStale(); }, test_support::kWaitMs));
+  EXPECT_FALSE(journal->Week()[0].plan);
+  EXPECT_EQ(journal->WeekNote()->text().toStdString(),
+            "План на неделю не рассчитан: в поле «известия, сдача» главного окна «x» — не число.");
+  EXPECT_TRUE(journal->WeekNote()->isVisibleTo(journal));
+  SetText("muk1", "0,2");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !journal->WeekStale(); }, test_support::kWaitMs));
+  EXPECT_FALSE(journal->WeekNote()->isVisibleTo(journal));
+
   TJournalWindow fresh(*form);
   ASSERT_TRUE(fresh.Open(path));
   for (int d = 0; d < 7; ++d) {

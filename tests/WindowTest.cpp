@@ -190,6 +190,9 @@ TEST_F(WindowTest, BadFieldsGoToTheErrorBox) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.empty(); }, kWaitMs));
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(errors, std::vector<std::string>{c.message});
+    // The box keeps its text; the cursor waits in the field it speaks of.
+    EXPECT_EQ(form->focusWidget(), form->Edit(c.field));
+    EXPECT_EQ(form->Edit(c.field)->selectedText().toStdString(), c.text);
     EXPECT_EQ(ResultTexts(), std::vector<std::string>(7, "0"));
     EXPECT_EQ(form->ProgressBar1->Position(), 0);
     form->Edit(c.field)->setText(before);

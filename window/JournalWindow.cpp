@@ -36,6 +36,7 @@
 #include "window/Form.h"
 #include "window/MainWindow.h"
 #include "window/PlanInsightView.h"
+#include "window/UnreadableField.h"
 #include "words/JournalText.h"
 #include "words/PlanInsightText.h"
 #include "words/WindowText.h"
@@ -540,6 +541,16 @@ void TJournalWindow::Recompute() {
   options.threads = 1;
   const TJournalFilter filter = Filter();
   week_ = WeekPlans(fields, journal_, filter.weeks, options);
+  // A main window's field that does not read stops every day: name it.
+  if (!week_[0].plan && !week_[0].error.empty()) {
+    const auto bad = UnreadableField([&](std::string_view name) { return fields.Text(name); }, separator);
+    if (bad) {
+      const QLineEdit* edit = window_.Form().Edit(*bad);
+      weekNote_->setText(QString::fromStdString(
+          w::WeekFieldProblemText(edit->accessibleName().toStdString(), edit->text().toStdString())));
+      weekNote_->show();
+    }
+  }
 
   const std::vector<std::string> names = window_.InsightView().PaperNames();
   for (int d = 0; d < 7; ++d) {

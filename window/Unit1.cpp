@@ -33,6 +33,7 @@
 #include "window/LocaleSeparator.h"
 #include "window/MessageBox.h"
 #include "window/ProgressBar.h"
+#include "window/UnreadableField.h"
 
 namespace gazety {
 
@@ -284,7 +285,10 @@ void TForm1::DeliverReport() {
     SetRunning(false);
     PlanInsight->RunEnded(report, separator_);
     if (report.message) showMessage_(report.message->text, report.message->caption);
-    if (report.failure) ReportFailure(report.failure);
+    if (report.failure) {
+      ReportFailure(report.failure);
+      PointAtUnreadableField();
+    }
   } catch (...) {
     ReportFailure(std::current_exception());
   }
@@ -393,6 +397,17 @@ void TForm1::SetRunning(bool running) {
 
 void TForm1::ReportFailure(const std::exception_ptr& failure) {
   if (showError_) showError_(ExceptionMessage(failure));
+}
+
+// The error box says what text did not convert; the cursor goes to the
+// field that holds it, selected, ready to be typed over.
+void TForm1::PointAtUnreadableField() {
+  const auto field =
+      UnreadableField([this](std::string_view name) { return Edit(name)->text().toStdString(); }, separator_);
+  if (!field) return;
+  QLineEdit* edit = Edit(*field);
+  edit->setFocus(Qt::OtherFocusReason);
+  edit->selectAll();
 }
 
 void TForm1::changeEvent(QEvent* event) {

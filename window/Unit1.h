@@ -113,6 +113,7 @@ class TForm1 : public TForm, public TMainWindow {
   void StopRun();
   void SetRunning(bool running);
   void ReportFailure(const std::exception_ptr& failure);
+  void PointAtUnreadableField();
   void KeepPlan(const TRunReport& report);
   void ShowPlanState();
 

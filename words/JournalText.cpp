@@ -12,6 +12,11 @@ std::string UnsavedQuestionText(std::string_view fileName) {
   return "Сохранить изменения в журнале «" + std::string(fileName) + "»?";
 }
 
+std::string WeekFieldProblemText(std::string_view field, std::string_view text) {
+  return "План на неделю не рассчитан: в поле «" + std::string(field) + "» главного окна «" + std::string(text) +
+         "» — не число.";
+}
+
 std::string BadDateText(std::string_view text) {
   return std::string(kDate) + ": «" + std::string(text) + "» — не дата ГГГГ-ММ-ДД";
 }

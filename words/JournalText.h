@@ -51,6 +51,11 @@ inline constexpr std::string_view kNoDays = "В журнале нет дней."
 inline constexpr std::array<std::string_view, 7> kWeekdays = {"понедельник", "вторник", "среда",      "четверг",
                                                               "пятница",     "суббота", "воскресенье"};
 
+// The week could not be computed: a main window's field does not read as a
+// number. "План на неделю не рассчитан: в поле «известия, покупка» главного
+// окна «abc» — не число."
+std::string WeekFieldProblemText(std::string_view field, std::string_view text);
+
 // The question before unsaved days are dropped (opening another journal,
 // closing the window, quitting): "Сохранить изменения в журнале «days.csv»?";
 // `fileName` empty: a journal not yet saved.
