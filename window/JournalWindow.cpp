@@ -422,7 +422,7 @@ void TJournalWindow::Undo() {
 bool TJournalWindow::Open(const QString& path) {
   const TJournalParse parsed = ReadJournalFile(path.toStdString());
   if (!parsed.Ok()) {
-    showError_(parsed.error);
+    FileError(parsed.error);
     return false;
   }
   journal_ = parsed.journal;
@@ -436,6 +436,10 @@ bool TJournalWindow::Open(const QString& path) {
   return true;
 }
 
+// A file that could not be read or written, in the error box: "FILE:LINE:
+// reason" as the journal reader and writer give it.
+void TJournalWindow::FileError(const std::string& error) { showError_(error); }
+
 bool TJournalWindow::Save() {
   if (path_.isEmpty()) {
     const QString path = chooseFile_(true, Q(w::kSaveAs));
@@ -447,7 +451,7 @@ bool TJournalWindow::Save() {
 bool TJournalWindow::SaveTo(const QString& path) {
   const std::string error = SaveJournalFile(path.toStdString(), journal_);
   if (!error.empty()) {
-    showError_(error);
+    FileError(error);
     return false;
   }
   path_ = path;
@@ -459,7 +463,7 @@ bool TJournalWindow::SaveTo(const QString& path) {
 bool TJournalWindow::Import(const QString& path) {
   const TJournalParse parsed = ReadJournalFile(path.toStdString());
   if (!parsed.Ok()) {
-    showError_(parsed.error);
+    FileError(parsed.error);
     return false;
   }
   TSalesJournal changed = journal_;
@@ -473,7 +477,7 @@ bool TJournalWindow::Import(const QString& path) {
 
 bool TJournalWindow::Export(const QString& path) {
   const std::string error = SaveJournalFile(path.toStdString(), journal_);
-  if (!error.empty()) showError_(error);
+  if (!error.empty()) FileError(error);
   return error.empty();
 }
 

@@ -154,6 +154,7 @@ class TJournalWindow : public QWidget {
   void NameColumns();
   QAction* AddAction(const char* objectName, std::string_view text, const QList<QKeySequence>& keys);
   void Commit(TSalesJournal changed);
+  void FileError(const std::string& error);
   void ShowDays();
   void CellEdited(int row, int column);
   std::string WeekCopyText() const;
