@@ -362,6 +362,17 @@ TEST_F(JournalWindowTest, WeekFollowsTheMainWindowsFields) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !journal->WeekStale(); }, test_support::kWaitMs));
   EXPECT_FALSE(journal->WeekNote()->isVisibleTo(journal));
 
+  // Demand a paper without days would search plan by plan for years: not
+  // here, on the window's thread; the note says why.
+  for (const char* name : {"shtuk1_6", "shtuk3_6"}) SetText(name, "2000000");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !journal->WeekStale(); }, test_support::kWaitMs));
+  EXPECT_FALSE(journal->Week()[0].plan);
+  EXPECT_TRUE(journal->WeekNote()->text().contains(QString::fromUtf8("перебор по одному плану")))
+      << journal->WeekNote()->text().toStdString();
+  EXPECT_EQ(journal->WeekTable()->item(0, 1)->text(), QString::fromUtf8("—"));
+  for (const char* name : {"shtuk1_6", "shtuk3_6"}) SetText(name, "50");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !journal->WeekStale(); }, test_support::kWaitMs));
+
   TJournalWindow fresh(*form);
   ASSERT_TRUE(fresh.Open(path));
   for (int d = 0; d < 7; ++d) {

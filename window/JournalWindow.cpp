@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <set>
+#include <thread>
 
 #include <QAction>
 #include <QApplication>
@@ -29,6 +30,7 @@
 
 #include "command/FieldTable.h"
 #include "command/JournalFields.h"
+#include "engine/LongSearch.h"
 #include "journal/JournalFile.h"
 #include "numeric/NumberText.h"
 #include "window/ErrorBox.h"
@@ -61,6 +63,27 @@ std::optional<std::int32_t> CountOf(const QString& text) {
     value = value * 10 + (c.unicode() - '0');
   }
   return value;
+}
+
+// The largest demand level the week's runs would read: the journal's for the
+// papers it has days of (every weekday falls back to at most these), the
+// main window's fields for the rest. 0 where a level does not read (the run
+// then fails at once).
+std::int64_t LargestDemand(const TMemoryFieldSet& fields, const std::string& separator, const TSalesJournal& journal,
+                           int weeks) {
+  TMemoryFieldSet planned(separator);
+  for (std::string_view name : kInputFieldNames) planned.SetText(name, fields.Text(name));
+  FillDemandFields(planned, DemandFromJournal(journal, {0, weeks}));
+  std::int64_t largest = 0;
+  for (int k = 1; k <= kPapers; ++k) {
+    for (int i = 1; i <= kLevels; ++i) {
+      try {
+        largest = std::max<std::int64_t>(largest, IntegerFromText(planned.Text(FieldName(TFieldKind::Level, k, i))));
+      } catch (const Exception&) {
+      }
+    }
+  }
+  return largest;
 }
 
 }  // namespace
@@ -544,7 +567,22 @@ void TJournalWindow::Recompute() {
   options.separator = separator;
   options.threads = 1;
   const TJournalFilter filter = Filter();
-  week_ = WeekPlans(fields, journal_, filter.weeks, options);
+  // Demand so large that the search would go plan by plan runs here on the
+  // window's thread, where nothing could stop it: the week is not computed
+  // (the main window's run says how long it takes and stops on Esc).
+  const std::int64_t bound = LargestDemand(fields, separator, journal_, filter.weeks);
+  const bool planByPlan = PlanByPlan(bound);
+  if (planByPlan) {
+    for (int d = 0; d < 7; ++d) {
+      week_[static_cast<std::size_t>(d)] = TWeekdayPlan{};
+      week_[static_cast<std::size_t>(d)].weekday = d + 1;
+    }
+    weekNote_->setText(QString::fromStdString(
+        w::WeekTooLongText(LongSearchText(bound, std::max(1u, std::thread::hardware_concurrency())))));
+    weekNote_->show();
+  } else {
+    week_ = WeekPlans(fields, journal_, filter.weeks, options);
+  }
   // A main window's field that does not read stops every day: name it.
   if (!week_[0].plan && !week_[0].error.empty()) {
     const auto bad = UnreadableField([&](std::string_view name) { return fields.Text(name); }, separator);
@@ -583,7 +621,7 @@ void TJournalWindow::Recompute() {
   options.record = &record;
   options.latestOnly = true;
   try {
-    CalculateCommand(planned, options);
+    if (!planByPlan) CalculateCommand(planned, options);
   } catch (const Exception&) {
     record = TRunRecord{};
   }

@@ -17,6 +17,10 @@ std::string WeekFieldProblemText(std::string_view field, std::string_view text) 
          "» — не число.";
 }
 
+std::string WeekTooLongText(std::string_view longSearch) {
+  return "План на неделю не рассчитан: " + std::string(longSearch) + " в главном окне.";
+}
+
 std::string BadDateText(std::string_view text) {
   return std::string(kDate) + ": «" + std::string(text) + "» — не дата ГГГГ-ММ-ДД";
 }

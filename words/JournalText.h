@@ -56,6 +56,10 @@ inline constexpr std::array<std::string_view, 7> kWeekdays = {"понедель�
 // окна «abc» — не число."
 std::string WeekFieldProblemText(std::string_view field, std::string_view text);
 
+// The week is not computed here: its search would go plan by plan.
+// "План на неделю не рассчитан: " + the main window's note on such a search.
+std::string WeekTooLongText(std::string_view longSearch);
+
 // The question before unsaved days are dropped (opening another journal,
 // closing the window, quitting): "Сохранить изменения в журнале «days.csv»?";
 // `fileName` empty: a journal not yet saved.
