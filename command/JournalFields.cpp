@@ -13,7 +13,7 @@ std::vector<std::pair<std::string, std::string>> DemandFieldTexts(const TJournal
   std::vector<std::pair<std::string, std::string>> texts;
   for (int k = 1; k <= kPapers; ++k) {
     const TPaperDemand& paper = demand.paper[static_cast<std::size_t>(k - 1)];
-    if (paper.days == 0) continue;
+    if (paper.days == 0 && !paper.notStocked) continue;
     for (int row = 1; row <= kLevels; ++row) {
       texts.emplace_back(std::string(FieldName(TFieldKind::Level, k, row)),
                          IntegerToText(paper.table.shtuk[static_cast<std::size_t>(row - 1)]));
@@ -40,6 +40,15 @@ std::array<TWeekdayPlan, 7> WeekPlans(const TFieldSet& fields, const TSalesJourn
     TMemoryFieldSet copy(options.separator);
     for (std::string_view name : kInputFieldNames) copy.SetText(name, fields.Text(name));
     FillDemandFields(copy, day.demand);
+    // A paper never stocked on the weekday gets no copies, not even for
+    // buyers switching from a sold-out paper: every copy of it would lose.
+    // With none bought its prices do not enter the plan's profit.
+    for (int k = 1; k <= kPapers; ++k) {
+      if (!day.demand.paper[static_cast<std::size_t>(k - 1)].notStocked) continue;
+      copy.SetText(FieldName(&TPaperInput::pok, k), "1");
+      copy.SetText(FieldName(&TPaperInput::prod, k), "0");
+      copy.SetText(FieldName(&TPaperInput::muk, k), "0");
+    }
     TCommandOptions run = options;
     TRunRecord record;
     run.record = &record;

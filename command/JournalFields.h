@@ -27,8 +27,9 @@
 
 namespace gazety {
 
-// shtuk and dnej of every paper with days, as (name, text); a paper without
-// days in the choice is left out, so its fields keep their texts.
+// shtuk and dnej of every paper with days or not stocked on the weekday
+// (demand 0), as (name, text); a paper without days in the choice is left
+// out, so its fields keep their texts.
 std::vector<std::pair<std::string, std::string>> DemandFieldTexts(const TJournalDemand& demand);
 
 void FillDemandFields(TFieldSet& fields, const TJournalDemand& demand);

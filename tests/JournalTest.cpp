@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
@@ -298,13 +299,175 @@ TExtended BruteForceShift(const std::vector<TDemandPoint>& points, std::size_t f
   return best;
 }
 
+// The Wasserstein distance between `points` and a table, from the two
+// distribution functions: the integral of |F - G|.
+TExtended TableDistance(const std::vector<TDemandPoint>& points, const TLevelTable& table) {
+  std::vector<std::int32_t> xs;
+  for (const TDemandPoint& p : points) xs.push_back(p.value);
+  for (int r = 0; r < table.levels; ++r) xs.push_back(table.shtuk[static_cast<std::size_t>(r)]);
+  std::sort(xs.begin(), xs.end());
+  xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+  std::int64_t days = 0;
+  for (int r = 0; r < table.levels; ++r) days += table.dnej[static_cast<std::size_t>(r)];
+  TExtended distance = 0;
+  for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+    TExtended f = 0, g = 0;
+    for (const TDemandPoint& p : points) f = f + (p.value <= xs[i] ? p.mass : TExtended(0));
+    for (int r = 0; r < table.levels; ++r) {
+      if (table.shtuk[static_cast<std::size_t>(r)] <= xs[i])
+        g = g + static_cast<TExtended>(table.dnej[static_cast<std::size_t>(r)]) / static_cast<TExtended>(days);
+    }
+    distance = distance + Abs(f - g) * static_cast<TExtended>(xs[i + 1] - xs[i]);
+  }
+  return distance;
+}
+
+// The least distance over every way to give `days` whole days to the
+// table's levels.
+TExtended LeastDistanceOverCounts(const std::vector<TDemandPoint>& points, TLevelTable table, std::int32_t days,
+                                  int r = 0) {
+  if (r + 1 == table.levels) {
+    table.dnej[static_cast<std::size_t>(r)] = days;
+    return TableDistance(points, table);
+  }
+  TExtended best = ExtendedFromParts(false, 1, 100);
+  for (std::int32_t d = 0; d <= days; ++d) {
+    table.dnej[static_cast<std::size_t>(r)] = d;
+    best = std::min(best, LeastDistanceOverCounts(points, table, days - d, r + 1));
+  }
+  return best;
+}
+
+// The table as written: its distance is the one reported, and no other day
+// counts for its levels come nearer the estimate.
+TEST(LevelReduction, TheReportedShiftIsThatOfTheWrittenTableAndTheLeast) {
+  // 12 sold with 2 back, a sell-out of 12, 20 and 30 sold with 5 back: the
+  // estimate 10 / 20 / 30 with 1/4, 3/8, 3/8 has mean 21,25; on 4 whole days
+  // no table has it, and the shift says how far the written one is.
+  const TJournalDemand demand =
+      DemandFromJournal(TSalesJournal{{Row("2026-03-02", TPaperDay{12, 2}), Row("2026-03-03", TPaperDay{12, 0}),
+                                       Row("2026-03-04", TPaperDay{25, 5}), Row("2026-03-05", TPaperDay{35, 5})}},
+                        {});
+  const TLevelTable& written = demand.paper[0].table;
+  EXPECT_EQ(written.shtuk, (std::array<std::int32_t, kLevels>{10, 20, 30, 0, 0, 0}));
+  EXPECT_NEAR(ToDouble(written.shift), 1.25, 1e-15);
+  EXPECT_NEAR(ToDouble(written.shift), ToDouble(TableDistance(demand.paper[0].estimate.points, written)), 1e-15);
+
+  std::mt19937 random(11);
+  for (int trial = 0; trial < 60; ++trial) {
+    const std::size_t n = 2 + random() % 7;
+    std::vector<TDemandPoint> points;
+    std::vector<std::uint32_t> raw(n);
+    std::uint32_t total = 0;
+    for (std::uint32_t& r : raw) total += (r = 1 + random() % 9);
+    std::int32_t value = static_cast<std::int32_t>(random() % 4);
+    for (std::size_t i = 0; i < n; ++i) {
+      points.push_back({value, static_cast<TExtended>(static_cast<std::int64_t>(raw[i])) /
+                                   static_cast<TExtended>(static_cast<std::int64_t>(total))});
+      value += 1 + static_cast<std::int32_t>(random() % 5);
+    }
+    const std::int32_t days = 1 + static_cast<std::int32_t>(random() % 8);
+    const TLevelTable table = ReduceToLevels(points, days);
+    std::int32_t sum = 0;
+    for (std::int32_t d : table.dnej) sum += d;
+    EXPECT_EQ(sum, days);
+    EXPECT_NEAR(ToDouble(table.shift), ToDouble(TableDistance(points, table)), 1e-12) << trial;
+    EXPECT_NEAR(ToDouble(table.shift), ToDouble(LeastDistanceOverCounts(points, table, days)), 1e-12) << trial;
+  }
+}
+
+// The split as it was first written, trying every start of every run: the
+// reference for the divide-and-conquer one.
+std::vector<std::int32_t> QuadraticSplitLevels(const std::vector<TDemandPoint>& points) {
+  const std::size_t n = points.size();
+  std::vector<TExtended> w(n + 1, 0), wv(n + 1, 0);
+  for (std::size_t t = 0; t < n; ++t) {
+    w[t + 1] = w[t] + points[t].mass;
+    wv[t + 1] = wv[t] + points[t].mass * static_cast<TExtended>(points[t].value);
+  }
+  const auto medianOf = [&](std::size_t i, std::size_t j) {
+    const TExtended half = (w[j + 1] - w[i]) * kHalf;
+    std::size_t m = i;
+    while (m < j && w[m + 1] - w[i] < half) ++m;
+    return m;
+  };
+  const auto costOf = [&](std::size_t i, std::size_t j, std::size_t m) {
+    const TExtended v = static_cast<TExtended>(points[m].value);
+    return v * (w[m] - w[i]) - (wv[m] - wv[i]) + (wv[j + 1] - wv[m + 1]) - v * (w[j + 1] - w[m + 1]);
+  };
+  const TExtended kInfinite = ExtendedFromParts(false, 1, 16000);
+  std::vector<std::vector<TExtended>> best(kLevels, std::vector<TExtended>(n, kInfinite));
+  std::vector<std::vector<std::size_t>> start(kLevels, std::vector<std::size_t>(n, 0));
+  for (std::size_t j = 0; j < n; ++j) best[0][j] = costOf(0, j, medianOf(0, j));
+  for (std::size_t k = 1; k < static_cast<std::size_t>(kLevels); ++k) {
+    for (std::size_t j = k; j < n; ++j) {
+      for (std::size_t i = j + 1; i-- > k;) {
+        const TExtended c = best[k - 1][i - 1] + costOf(i, j, medianOf(i, j));
+        if (c < best[k][j]) {
+          best[k][j] = c;
+          start[k][j] = i;
+        }
+      }
+    }
+  }
+  std::vector<std::int32_t> levels;
+  std::size_t j = n - 1;
+  for (int k = kLevels - 1; k >= 0; --k) {
+    const std::size_t i = k == 0 ? 0 : start[static_cast<std::size_t>(k)][j];
+    levels.insert(levels.begin(), points[medianOf(i, j)].value);
+    if (i > 0) j = i - 1;
+  }
+  return levels;
+}
+
+TEST(LevelReduction, DivideAndConquerSplitsAsEverySplitTried) {
+  std::mt19937 random(5);
+  int differentButEqual = 0;
+  for (int trial = 0; trial < 200; ++trial) {
+    const std::size_t n = 7 + random() % (trial < 150 ? 30 : 300);
+    std::vector<std::uint32_t> raw(n);
+    std::uint64_t total = 0;
+    for (std::uint32_t& r : raw) total += (r = 1 + random() % (trial % 3 == 0 ? 3 : 1000));
+    std::vector<TDemandPoint> points;
+    std::int32_t value = static_cast<std::int32_t>(random() % 5);
+    for (std::size_t i = 0; i < n; ++i) {
+      points.push_back({value, static_cast<TExtended>(static_cast<std::int64_t>(raw[i])) /
+                                   static_cast<TExtended>(static_cast<std::int64_t>(total))});
+      value += 1 + static_cast<std::int32_t>(random() % (trial % 2 == 0 ? 3 : 40));
+    }
+    const std::vector<std::int32_t> got = [&] {
+      const TLevelTable table = ReduceToLevels(points, 100);
+      return std::vector<std::int32_t>(table.shtuk.begin(), table.shtuk.end());
+    }();
+    const std::vector<std::int32_t> want = QuadraticSplitLevels(points);
+    // Where two splits move exactly as much demand, the rounding of the sums
+    // may pick either: then only the distance must agree.
+    const auto moved = [&](const std::vector<std::int32_t>& levels) {
+      TExtended sum = 0;
+      for (const TDemandPoint& p : points) {
+        std::int32_t nearest = std::numeric_limits<std::int32_t>::max();
+        for (std::int32_t level : levels) nearest = std::min(nearest, std::abs(p.value - level));
+        sum = sum + p.mass * static_cast<TExtended>(nearest);
+      }
+      return ToDouble(sum);
+    };
+    if (got != want) {
+      ++differentButEqual;
+      EXPECT_NEAR(moved(got), moved(want), 1e-15) << "trial " << trial;
+    }
+  }
+  // Most splits have no such tie.
+  EXPECT_LT(differentButEqual, 10);
+}
+
 TEST(LevelReduction, ExactUpToSixValuesOtherwiseTheLeastShift) {
   const TExtended quarter = ExtendedFromParts(false, 1, -2);
   const TLevelTable exact = ReduceToLevels({{0, quarter}, {4, quarter + quarter}, {9, quarter}}, 10);
   EXPECT_EQ(exact.levels, 3);
   EXPECT_EQ(exact.shtuk, (std::array<std::int32_t, kLevels>{0, 4, 9, 0, 0, 0}));
-  EXPECT_EQ(exact.dnej, (std::array<std::int32_t, kLevels>{3, 5, 2, 0, 0, 0}));  // 2,5 / 5 / 2,5: the first tie wins
-  EXPECT_EQ(exact.shift, 0);
+  EXPECT_EQ(exact.dnej,
+            (std::array<std::int32_t, kLevels>{3, 5, 2, 0, 0, 0}));  // 2,5 / 5 / 2,5: the smaller level wins
+  EXPECT_NEAR(ToDouble(exact.shift), 0.45, 1e-15);  // the rounding moves 0,05 of the mass 4 and 5 copies
 
   std::mt19937 random(7);
   for (int trial = 0; trial < 40; ++trial) {
@@ -324,7 +487,8 @@ TEST(LevelReduction, ExactUpToSixValuesOtherwiseTheLeastShift) {
     }
     const TLevelTable table = ReduceToLevels(points, 37);
     EXPECT_EQ(table.levels, kLevels);
-    EXPECT_NEAR(ToDouble(table.shift), ToDouble(BruteForceShift(points, 0, kLevels)), 1e-12);
+    EXPECT_GE(ToDouble(table.shift), ToDouble(BruteForceShift(points, 0, kLevels)) - 1e-12);
+    EXPECT_NEAR(ToDouble(table.shift), ToDouble(TableDistance(points, table)), 1e-12);
     EXPECT_TRUE(std::is_sorted(table.shtuk.begin(), table.shtuk.end()));
     std::int32_t days = 0;
     for (std::int32_t d : table.dnej) days += d;
@@ -371,11 +535,22 @@ TEST(JournalDemand, WeekdaysWeeksAndTheFallback) {
   EXPECT_EQ(tuesday.paper[0].table.levels, 1);
   EXPECT_EQ(tuesday.paper[0].table.shtuk[0], 12);
   EXPECT_EQ(tuesday.paper[0].table.dnej[0], 4);
-  // Paper 2 has no Tuesdays: every weekday's (four Mondays) instead.
-  EXPECT_TRUE(tuesday.paper[1].fallback);
-  EXPECT_EQ(tuesday.paper[1].days, 4);
-  EXPECT_EQ(tuesday.paper[1].table.shtuk[0], 5);
-  EXPECT_EQ(tuesday.paper[2].days, 0);
+  // Papers 2 and 3 are never stocked on the four Tuesdays the seller
+  // worked: demand 0 on them, so a plan of 0.
+  for (int k : {1, 2}) {
+    EXPECT_TRUE(tuesday.paper[static_cast<std::size_t>(k)].notStocked) << k;
+    EXPECT_FALSE(tuesday.paper[static_cast<std::size_t>(k)].fallback) << k;
+    EXPECT_EQ(tuesday.paper[static_cast<std::size_t>(k)].days, 0) << k;
+  }
+  EXPECT_EQ(tuesday.paper[1].table.shtuk, (std::array<std::int32_t, kLevels>{}));
+  EXPECT_EQ(tuesday.paper[1].table.dnej, (std::array<std::int32_t, kLevels>{4, 0, 0, 0, 0, 0}));
+  // Three of paper 2's Mondays gone: too few, every weekday's days instead.
+  TSalesJournal fewMondays = journal;
+  for (int week = 1; week < 4; ++week) fewMondays.rows[static_cast<std::size_t>(7 * week)].paper[1].reset();
+  const TJournalDemand monday = DemandFromJournal(fewMondays, {1, 0});
+  EXPECT_TRUE(monday.paper[1].fallback);
+  EXPECT_FALSE(monday.paper[1].notStocked);
+  EXPECT_EQ(monday.paper[1].days, 1);
 
   // Two weeks of Sundays are too few: all 14 days of paper 1 instead.
   const TJournalDemand sunday = DemandFromJournal(journal, {7, 2});
@@ -431,6 +606,57 @@ TEST(JournalReview, BlindSpotsAndTheirLearningOrder) {
   EXPECT_FLOAT_EQ(spots[0].cost, 4.0f);
   EXPECT_FALSE(spots[1].blind);
   EXPECT_FALSE(spots[2].blind);
+}
+
+// Sold 10 of 10 twice and 20 of 30: demand of 20 was seen, so the warning
+// is about demand above 20, and the learning order lies above both that
+// and the plan's own 22.
+TEST(JournalReview, TheBlindSpotStartsAboveTheLargestValueSeen) {
+  const TSalesJournal journal{
+      {Row("2026-03-02", TPaperDay{10, 0}), Row("2026-03-03", TPaperDay{10, 0}), Row("2026-03-04", TPaperDay{30, 10})}};
+  const TJournalDemand demand = DemandFromJournal(journal, {});
+  const TPreparedScenario table = PreparedFrom(demand);
+  for (const std::int32_t planned : {22, 12}) {
+    const auto spots = BlindSpotsOf(demand, table, TPlanQuantities{planned, 0, 0});
+    ASSERT_TRUE(spots[0].blind);
+    EXPECT_EQ(spots[0].largestSeen, 20);
+    EXPECT_EQ(spots[0].learningOrder, planned == 22 ? 27 : 24);
+    ASSERT_TRUE(spots[0].costKnown);
+  }
+}
+
+// A day with nothing bought says nothing about demand: neither a sell-out
+// in the estimate nor a day against the plan.
+TEST(JournalReview, NothingBoughtIsNoObservation) {
+  const TSalesJournal journal{{Row("2026-03-02", TPaperDay{0, 0}), Row("2026-03-03", TPaperDay{0, 0}, TPaperDay{5, 1}),
+                               Row("2026-03-04", TPaperDay{12, 2})}};
+  const TJournalDemand demand = DemandFromJournal(journal, {});
+  EXPECT_EQ(demand.paper[0].days, 1);
+  EXPECT_EQ(demand.paper[0].sellOuts, 0);
+  EXPECT_EQ(demand.paper[0].estimate.largestSellOut, -1);
+  const auto spots = BlindSpotsOf(demand, PreparedFrom(demand), TPlanQuantities{10, 4, 0});
+  EXPECT_FALSE(spots[0].blind);
+  const TDaysAgainstPlan days =
+      DaysAgainstPlan(journal.rows, {TPaperPrices{0.5f, 1.0f, 0.25f}, TPaperPrices{0.5f, 1.0f, 0.25f}, TPaperPrices{}});
+  ASSERT_EQ(days.days.size(), 2u);
+  EXPECT_EQ(days.days[0].date, journal.rows[1].date);
+  EXPECT_EQ(days.soldOutDays, 0);
+}
+
+// Seven days, one copy back each: the pair 12 / 15 is one level, and with
+// equal days the lower weighted median is 12.
+TEST(LevelReduction, AMedianTieIsDecidedInWholeDays) {
+  TSalesJournal journal;
+  TJournalDay day = *DayFromIso("2026-03-02");
+  for (const std::int32_t sold : {3, 12, 15, 25, 31, 37, 44})
+    journal.rows.push_back(Row("2026-03-02", TPaperDay{sold + 1, 1}));
+  for (TJournalRow& row : journal.rows) row.date = day++;
+  const TLevelTable& table = DemandFromJournal(journal, {}).paper[0].table;
+  EXPECT_EQ(table.shtuk, (std::array<std::int32_t, kLevels>{3, 12, 25, 31, 37, 44}));
+  EXPECT_EQ(table.dnej, (std::array<std::int32_t, kLevels>{1, 2, 1, 1, 1, 1}));
+  // The same on sales as demand, where every day weighs the same too.
+  const TDemandEstimate plain = SalesAsDemand(PaperObservations(journal.rows, 0));
+  EXPECT_EQ(ReduceToLevels(plain.points, 7).shtuk[1], 12);
 }
 
 TEST(JournalReview, ActualProfitOfEachDay) {

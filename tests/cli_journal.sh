@@ -39,8 +39,8 @@ check "last week only" "5 2" "$(echo $(field dnej1_1 --journal=journal.csv --wee
 
 week=$("$cli" --separator=, --journal=journal.csv --week)
 check "--week exit" "0" "$?"
-check "--week rows" "10" "$(printf '%s\n' "$week" | wc -l)"
-check "--week Monday" "Monday 14* 2* - 11 6 20" "$(printf '%s\n' "$week" | awk '$1=="Monday" {print $1, $2, $3, $4, $5, $6, $7}')"
+check "--week rows" "11" "$(printf '%s\n' "$week" | wc -l)"
+check "--week Monday" "Monday 14* 2* 0 10 5 0" "$(printf '%s\n' "$week" | awk '$1=="Monday" {print $1, $2, $3, $4, $5, $6, $7}')"
 
 explain=$("$cli" --separator=, --journal=journal.csv --explain)
 check "--explain journal warning" "1" "$(printf '%s\n' "$explain" | grep -c '^warning: известия sold out on 4 of 14 days, and never had copies left above 10; demand above 14 copies was never seen$')"
