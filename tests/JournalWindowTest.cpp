@@ -275,8 +275,8 @@ TEST_F(JournalWindowTest, OpenFillWeekCopySaveAndABadFile) {
   EXPECT_EQ(Text("dnej1_1"), "4");
   EXPECT_EQ(Text("shtuk1_2"), "0");
   EXPECT_EQ(Text("dnej1_2"), "0");
-  EXPECT_EQ(Text("shtuk3_1"), "0");  // paper 3 never stocked: its fields as they were
-  EXPECT_EQ(Text("dnej3_1"), "6");
+  EXPECT_EQ(Text("shtuk3_1"), "0");  // paper 3 never stocked: no demand on the four Saturdays
+  EXPECT_EQ(Text("dnej3_1"), "4");
   // The main window's results are of the fields before the fill, and say so.
   EXPECT_TRUE(form->ShowsEarlierResults());
   EXPECT_TRUE(form->windowTitle().contains(QString::fromUtf8("прежних"))) << form->windowTitle().toStdString();
@@ -340,16 +340,16 @@ TEST_F(JournalWindowTest, WeekFollowsTheMainWindowsFields) {
   const QString path = QString::fromStdString(FourWeeks());
   ASSERT_TRUE(journal->Open(path));
   ASSERT_TRUE(journal->Week()[0].plan);
-  const int monday = journal->Week()[0].plan->x[0];
+  const float monday = journal->Week()[0].plan->total;
   EXPECT_FALSE(journal->WeekStale());
 
-  SetText("prod1", "3");  // the first paper sells dearer: more copies pay
+  SetText("prod1", "3");  // the first paper sells dearer
   EXPECT_TRUE(journal->WeekStale());
   EXPECT_TRUE(journal->WeekNote()->isVisibleTo(journal));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !journal->WeekStale(); }, test_support::kWaitMs));
   EXPECT_FALSE(journal->WeekNote()->isVisibleTo(journal));
   ASSERT_TRUE(journal->Week()[0].plan);
-  EXPECT_GT(journal->Week()[0].plan->x[0], monday);
+  EXPECT_GT(journal->Week()[0].plan->total, monday);
 
   // A field that does not read: no week, and the note names the field.
   SetText("muk1", "x");
