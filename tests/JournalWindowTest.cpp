@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -22,6 +24,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "journal/JournalFile.h"
 #include "testsupport/FormFixture.h"
@@ -329,6 +332,33 @@ TEST_F(JournalWindowTest, OpenFillWeekCopySaveAndABadFile) {
 
   QTest::keyClick(journal, Qt::Key_Escape);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !journal->isVisible(); }, test_support::kWaitMs));
+}
+
+// The real question: the scenario documents' words and title.
+TEST_F(JournalWindowTest, TheQuestionNamesTheJournal) {
+  TJournalWindow journal(*form);
+  ASSERT_TRUE(journal.Open(QString::fromStdString(
+      Write("first.csv", "date,bought1,returned1,bought2,returned2,bought3,returned3\n2026-12-01,10,2,,,,\n"))));
+  journal.Today();
+  ASSERT_TRUE(journal.Modified());
+  QString title, text;
+  QAbstractButton* preferred = nullptr;
+  bool seen = false;
+  std::function<void()> answer = [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return QTimer::singleShot(10, answer);
+    title = box->windowTitle();
+    text = box->text();
+    preferred = box->defaultButton();
+    seen = preferred == box->button(QMessageBox::Save);
+    QTest::mouseClick(box->button(QMessageBox::Cancel), Qt::LeftButton);
+  };
+  QTimer::singleShot(10, answer);
+  journal.OpenAsked();
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(title.toStdString(), "Газеты");
+  EXPECT_EQ(text.toStdString(), "Сохранить изменения в журнале «first.csv»?");
+  EXPECT_TRUE(journal.Modified());  // stayed
 }
 
 // The week table holds the main window's prices: a field changed there marks
