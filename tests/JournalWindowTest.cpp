@@ -4,7 +4,9 @@
 // quantities and the evening's returns typed in; a bad cell put back with
 // its reason; delete and undo; open, save, import and a bad file that
 // changes nothing; the demand filled into the main window with the filter;
-// the week table, its copy and the chart.
+// the week table, its copy and the chart; today's day open until its
+// returns are in; the question before unsaved days are dropped (another
+// journal, closing, quitting); the week following the main window's fields.
 #include <gtest/gtest.h>
 
 #include <fstream>

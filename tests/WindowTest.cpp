@@ -2,7 +2,8 @@
 // SPDX-FileCopyrightText: 2026 gazety developers
 // The main window driven like a user: its state at start-up, the tab order,
 // Calculate with its results, messages and failures, a locale change, the
-// real message boxes, and long runs stopped with Esc or by closing.
+// real message boxes, long runs stopped with Esc or by closing, and result
+// fields marked when they show a plan of other input texts.
 #include <gtest/gtest.h>
 
 #include <functional>
