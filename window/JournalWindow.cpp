@@ -143,7 +143,7 @@ TJournalWindow::TJournalWindow(TMainWindow& window)
   Recompute();
 }
 
-// The days, newest first, edited in place.
+// The days, newest first, edited in place, and the line below them.
 void TJournalWindow::BuildDaysTable() {
   days_->setObjectName("JournalDays");
   days_->verticalHeader()->hide();
@@ -156,6 +156,9 @@ void TJournalWindow::BuildDaysTable() {
   days_->setContextMenuPolicy(Qt::ActionsContextMenu);
   days_->addActions({TodayAction, DeleteAction, UndoAction});
   connect(days_, &QTableWidget::cellChanged, this, &TJournalWindow::CellEdited);
+  // Why a cell was put back.
+  status_->setObjectName("JournalStatus");
+  status_->setStyleSheet("color: #b00000");
 }
 
 // The week table, the review below it and the note that says the week is
@@ -185,8 +188,6 @@ void TJournalWindow::BuildWeekTable() {
   review_->setObjectName("JournalReview");
   review_->setWordWrap(true);
   review_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  status_->setObjectName("JournalStatus");
-  status_->setStyleSheet("color: #b00000");
 }
 
 // Which days the demand and the review are made from.
