@@ -11,6 +11,8 @@
 
 #include <string>
 
+#include "words/Language.h"
+
 namespace gazety {
 
 enum class TScenarioReason {
@@ -35,8 +37,6 @@ enum class TScenarioReason {
   PaperNameControl,
   PaperNameTooLong,
 };
-
-enum class TLanguage { English, Russian };
 
 struct TScenarioProblem {
   TScenarioReason reason = TScenarioReason::None;

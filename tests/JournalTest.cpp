@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "engine/LongSearch.h"
 #include "engine/PlanOutcome.h"
 #include "journal/DemandEstimate.h"
 #include "journal/JournalCsv.h"
@@ -26,10 +27,15 @@
 #include "journal/JournalFile.h"
 #include "journal/JournalReview.h"
 #include "journal/LevelReduction.h"
+#include "words/JournalReason.h"
 #include "testsupport/JournalModel.h"
 
 namespace gazety {
 namespace {
+
+std::string English(const TJournalProblem& problem) {
+  return problem.Ok() ? std::string() : JournalProblemText(problem, TLanguage::English);
+}
 
 TJournalRow Row(const char* date, std::optional<TPaperDay> p1, std::optional<TPaperDay> p2 = std::nullopt,
                 std::optional<TPaperDay> p3 = std::nullopt) {
@@ -56,7 +62,7 @@ TEST(JournalCsv, ReadsEitherSeparatorAndWritesItBack) {
       ";;;;;;\r\n"
       "2026-12-14;18;0;15;2;7;1\r\n";
   const TJournalParse parsed = ParseJournalText(semicolons, "j.csv");
-  ASSERT_TRUE(parsed.Ok()) << parsed.error;
+  ASSERT_TRUE(parsed.Ok()) << English(parsed.problem);
   const TSalesJournal expected{{Row("2026-12-14", TPaperDay{18, 0}, TPaperDay{15, 2}, TPaperDay{7, 1}),
                                 Row("2026-12-15", TPaperDay{20, 3}, std::nullopt, TPaperDay{7, 0})}};
   EXPECT_EQ(parsed.journal, expected);
@@ -79,7 +85,7 @@ TEST(JournalOpenDay, ReadWrittenAndLeftOutOfTheEstimateAndTheReview) {
       "2026-12-14,10,2,6,1,,\n"
       "2026-12-15,12,,6,0,,\n";
   const TJournalParse parsed = ParseJournalText(text, "j.csv");
-  ASSERT_TRUE(parsed.Ok()) << parsed.error;
+  ASSERT_TRUE(parsed.Ok()) << English(parsed.problem);
   const TPaperDay open = *parsed.journal.rows[1].paper[0];
   EXPECT_TRUE(open.open);
   EXPECT_EQ(open.bought, 12);
@@ -101,6 +107,75 @@ TEST(JournalOpenDay, ReadWrittenAndLeftOutOfTheEstimateAndTheReview) {
   EXPECT_EQ(days.soldOutDays, 0);
 }
 
+// A journal as a spreadsheet in a Russian locale saves it: `sep=;`, dates
+// DD.MM.YYYY, a separator at each line's end, whole numbers written 20,0.
+// It reads as the journal it shows and is written back in the usual form.
+TEST(JournalCsv, ReadsTheSellersSpreadsheet) {
+  const std::string spreadsheet =
+      "sep=;\r\n"
+      "date;bought1;returned1;bought2;returned2;bought3;returned3;\r\n"
+      "15.12.2026;20,0;3;;;7,00;0;\r\n"
+      "14.12.2026;18;\"0\";15;2,0;7;1;\r\n";
+  const TJournalParse parsed = ParseJournalText(spreadsheet, "j.csv");
+  ASSERT_TRUE(parsed.Ok()) << English(parsed.problem);
+  EXPECT_EQ(WriteJournalText(parsed.journal),
+            "date,bought1,returned1,bought2,returned2,bought3,returned3\n"
+            "2026-12-14,18,0,15,2,7,1\n"
+            "2026-12-15,20,3,,,7,0\n");
+}
+
+// Each reason in English (the CLI) and Russian (the window) from one table.
+TEST(JournalReason, FilesASpreadsheetCannotMeanAndTheirRussianText) {
+  struct TCase {
+    std::string text, english, russian;
+  };
+  const std::string head = "date,bought1,returned1,bought2,returned2,bought3,returned3\n";
+  const std::vector<TCase> cases = {
+      {head + "2026-12-01,\"20,5\",1,,,,\n",
+       "j.csv:2: 8 cells, expected 7: quotes do not hide the separator ',' inside a cell",
+       "j.csv, строка 2: ячеек 8, а нужно 7: кавычки не скрывают разделитель «,» внутри ячейки"},
+      {std::string("\xFF\xFE"
+                   "d\0a\0",
+                   6),
+       "j.csv: UTF-16 text; save the journal as UTF-8 CSV",
+       "j.csv: текст в кодировке UTF-16; сохраните журнал как CSV в UTF-8"},
+      {std::string("d\0a\0t\0e\0", 8), "j.csv: UTF-16 text; save the journal as UTF-8 CSV",
+       "j.csv: текст в кодировке UTF-16; сохраните журнал как CSV в UTF-8"},
+      {"date,bought1,returned1,bought2,returned2,bought3,returned3\r2026-12-01,5,1,,,,\r",
+       "j.csv: lines end with CR alone; save the journal with LF or CR LF line ends",
+       "j.csv: строки кончаются одним возвратом каретки (CR); сохраните журнал с концами строк LF или CR LF"},
+      {"date;bought1;returned1;bought2;returned2;bought3;returned3\n2026-12-01;20;20,000;;;;\n",
+       "j.csv:2: returned1 '20,000' is not a whole number",
+       "j.csv, строка 2: returned1: «20,000» — не целое число"},
+      {head + "2026-12-01,5,6,,,,\n", "j.csv:2: more handed back than bought (returned1 6 > bought1 5)",
+       "j.csv, строка 2: сдано больше, чем куплено (returned1 6 > bought1 5)"},
+      {head + "32.12.2026,5,1,,,,\n", "j.csv:2: date '32.12.2026' is not a date YYYY-MM-DD",
+       "j.csv, строка 2: дата «32.12.2026» — не дата ГГГГ-ММ-ДД или ДД.ММ.ГГГГ"},
+  };
+  for (const TCase& c : cases) {
+    const TJournalParse parsed = ParseJournalText(c.text, "j.csv");
+    EXPECT_EQ(English(parsed.problem), c.english);
+    EXPECT_EQ(JournalProblemText(parsed.problem, TLanguage::Russian), c.russian);
+    EXPECT_TRUE(parsed.journal.rows.empty());
+  }
+}
+
+// A count of copies sold that would keep the search busy for years is
+// refused when the journal is read, naming the line and the most that runs.
+TEST(JournalReason, ACountTooLargeForTheSearchIsRefusedBeforeAnyRun) {
+  const std::int32_t most = LongSearchCount();
+  EXPECT_FALSE(PlanByPlan(most));
+  EXPECT_TRUE(PlanByPlan(most + 1) && PlanByPlanSeconds(most + 1, 1) > 60);
+  const std::string head = "date,bought1,returned1,bought2,returned2,bought3,returned3\n2026-12-01,5,1,,,,\n";
+  const TJournalParse typo = ParseJournalText(head + "2026-12-02,,,999999999,0,,\n", "j.csv");
+  EXPECT_EQ(English(typo.problem),
+            "j.csv:3: bought2 999999999 less returned2 0 sold more than 1048576 copies: the search would take longer "
+            "than a minute; the largest count that runs at once is 1048576");
+  // As many bought with nearly all handed back sells few: no search problem.
+  EXPECT_TRUE(ParseJournalText(head + "2026-12-02,,,999999999,999999990,,\n", "j.csv").Ok());
+  EXPECT_TRUE(ParseJournalText(head + "2026-12-02,1048576,0,,,,\n", "j.csv").Ok());
+}
+
 struct TBadCase {
   const char* label;
   std::string text;
@@ -118,7 +193,7 @@ TEST_P(JournalBadRows, NameTheLineAndTheReasonAndKeepNothing) {
           ? GetParam().text
           : head + GetParam().text,
       "j.csv");
-  EXPECT_EQ(parsed.error, GetParam().error);
+  EXPECT_EQ(English(parsed.problem), GetParam().error);
   EXPECT_TRUE(parsed.journal.rows.empty());
 }
 
@@ -179,26 +254,26 @@ TSalesJournal LongJournal(int days) {
 
 TEST_F(JournalFileTest, SavesAndReadsBackKeepingThePermissions) {
   const std::string path = (folder_ / "journal.csv").string();
-  ASSERT_EQ(SaveJournalFile(path, LongJournal(3)), "");
+  ASSERT_TRUE(SaveJournalFile(path, LongJournal(3)).Ok());
   ::chmod(path.c_str(), 0640);
-  ASSERT_EQ(SaveJournalFile(path, LongJournal(40)), "");
+  ASSERT_TRUE(SaveJournalFile(path, LongJournal(40)).Ok());
   struct stat status {};
   ASSERT_EQ(::stat(path.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0640u);
   const TJournalParse read = ReadJournalFile(path);
-  ASSERT_TRUE(read.Ok()) << read.error;
+  ASSERT_TRUE(read.Ok()) << English(read.problem);
   EXPECT_EQ(read.journal, LongJournal(40));
   EXPECT_EQ(FilesInFolder(), 1u);
-  EXPECT_EQ(ReadJournalFile((folder_ / "none.csv").string()).error,
+  EXPECT_EQ(English(ReadJournalFile((folder_ / "none.csv").string()).problem),
             (folder_ / "none.csv").string() + ": cannot open: No such file or directory");
-  EXPECT_EQ(ReadJournalFile(folder_.string()).error, folder_.string() + ": is a directory");
+  EXPECT_EQ(English(ReadJournalFile(folder_.string()).problem), folder_.string() + ": is a directory");
 }
 
 // A save whose writes stop half-way (the file size limit is reached, as on
 // a full disk) fails, leaves the old file whole and no temporary file.
 TEST_F(JournalFileTest, ASaveThatFailsHalfWayLeavesTheOldFileWhole) {
   const std::string path = (folder_ / "journal.csv").string();
-  ASSERT_EQ(SaveJournalFile(path, LongJournal(5)), "");
+  ASSERT_TRUE(SaveJournalFile(path, LongJournal(5)).Ok());
   const std::string old = Contents(path);
 
   const std::string big = WriteJournalText(LongJournal(2000));
@@ -209,14 +284,19 @@ TEST_F(JournalFileTest, ASaveThatFailsHalfWayLeavesTheOldFileWhole) {
   rlimit limited = saved;
   limited.rlim_cur = 4096;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-  const std::string error = SaveJournalFile(path, LongJournal(2000));
+  const TJournalProblem problem = SaveJournalFile(path, LongJournal(2000));
   ::setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previousHandler);
 
-  EXPECT_EQ(error, path + ": cannot write: File too large");
+  EXPECT_EQ(English(problem), path + ": cannot write: File too large");
+  EXPECT_EQ(JournalProblemText(problem, TLanguage::Russian),
+            path + ": не удаётся записать: системная ошибка 27 (File too large)");
   EXPECT_EQ(Contents(path), old);
   EXPECT_EQ(FilesInFolder(), 1u);
-  EXPECT_NE(SaveJournalFile((folder_ / "gone" / "j.csv").string(), LongJournal(1)), "");
+  const TJournalProblem gone = SaveJournalFile((folder_ / "gone" / "j.csv").string(), LongJournal(1));
+  EXPECT_EQ(
+      JournalProblemText(gone, TLanguage::Russian),
+      (folder_ / "gone" / "j.csv").string() + ": не удаётся создать рядом временный файл: нет такого файла или папки");
 }
 
 // The estimate against the model, value by value.

@@ -227,7 +227,8 @@ TEST_F(JournalWindowTest, OpeningAnotherJournalAsksFirst) {
   chosen = bad;
   open();
   EXPECT_EQ(asked, 2);
-  EXPECT_EQ(errors.size(), 1u);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("строка 2: сдано больше, чем куплено"), std::string::npos) << errors[0];
   EXPECT_EQ(journal->Journal(), edited);
   EXPECT_EQ(journal->FilePath().toStdString(), first);
   EXPECT_TRUE(journal->UndoAction->isEnabled());
@@ -246,14 +247,15 @@ TEST_F(JournalWindowTest, OpeningAnotherJournalAsksFirst) {
   EXPECT_EQ(journal->Days()->rowCount(), 1);
   EXPECT_EQ(Cell(journal, 0, 0), "2026-12-02");
   const TJournalParse kept = ReadJournalFile(first);
-  ASSERT_TRUE(kept.Ok()) << kept.error;
+  ASSERT_TRUE(kept.Ok()) << kept.problem.file;
   EXPECT_EQ(kept.journal, edited);
 
-  // No unsaved days: no question.
-  chosen = first;
+  // No unsaved days: no question. A journal of a header alone says so.
+  chosen = Write("empty.csv", head);
   open();
   EXPECT_EQ(asked, 3);
-  EXPECT_EQ(journal->FilePath().toStdString(), first);
+  EXPECT_EQ(journal->Days()->rowCount(), 0);
+  EXPECT_EQ(journal->Status()->text().toStdString(), "В журнале нет дней.");
 }
 
 TEST_F(JournalWindowTest, OpenFillWeekCopySaveAndABadFile) {
@@ -269,7 +271,7 @@ TEST_F(JournalWindowTest, OpenFillWeekCopySaveAndABadFile) {
   EXPECT_EQ(journal->Days()->rowCount(), 28);
   EXPECT_FALSE(journal->Open(QString::fromStdString(bad)));
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0], bad + ":2: more handed back than bought (returned1 6 > bought1 5)");
+  EXPECT_EQ(errors[0], bad + ", строка 2: сдано больше, чем куплено (returned1 6 > bought1 5)");
   EXPECT_EQ(journal->Days()->rowCount(), 28);
   EXPECT_EQ(journal->FilePath().toStdString(), path);
 
@@ -280,7 +282,7 @@ TEST_F(JournalWindowTest, OpenFillWeekCopySaveAndABadFile) {
   EXPECT_EQ(Text("dnej1_1"), "4");
   EXPECT_EQ(Text("shtuk1_2"), "0");
   EXPECT_EQ(Text("dnej1_2"), "0");
-  EXPECT_EQ(Text("shtuk3_1"), "0");  // paper 3 never stocked: no demand on the four Saturdays
+  EXPECT_EQ(Text("shtuk3_1"), "0");  // paper 3 never stocked on the Saturdays worked: demand 0
   EXPECT_EQ(Text("dnej3_1"), "4");
   // The main window's results are of the fields before the fill, and say so.
   EXPECT_TRUE(form->ShowsEarlierResults());
@@ -318,7 +320,7 @@ TEST_F(JournalWindowTest, OpenFillWeekCopySaveAndABadFile) {
   ASSERT_TRUE(journal->SaveTo(QString::fromStdString(saved)));
   EXPECT_FALSE(journal->Modified());
   const TJournalParse back = ReadJournalFile(saved);
-  ASSERT_TRUE(back.Ok()) << back.error;
+  ASSERT_TRUE(back.Ok()) << back.problem.file;
   EXPECT_EQ(back.journal, journal->Journal());
   EXPECT_EQ(back.journal.rows.back().paper[0]->returned, 1);
 

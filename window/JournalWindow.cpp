@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include "command/FieldTable.h"
+#include "command/JournalChain.h"
 #include "command/JournalFields.h"
 #include "engine/LongSearch.h"
 #include "journal/JournalFile.h"
@@ -39,6 +40,7 @@
 #include "window/MainWindow.h"
 #include "window/PlanInsightView.h"
 #include "window/UnreadableField.h"
+#include "words/JournalReason.h"
 #include "words/JournalText.h"
 #include "words/PlanInsightText.h"
 #include "words/WindowText.h"
@@ -446,7 +448,7 @@ void TJournalWindow::Undo() {
 bool TJournalWindow::Open(const QString& path) {
   const TJournalParse parsed = ReadJournalFile(path.toStdString());
   if (!parsed.Ok()) {
-    FileError(parsed.error);
+    FileError(parsed.problem);
     return false;
   }
   journal_ = parsed.journal;
@@ -455,14 +457,17 @@ bool TJournalWindow::Open(const QString& path) {
   UndoAction->setEnabled(false);
   path_ = path;
   status_->clear();
+  if (journal_.rows.empty()) status_->setText(Q(w::kNoDays));  // a header and nothing else
   ShowDays();
   Recompute();
   return true;
 }
 
-// A file that could not be read or written, in the error box: "FILE:LINE:
-// reason" as the journal reader and writer give it.
-void TJournalWindow::FileError(const std::string& error) { showError_(error); }
+// A file that could not be read or written, in the error box, in Russian:
+// the file, the line and the reason.
+void TJournalWindow::FileError(const TJournalProblem& problem) {
+  showError_(JournalProblemText(problem, TLanguage::Russian));
+}
 
 bool TJournalWindow::Save() {
   if (path_.isEmpty()) {
@@ -473,9 +478,9 @@ bool TJournalWindow::Save() {
 }
 
 bool TJournalWindow::SaveTo(const QString& path) {
-  const std::string error = SaveJournalFile(path.toStdString(), journal_);
-  if (!error.empty()) {
-    FileError(error);
+  const TJournalProblem problem = SaveJournalFile(path.toStdString(), journal_);
+  if (!problem.Ok()) {
+    FileError(problem);
     return false;
   }
   path_ = path;
@@ -487,7 +492,7 @@ bool TJournalWindow::SaveTo(const QString& path) {
 bool TJournalWindow::Import(const QString& path) {
   const TJournalParse parsed = ReadJournalFile(path.toStdString());
   if (!parsed.Ok()) {
-    FileError(parsed.error);
+    FileError(parsed.problem);
     return false;
   }
   TSalesJournal changed = journal_;
@@ -500,9 +505,9 @@ bool TJournalWindow::Import(const QString& path) {
 }
 
 bool TJournalWindow::Export(const QString& path) {
-  const std::string error = SaveJournalFile(path.toStdString(), journal_);
-  if (!error.empty()) FileError(error);
-  return error.empty();
+  const TJournalProblem problem = SaveJournalFile(path.toStdString(), journal_);
+  if (!problem.Ok()) FileError(problem);
+  return problem.Ok();
 }
 
 void TJournalWindow::FillDemand() {
@@ -617,16 +622,11 @@ void TJournalWindow::Recompute() {
   // The plan from the filtered days, and the journal beside it.
   TMemoryFieldSet planned(separator);
   for (std::string_view name : kInputFieldNames) planned.SetText(name, fields.Text(name));
-  FillDemandFields(planned, DemandFromJournal(journal_, filter));
-  TRunRecord record;
-  options.record = &record;
   options.latestOnly = true;
-  try {
-    if (!planByPlan) CalculateCommand(planned, options);
-  } catch (const Exception&) {
-    record = TRunRecord{};
-  }
-  const TJournalReport report = JournalReportOf(journal_, filter, record);
+  std::optional<TJournalChainRun> run;
+  if (!planByPlan) run = RunJournalChain(planned, &journal_, filter, options);
+  const TRunRecord record = run ? run->record : TRunRecord{};
+  const TJournalReport report = run && run->report ? *run->report : JournalReportOf(journal_, filter, record);
   review_->setText(QString::fromStdString(w::ReviewText(report, names, separator)).trimmed());
 
   std::vector<TChartDay> chart;

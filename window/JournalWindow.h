@@ -47,6 +47,7 @@
 class QCloseEvent;
 class QTimer;
 
+#include "journal/JournalCsv.h"
 #include "journal/JournalReview.h"
 #include "journal/SalesJournal.h"
 
@@ -154,7 +155,7 @@ class TJournalWindow : public QWidget {
   void NameColumns();
   QAction* AddAction(const char* objectName, std::string_view text, const QList<QKeySequence>& keys);
   void Commit(TSalesJournal changed);
-  void FileError(const std::string& error);
+  void FileError(const TJournalProblem& problem);
   void ShowDays();
   void CellEdited(int row, int column);
   std::string WeekCopyText() const;
