@@ -4,7 +4,7 @@
 // the days, newest first, typed straight into a table; the commands on
 // keys, on its tool bar and in the table's context menu:
 //
-//   Сегодня                    Ctrl+T, Insert   a row for today with the plan's quantities as bought
+//   Сегодня                    Ctrl+T, Insert   an open row for today with the plan's quantities as bought
 //   Удалить день               Delete           the selected days
 //   Отменить                   Ctrl+Z           the last change (adding, editing, deleting, importing)
 //   Открыть журнал…            Ctrl+O           a journal CSV
@@ -16,8 +16,16 @@
 //   Принять долю                                the switching share the journal shows into slu4ij
 //   Копировать неделю          Ctrl+Shift+C     the week table as text
 //   Печать недели…                              the week table on a page
-//   Закрыть                    Esc, Ctrl+W      (the days stay; closing the main window
-//                                               with unsaved days asks: save, discard or stay)
+//   Закрыть                    Esc, Ctrl+W      (with unsaved days asks: save, discard or stay)
+//
+// A day whose returns are not yet known is open (TPaperDay::open): its
+// «сдано» empty, shown grey with a tooltip, no observation until the
+// returns are typed in.
+//
+// Unsaved days are never dropped without a question (save, discard, stay):
+// before another journal is opened, when this window closes and when the
+// main window closes. Discarding on close goes back to the file as last
+// opened or saved, and Undo brings the discarded days back.
 //
 // The table's last columns hold the minute each paper sold out
 // («распродано в», HH:MM, empty when not noted); the opening hours they lie
@@ -30,7 +38,9 @@
 //
 // Data flow: the table edits a TSalesJournal (journal/); every change goes
 // through Commit, which keeps the previous journal for undo and recomputes
-// the week (command/JournalFields) from the main window's input texts.
+// the week (command/JournalFields) from the main window's input texts. A
+// change to those texts marks the week as stale at once and recomputes it a
+// moment later (the seller may still be typing).
 // A bad cell is put back and the reason shown below the table; a bad file
 // changes nothing and is shown in an error box. Files are saved whole and
 // safely (journal/JournalFile).
@@ -43,6 +53,10 @@
 #include <QDate>
 #include <QWidget>
 
+class QCloseEvent;
+class QTimer;
+
+#include "journal/JournalCsv.h"
 #include "journal/JournalReview.h"
 #include "journal/SalesJournal.h"
 
@@ -64,8 +78,8 @@ class TJournalWindow : public QWidget {
 
  public:
   // Replaceable for tests: today's date, the file dialog (empty: cancelled),
-  // the error box, the print dialog and the question on closing with unsaved
-  // changes (QMessageBox::Save, Discard or Cancel).
+  // the error box, the print dialog and the question before unsaved days
+  // are dropped (QMessageBox::Save, Discard or Cancel).
   using TTodayFunction = std::function<QDate()>;
   using TFileFunction = std::function<QString(bool save, const QString& title)>;
   using TErrorFunction = std::function<void(const std::string& text)>;
@@ -82,7 +96,11 @@ class TJournalWindow : public QWidget {
 
   const TSalesJournal& Journal() const { return journal_; }
   const QString& FilePath() const { return path_; }
-  bool Modified() const { return modified_; }
+  // The days differ from the file as last opened or saved (without a file:
+  // there are days).
+  bool Modified() const { return journal_ != saved_; }
+  // The main window's fields changed since the week table was computed.
+  bool WeekStale() const;
   TJournalFilter Filter() const;
   const std::array<TWeekdayPlan, 7>& Week() const { return week_; }
 
@@ -108,6 +126,7 @@ class TJournalWindow : public QWidget {
   QLineEdit* Hours() const { return hoursEdit_; }
   const TOpeningHours& OpeningHours() const { return hours_; }
   const TSwitchingShare& Share() const { return share_; }
+  QLabel* WeekNote() const { return weekNote_; }
   TJournalChart* Chart() const { return chart_; }
 
   // The commands, also callable directly. Open, SaveTo, Import and Export
@@ -115,6 +134,9 @@ class TJournalWindow : public QWidget {
   void Today();
   void DeleteDays();
   void Undo();
+  // «Открыть журнал…»: asks about unsaved days, then for the file.
+  void OpenAsked();
+  // Opens `path` without asking (tests, the action after it asked).
   bool Open(const QString& path);
   bool Save();
   bool SaveTo(const QString& path);
@@ -134,10 +156,25 @@ class TJournalWindow : public QWidget {
   // to stay (or the save failed).
   bool MayDiscard();
 
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
  private:
+  enum class TAnswer { Go, Discard, Stay };
+  // The parts of the window, built once by the constructor.
+  void BuildDaysTable();
+  void BuildWeekTable();
+  void BuildFilter();
+  void BuildLayout();
+  void ConnectActions();
+
+  TAnswer AskAboutUnsaved();
+  void DiscardChanges();
+  void FieldsChanged();
   void NameColumns();
   QAction* AddAction(const char* objectName, std::string_view text, const QList<QKeySequence>& keys);
   void Commit(TSalesJournal changed);
+  void FileError(const TJournalProblem& problem);
   void ShowDays();
   void CellEdited(int row, int column);
   std::string WeekCopyText() const;
@@ -145,8 +182,8 @@ class TJournalWindow : public QWidget {
   TMainWindow& window_;
   TSalesJournal journal_;
   std::vector<TSalesJournal> undo_;
+  TSalesJournal saved_;  // as last opened or saved; empty without a file
   QString path_;
-  bool modified_ = false;
   bool showing_ = false;  // the table is being filled: its changes are not edits
   std::array<TWeekdayPlan, 7> week_{};
   TOpeningHours hours_;
@@ -159,7 +196,9 @@ class TJournalWindow : public QWidget {
   QLabel* review_;
   QLabel* status_;
   QLineEdit* hoursEdit_;
+  QLabel* weekNote_;
   TJournalChart* chart_;
+  QTimer* recomputeLater_;
 
   TTodayFunction today_;
   TFileFunction chooseFile_;
