@@ -735,7 +735,7 @@ TEST(LevelReduction, AMedianTieIsDecidedInWholeDays) {
   for (const std::int32_t sold : {3, 12, 15, 25, 31, 37, 44})
     journal.rows.push_back(Row("2026-03-02", TPaperDay{sold + 1, 1}));
   for (TJournalRow& row : journal.rows) row.date = day++;
-  const TLevelTable& table = DemandFromJournal(journal, {}).paper[0].table;
+  const TLevelTable table = DemandFromJournal(journal, {}).paper[0].table;
   EXPECT_EQ(table.shtuk, (std::array<std::int32_t, kLevels>{3, 12, 25, 31, 37, 44}));
   EXPECT_EQ(table.dnej, (std::array<std::int32_t, kLevels>{1, 2, 1, 1, 1, 1}));
   // The same on sales as demand, where every day weighs the same too.
