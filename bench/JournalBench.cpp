@@ -17,11 +17,13 @@
 // six estimated values, the single paper without switching: the best order
 // on the whole estimate against the best order on its six levels, both
 // valued on the whole estimate), and the time to read a ten-year journal
-// (3,650 rows) and fill the demand fields.
+// (3,650 rows) and fill the demand fields, and to write an estimate of
+// 60,000 distinct values into six levels.
 //
 //   gazety_journal_bench [--tables=N]
 // Exit 1 when the journal's mean shortfall is above half of sales-as-demand's
-// or the read takes 50 ms or more.
+// or the read takes 50 ms or more, or the six levels of 60,000 values a
+// second or more.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -36,6 +38,7 @@
 #include "engine/Scenario.h"
 #include "journal/JournalCsv.h"
 #include "journal/JournalDemand.h"
+#include "journal/LevelReduction.h"
 
 namespace {
 
@@ -260,6 +263,25 @@ int main(int argc, char** argv) {
   std::printf("reading a 3,650-row journal (%zu bytes) and filling the %zu demand fields: %.2f ms (fastest of 20)\n",
               text.size(), filled, 1000 * fastest);
   if (!(fastest < 0.050)) ok = false;
+
+  // The six levels of an estimate with 60,000 distinct values (a journal of
+  // that many different sales): the split by divide and conquer.
+  std::vector<TDemandObservation> observations;
+  for (std::int32_t v = 0; v < 60'000; ++v) {
+    // One day with copies left, and up to two more that may have sold out.
+    observations.push_back({v, false});
+    for (std::uint32_t d = random() % 3; d > 0; --d) observations.push_back({v, random() % 7 == 0});
+  }
+  const TDemandEstimate wide = EstimateDemand(observations);
+  double split = 1e9;
+  for (int run = 0; run < 3; ++run) {
+    const auto start = Clock::now();
+    const TLevelTable table = ReduceToLevels(wide.points, wide.days);
+    split = std::min(split, std::chrono::duration<double>(Clock::now() - start).count());
+    if (table.levels != kLevels) ok = false;
+  }
+  std::printf("six levels of %zu distinct values: %.0f ms (fastest of 3)\n", wide.points.size(), 1000 * split);
+  if (!(split < 1.0)) ok = false;
   std::printf("%s\n", ok ? "PASS" : "FAIL");
   return ok ? 0 : 1;
 }

@@ -69,7 +69,7 @@ void PrintInsight(std::FILE* stream, const TMemoryFieldSet& fields, const TRunRe
     // not be UTF-8; a JSON string must be, so ill-formed bytes go out as U+FFFD.
     nlohmann::ordered_json report = JsonReport(fields, run);
     if (request.journal != nullptr) {
-      report["journal"] = JournalJson(JournalReportOf(*request.journal, request.journalFilter, record), separator);
+      report["journal"] = JournalJson(*request.journal, separator);
     }
     Write(stream, report.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n");
     return;
@@ -77,8 +77,7 @@ void PrintInsight(std::FILE* stream, const TMemoryFieldSet& fields, const TRunRe
   const std::vector<std::string> names = PaperTitlesOf(fields);
   if (insight) Write(stream, ExplanationText(*insight, separator, names));
   if (request.journal != nullptr) {
-    Write(stream,
-          JournalExplanationText(JournalReportOf(*request.journal, request.journalFilter, record), separator, names));
+    Write(stream, JournalExplanationText(*request.journal, separator, names));
   }
 }
 

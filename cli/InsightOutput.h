@@ -14,16 +14,15 @@
 #include "command/FieldSet.h"
 #include "command/RunRecord.h"
 #include "insight/PlanInsight.h"
-#include "journal/JournalDemand.h"
+#include "journal/JournalReview.h"
 
 namespace gazety {
 
 struct TInsightRequest {
   bool explain = false;
   bool json = false;
-  TTolerance tolerance;                    // 1 % of the best total unless --tolerance says otherwise
-  const TSalesJournal* journal = nullptr;  // with --journal: its part follows
-  TJournalFilter journalFilter;
+  TTolerance tolerance;                     // 1 % of the best total unless --tolerance says otherwise
+  const TJournalReport* journal = nullptr;  // with --journal: its part follows
 };
 
 // How the command ended: its outcome, or the failure that ended it.

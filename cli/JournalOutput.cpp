@@ -68,15 +68,19 @@ std::string JournalExplanationText(const TJournalReport& report, const std::stri
   std::vector<std::vector<std::string>> rows = {{"", "days", "sell-outs", "levels", "shift", "fallback"}};
   for (int k = 0; k < kPapers; ++k) {
     const TPaperDemand& paper = report.demand.paper[static_cast<std::size_t>(k)];
-    rows.push_back({PaperName(names, k), IntegerToText(paper.days),
-                    IntegerToText(paper.sellOuts), paper.days == 0 ? "-" : IntegerToText(paper.table.levels),
+    rows.push_back({PaperName(names, k), IntegerToText(paper.days), IntegerToText(paper.sellOuts),
+                    paper.days == 0 ? "-" : IntegerToText(paper.table.levels),
                     paper.days == 0 ? "-" : DecimalToText(static_cast<float>(paper.table.shift), sep),
                     paper.fallback ? "every weekday" : "no"});
   }
   text += Columns(rows);
   for (int k = 0; k < kPapers; ++k) {
     const TPaperDemand& paper = report.demand.paper[static_cast<std::size_t>(k)];
-    if (paper.days == 0)
+    if (paper.notStocked)
+      text += PaperName(names, k) + ": not stocked on " +
+              kWeekdays[static_cast<std::size_t>(report.demand.filter.weekday - 1)] +
+              "s in the journal: its demand is 0\n";
+    else if (paper.days == 0)
       text += PaperName(names, k) + ": no days; its fields are left as they were\n";
   }
   if (report.planKnown) {
@@ -84,12 +88,12 @@ std::string JournalExplanationText(const TJournalReport& report, const std::stri
       const TBlindSpot& spot = report.blind[static_cast<std::size_t>(k)];
       if (!spot.blind) continue;
       const TPaperDemand& paper = report.demand.paper[static_cast<std::size_t>(k)];
-      text += "warning: " + PaperName(names, k) + " sold out on " +
-              IntegerToText(paper.sellOuts) + " of " + IntegerToText(paper.days) + " days";
+      text += "warning: " + PaperName(names, k) + " sold out on " + IntegerToText(paper.sellOuts) + " of " +
+              IntegerToText(paper.days) + " days";
       text += spot.topSoldOut ? ", and never had copies left above " +
                                     IntegerToText(paper.estimate.largestSale < 0 ? 0 : paper.estimate.largestSale)
                               : std::string();
-      text += "; demand above " + IntegerToText(spot.largestSellOut) + " copies was never seen\n";
+      text += "; demand above " + IntegerToText(spot.largestSeen) + " copies was never seen\n";
       text += "  learning order: " + IntegerToText(spot.learningOrder) + " copies on " +
               IntegerToText(spot.learningDays) + " days";
       if (spot.costKnown) {
@@ -131,6 +135,7 @@ Json JournalJson(const TJournalReport& report, const std::string& sep) {
     p["days"] = paper.days;
     p["sell_out_days"] = paper.sellOuts;
     p["fallback_to_every_weekday"] = paper.fallback;
+    p["not_stocked"] = paper.notStocked;
     if (paper.days > 0) {
       p["levels"] =
           Json(std::vector<std::int32_t>(paper.table.shtuk.begin(), paper.table.shtuk.begin() + paper.table.levels));
@@ -141,11 +146,9 @@ Json JournalJson(const TJournalReport& report, const std::string& sep) {
     }
     const TBlindSpot& spot = report.blind[static_cast<std::size_t>(k)];
     if (report.planKnown && spot.blind) {
-      Json warning{{"mostly_sold_out", spot.mostlySoldOut},
-                   {"largest_sold_out_above_every_sale", spot.topSoldOut},
-                   {"largest_sell_out", spot.largestSellOut},
-                   {"learning_order", spot.learningOrder},
-                   {"learning_days", spot.learningDays}};
+      Json warning{{"mostly_sold_out", spot.mostlySoldOut},   {"largest_sold_out_above_every_sale", spot.topSoldOut},
+                   {"largest_sell_out", spot.largestSellOut}, {"largest_seen", spot.largestSeen},
+                   {"learning_order", spot.learningOrder},    {"learning_days", spot.learningDays}};
       warning["cost_per_day"] = spot.costKnown ? Json(static_cast<double>(spot.costPerDay)) : Json();
       warning["cost"] = spot.costKnown ? Json(static_cast<double>(spot.cost)) : Json();
       p["warning"] = warning;
@@ -183,10 +186,14 @@ std::string WeekText(const std::array<TWeekdayPlan, 7>& week, int weeks) {
   for (std::string_view name : kResultFieldNames) head.emplace_back(name);
   rows.push_back(head);
   std::string notes;
+  bool anyNotStocked = false;
   for (const TWeekdayPlan& day : week) {
     std::vector<std::string> row = {kWeekdays[static_cast<std::size_t>(day.weekday - 1)]};
     for (const TPaperDemand& paper : day.demand.paper) {
-      row.push_back(paper.days == 0 ? "-" : IntegerToText(paper.days) + (paper.fallback ? "*" : ""));
+      row.push_back(paper.notStocked  ? "0"
+                    : paper.days == 0 ? "-"
+                                      : IntegerToText(paper.days) + (paper.fallback ? "*" : ""));
+      anyNotStocked = anyNotStocked || paper.notStocked;
     }
     for (const std::string& text : day.resultTexts) row.push_back(text);
     rows.push_back(row);
@@ -198,6 +205,7 @@ std::string WeekText(const std::array<TWeekdayPlan, 7>& week, int weeks) {
   text += Columns(rows);
   text += "# * fewer than " + IntegerToText(kWeekdayMinDays) +
           " days of the paper on that weekday: every weekday's days used; - no days: fields as given\n";
+  if (anyNotStocked) text += "# 0 the paper is never stocked on that weekday in the journal: demand 0, plan 0\n";
   return text + notes;
 }
 

@@ -46,6 +46,7 @@
 #include "command/ErrorText.h"
 #include "command/FieldSet.h"
 #include "command/FieldTable.h"
+#include "command/JournalChain.h"
 #include "command/JournalFields.h"
 #include "engine/LongSearch.h"
 #include "command/ScenarioFile.h"
@@ -53,6 +54,7 @@
 #include "numeric/DecimalSeparator.h"
 #include "numeric/Exceptions.h"
 #include "numeric/NumberText.h"
+#include "words/JournalReason.h"
 
 namespace {
 
@@ -143,8 +145,8 @@ std::string AboutDuration(std::uint64_t seconds) {
   const TAboutDuration about = AboutDurationOf(seconds);
   if (about.beyond) return "more than 2000000000 years";
   constexpr const char* kNames[] = {"year", "day", "hour", "minute", "second"};
-  return "about " + IntegerToText(static_cast<std::int32_t>(about.count)) + " " +
-         kNames[static_cast<int>(about.unit)] + (about.count == 1 ? "" : "s");
+  return "about " + IntegerToText(static_cast<std::int32_t>(about.count)) + " " + kNames[static_cast<int>(about.unit)] +
+         (about.count == 1 ? "" : "s");
 }
 
 // The memory fields, with the --trace reports printed as they happen.
@@ -277,9 +279,12 @@ std::variant<TCliOptions, TCliExit> ParseArguments(int argc, char** argv) {
       if (options.journal) return usage("--journal given twice");
       TJournalParse journal = ReadJournalFile(std::string(arg.substr(10)));
       if (!journal.Ok()) {
-        Print(stderr, "gazety-cli: " + journal.error);
+        Print(stderr, "gazety-cli: " + JournalProblemText(journal.problem, TLanguage::English));
         return TCliExit{2};
       }
+      // A journal of a header alone fills nothing: said, and the run goes on.
+      if (journal.journal.rows.empty())
+        Print(stderr, "gazety-cli: " + HeaderOnlyText(std::string(arg.substr(10)), TLanguage::English));
       options.journal = std::move(journal.journal);
       options.journalAt = options.assignments.size();
     } else if (arg.substr(0, 10) == "--weekday=") {
@@ -387,15 +392,22 @@ int Run(const TCliOptions& cli) {
   options.separator = cli.separator;
   options.stop = &g_stop;
   options.threads = cli.threads;
-  TRunRecord record;
-  options.record = &record;
   options.latestOnly = !cli.trace;  // without --trace only the final state is printed
 
+  // The journal's fields are in place among the assignments already.
+  const TJournalChainRun run =
+      RunJournalChain(fields, cli.journal ? &*cli.journal : nullptr, cli.journalFilter, options, false);
   int exitCode = 0;
-  TRunEnd end;
-  try {
-    end.outcome = CalculateCommand(fields, options);
-    switch (end.outcome) {
+  const TRunEnd end{run.outcome, run.failure};
+  if (run.failure) {
+    try {
+      std::rethrow_exception(run.failure);
+    } catch (const Exception& e) {
+      Print(stderr, ErrorBoxText(e.Message()));
+    }
+    exitCode = 1;
+  } else {
+    switch (run.outcome) {
       case TCommandOutcome::Completed: exitCode = 0; break;
       case TCommandOutcome::ShareRejected:
         Print(stderr, fields.MessageText());
@@ -403,18 +415,11 @@ int Run(const TCliOptions& cli) {
         break;
       case TCommandOutcome::Stopped: exitCode = 130; break;
     }
-  } catch (const Exception& e) {
-    end.failure = std::current_exception();
-    Print(stderr, ErrorBoxText(e.Message()));
-    exitCode = 1;
   }
   if (!cli.insight.json) PrintState(fields);
   TInsightRequest insight = cli.insight;
-  if (cli.journal) {
-    insight.journal = &*cli.journal;
-    insight.journalFilter = cli.journalFilter;
-  }
-  PrintInsight(stdout, fields, record, end, cli.separator, insight);
+  if (run.report) insight.journal = &*run.report;
+  PrintInsight(stdout, fields, run.record, end, cli.separator, insight);
   std::fflush(stdout);
   return exitCode;
 }

@@ -14,7 +14,7 @@ std::vector<std::pair<std::string, std::string>> DemandFieldTexts(const TJournal
   std::vector<std::pair<std::string, std::string>> texts;
   for (int k = 1; k <= kPapers; ++k) {
     const TPaperDemand& paper = demand.paper[static_cast<std::size_t>(k - 1)];
-    if (paper.days == 0) continue;
+    if (paper.days == 0 && !paper.notStocked) continue;
     for (int row = 1; row <= kLevels; ++row) {
       texts.emplace_back(std::string(FieldName(TFieldKind::Level, k, row)),
                          IntegerToText(paper.table.shtuk[static_cast<std::size_t>(row - 1)]));
@@ -31,6 +31,18 @@ void FillDemandFields(TFieldSet& fields, const TJournalDemand& demand) {
   for (const auto& [name, text] : DemandFieldTexts(demand)) fields.SetText(name, text);
 }
 
+void KeepNotStockedOut(TFieldSet& fields, const TJournalDemand& demand) {
+  // Every copy of such a paper would lose, so none is bought, not even for
+  // buyers switching from a sold-out paper; with none bought its prices do
+  // not enter the plan's profit.
+  for (int k = 1; k <= kPapers; ++k) {
+    if (!demand.paper[static_cast<std::size_t>(k - 1)].notStocked) continue;
+    fields.SetText(FieldName(&TPaperInput::pok, k), "1");
+    fields.SetText(FieldName(&TPaperInput::prod, k), "0");
+    fields.SetText(FieldName(&TPaperInput::muk, k), "0");
+  }
+}
+
 std::array<TWeekdayPlan, 7> WeekPlans(const TFieldSet& fields, const TSalesJournal& journal, int weeks,
                                       const TCommandOptions& options) {
   std::array<TWeekdayPlan, 7> week{};
@@ -41,6 +53,7 @@ std::array<TWeekdayPlan, 7> WeekPlans(const TFieldSet& fields, const TSalesJourn
     TMemoryFieldSet copy(options.separator);
     for (std::string_view name : kInputFieldNames) copy.SetText(name, fields.Text(name));
     FillDemandFields(copy, day.demand);
+    KeepNotStockedOut(copy, day.demand);
     TCommandOptions run = options;
     TRunRecord record;
     run.record = &record;

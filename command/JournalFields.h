@@ -28,11 +28,17 @@
 
 namespace gazety {
 
-// shtuk and dnej of every paper with days, as (name, text); a paper without
-// days in the choice is left out, so its fields keep their texts.
+// shtuk and dnej of every paper with days or not stocked on the weekday
+// (demand 0), as (name, text); a paper without days in the choice is left
+// out, so its fields keep their texts.
 std::vector<std::pair<std::string, std::string>> DemandFieldTexts(const TJournalDemand& demand);
 
 void FillDemandFields(TFieldSet& fields, const TJournalDemand& demand);
+
+// On fields in memory only (a plan worked out beside the seller's fields):
+// a paper not stocked on the weekday gets prices at which no copy pays, so
+// its plan is 0 whatever buyers switching from a sold-out paper would take.
+void KeepNotStockedOut(TFieldSet& fields, const TJournalDemand& demand);
 
 // `weeks` as in TJournalFilter (0: every week). Only the input texts of
 // `fields` are read; options.record is ignored.

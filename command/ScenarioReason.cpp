@@ -2,21 +2,16 @@
 // SPDX-FileCopyrightText: 2026 gazety developers
 #include "command/ScenarioReason.h"
 
-#include <cerrno>
-#include <cstring>
 #include <string_view>
 
 #include "numeric/NumberText.h"
+#include "words/SystemErrorText.h"
 
 namespace gazety {
 
 namespace {
 
-struct TReasonRow {
-  TScenarioReason reason;
-  std::string_view english;
-  std::string_view russian;
-};
+using TReasonRow = TReasonTexts<TScenarioReason>;
 
 using R = TScenarioReason;
 
@@ -45,49 +40,18 @@ constexpr TReasonRow kReasons[] = {
      "«{name}»: название газеты — не длиннее 32 знаков"},
 };
 
-constexpr bool RowsInOrder() {
-  for (std::size_t i = 0; i < std::size(kReasons); ++i) {
-    if (static_cast<std::size_t>(kReasons[i].reason) != i) return false;
-  }
-  return true;
-}
-static_assert(RowsInOrder(), "kReasons must list every reason once, in the enumeration's order");
+static_assert(RowsInOrder(kReasons), "kReasons must list every reason once, in the enumeration's order");
 static_assert(std::size(kReasons) == static_cast<std::size_t>(TScenarioReason::PaperNameTooLong) + 1);
-
-// The system's errors a seller may meet, in Russian; others by their
-// English text and number.
-std::string RussianSystemError(int error) {
-  switch (error) {
-    case ENOENT: return "нет такого файла или папки";
-    case EACCES:
-    case EPERM: return "нет прав доступа";
-    case ENOTDIR: return "часть пути — не папка";
-    case ENAMETOOLONG: return "слишком длинное имя";
-    case ELOOP: return "слишком много символических ссылок";
-    case EIO: return "ошибка ввода-вывода";
-    case EMFILE:
-    case ENFILE: return "открыто слишком много файлов";
-    default: return std::string("системная ошибка ") + IntegerToText(error) + " (" + std::strerror(error) + ")";
-  }
-}
-
-void Replace(std::string& text, std::string_view placeholder, const std::string& value) {
-  for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size())) {
-    text.replace(at, placeholder.size(), value);
-  }
-}
 
 }  // namespace
 
 std::string ReasonText(const TScenarioProblem& problem, TLanguage language) {
   const TReasonRow& row = kReasons[static_cast<std::size_t>(problem.reason)];
   std::string text(language == TLanguage::English ? row.english : row.russian);
-  Replace(text, "{name}", problem.name);
-  Replace(text, "{first}", IntegerToText(problem.firstLine));
+  FillPlaceholder(text, "{name}", problem.name);
+  FillPlaceholder(text, "{first}", IntegerToText(problem.firstLine));
   if (text.find("{system}") != std::string::npos) {
-    Replace(text, "{system}",
-            language == TLanguage::English ? std::string(std::strerror(problem.systemError))
-                                           : RussianSystemError(problem.systemError));
+    FillPlaceholder(text, "{system}", SystemErrorText(problem.systemError, language));
   }
   return text;
 }

@@ -12,6 +12,8 @@
 
 #include <string>
 
+#include "words/Language.h"
+
 namespace gazety {
 
 enum class TScenarioReason {
@@ -36,8 +38,6 @@ enum class TScenarioReason {
   PaperNameControl,
   PaperNameTooLong,
 };
-
-enum class TLanguage { English, Russian };
 
 struct TScenarioProblem {
   TScenarioReason reason = TScenarioReason::None;

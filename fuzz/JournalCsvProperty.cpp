@@ -17,6 +17,7 @@
 #include "fuzz/PropertySupport.h"
 #include "journal/JournalCsv.h"
 #include "journal/JournalDemand.h"
+#include "words/JournalReason.h"
 #include "testsupport/JournalModel.h"
 
 namespace gazety::fuzz {
@@ -62,13 +63,14 @@ void CheckJournalCsv(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes = AsText(data, size);
   const std::string where = "the journal " + Escaped(bytes);
   const TJournalParse got = ParseJournalText(bytes, kFileName);
+  const std::string error = got.Ok() ? std::string() : JournalProblemText(got.problem, TLanguage::English);
   const std::vector<std::string_view> lines = Lines(bytes);
 
   if (!got.Ok()) {
     Require(got.journal.rows.empty(), "a rejected journal still has rows: " + where);
     const std::string prefix = std::string(kFileName) + ":";
-    Require(got.error.starts_with(prefix), "the error " + Escaped(got.error) + " does not name the file: " + where);
-    const std::string_view rest = std::string_view(got.error).substr(prefix.size());
+    Require(error.starts_with(prefix), "the error " + Escaped(error) + " does not name the file: " + where);
+    const std::string_view rest = std::string_view(error).substr(prefix.size());
     if (rest.starts_with(" ")) {
       Require(rest.size() > 1, "the error has no reason: " + where);
       return;
@@ -78,7 +80,7 @@ void CheckJournalCsv(const std::uint8_t* data, std::size_t size) {
     while (at < rest.size() && rest[at] >= '0' && rest[at] <= '9' && line < 1'000'000'000)
       line = line * 10 + (rest[at++] - '0');
     Require(at > 0 && line >= 1 && line <= static_cast<std::int64_t>(lines.size()),
-            "the error " + Escaped(got.error) + " names no line of the file: " + where);
+            "the error " + Escaped(error) + " names no line of the file: " + where);
     Require(rest.substr(at).starts_with(": ") && rest.size() > at + 2, "the error has no reason: " + where);
     return;
   }
@@ -87,7 +89,14 @@ void CheckJournalCsv(const std::uint8_t* data, std::size_t size) {
   std::size_t header = 0;
   while (header < lines.size() && lines[header].find_first_not_of(" \t") == std::string_view::npos) ++header;
   Require(header < lines.size(), "accepted without a header: " + where);
-  const char separator = lines[header].find(';') != std::string_view::npos ? ';' : ',';
+  // A first line `sep=C` names the separator; the header follows it.
+  const bool named =
+      header == 0 && lines[0].size() == 5 && (lines[0].starts_with("sep=") || lines[0].starts_with("SEP="));
+  const char separator = named ? lines[0][4] : lines[header].find(';') != std::string_view::npos ? ';' : ',';
+  if (named) {
+    ++header;
+    while (header < lines.size() && lines[header].find_first_not_of(" \t") == std::string_view::npos) ++header;
+  }
   std::size_t dataLines = 0;
   for (std::size_t n = header + 1; n < lines.size(); ++n) dataLines += OnlyEmptyCells(lines[n], separator) ? 0 : 1;
   Require(got.journal.rows.size() == dataLines, Num(static_cast<std::int64_t>(got.journal.rows.size())) +
@@ -105,7 +114,8 @@ void CheckJournalCsv(const std::uint8_t* data, std::size_t size) {
   const std::string written = WriteJournalText(got.journal);
   const TJournalParse again = ParseJournalText(written, "written");
   Require(again.Ok() && again.journal == got.journal,
-          "the journal written as " + Escaped(written) + " does not read back: " + Escaped(again.error) + ": " + where);
+          "the journal written as " + Escaped(written) +
+              " does not read back: " + Escaped(JournalProblemText(again.problem, TLanguage::English)) + ": " + where);
 
   const TJournalDemand demand = DemandFromJournal(got.journal, {});
   for (int k = 0; k < kPapers; ++k) {

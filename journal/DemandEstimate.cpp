@@ -32,6 +32,8 @@ TDemandEstimate EstimateDemand(const std::vector<TDemandObservation>& observatio
   std::sort(sellOuts.begin(), sellOuts.end());
 
   TExtended survival = 1;
+  int group = -1;
+  std::int64_t stillAtRisk = -1;  // n - d of the previous sale value
   for (std::size_t i = 0; i < sales.size();) {
     const std::int32_t v = sales[i];
     std::size_t j = i;
@@ -42,13 +44,16 @@ TDemandEstimate EstimateDemand(const std::vector<TDemandObservation>& observatio
     const std::int64_t n =
         static_cast<std::int64_t>(sales.size() - i) + static_cast<std::int64_t>(sellOuts.end() - firstAbove);
     const TExtended mass = survival * static_cast<TExtended>(d) / static_cast<TExtended>(n);
-    estimate.points.push_back({v, mass});
+    // A sell-out since the previous sale value changes the weight of a day.
+    if (n != stillAtRisk) ++group;
+    stillAtRisk = n - d;
+    estimate.points.push_back({v, mass, static_cast<std::int32_t>(d), group});
     survival = survival * static_cast<TExtended>(n - d) / static_cast<TExtended>(n);
     i = j;
   }
   if (survival > 0 && !sellOuts.empty()) {
     estimate.completionMass = survival;
-    estimate.points.push_back({estimate.largestSellOut, survival});
+    estimate.points.push_back({estimate.largestSellOut, survival, 0, -1});
   }
   return estimate;
 }
@@ -61,8 +66,10 @@ TDemandEstimate SalesAsDemand(const std::vector<TDemandObservation>& observation
   for (std::size_t i = 0; i < values.size();) {
     std::size_t j = i;
     while (j < values.size() && values[j] == values[i]) ++j;
-    estimate.points.push_back({values[i], static_cast<TExtended>(static_cast<std::int64_t>(j - i)) /
-                                              static_cast<TExtended>(static_cast<std::int64_t>(values.size()))});
+    estimate.points.push_back({values[i],
+                               static_cast<TExtended>(static_cast<std::int64_t>(j - i)) /
+                                   static_cast<TExtended>(static_cast<std::int64_t>(values.size())),
+                               static_cast<std::int32_t>(j - i), 0});
     i = j;
   }
   return estimate;

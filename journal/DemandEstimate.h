@@ -47,6 +47,12 @@ struct TDemandObservation {
 struct TDemandPoint {
   std::int32_t value = 0;
   TExtended mass = 0;  // share of days, > 0
+  // The mass in whole days where it is one: points of the same weight group
+  // (>= 0) have masses in proportion to their `sales`, the days that sold
+  // exactly `value` with copies left over (no sell-out lies between them, so
+  // each such day weighs the same). -1: no such group (the completion).
+  std::int32_t sales = 0;
+  int weightGroup = -1;
 };
 
 struct TDemandEstimate {

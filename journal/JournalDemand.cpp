@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 gazety developers
 #include "journal/JournalDemand.h"
 
+#include <algorithm>
+
 namespace gazety {
 
 std::vector<TJournalRow> FilterRows(const TSalesJournal& journal, const TJournalFilter& filter) {
@@ -18,12 +20,31 @@ std::vector<TJournalRow> FilterRows(const TSalesJournal& journal, const TJournal
   return kept;
 }
 
+namespace {
+
+// Some paper (`paper` < 0) or the paper `paper` bought on some of `rows`.
+bool Stocked(const std::vector<TJournalRow>& rows, int paper) {
+  return std::any_of(rows.begin(), rows.end(), [&](const TJournalRow& row) {
+    for (int k = 0; k < kPapers; ++k) {
+      const auto& day = row.paper[static_cast<std::size_t>(k)];
+      if ((paper < 0 || paper == k) && day && day->bought > 0) return true;
+    }
+    return false;
+  });
+}
+
+std::int32_t WorkedDays(const std::vector<TJournalRow>& rows) {
+  return static_cast<std::int32_t>(
+      std::count_if(rows.begin(), rows.end(), [](const TJournalRow& row) { return Stocked({row}, -1); }));
+}
+
+}  // namespace
+
 std::vector<TDemandObservation> PaperObservations(const std::vector<TJournalRow>& rows, int paper) {
   std::vector<TDemandObservation> observations;
   for (const TJournalRow& row : rows) {
-    if (const auto& day = row.paper[static_cast<std::size_t>(paper)]) {
-      observations.push_back({day->Sold(), day->SoldOut()});
-    }
+    const auto& day = row.paper[static_cast<std::size_t>(paper)];
+    if (day && day->Observed()) observations.push_back({day->Sold(), day->SoldOut()});
   }
   return observations;
 }
@@ -37,6 +58,12 @@ TJournalDemand DemandFromJournal(const TSalesJournal& journal, const TJournalFil
   for (int k = 0; k < kPapers; ++k) {
     TPaperDemand& paper = demand.paper[static_cast<std::size_t>(k)];
     std::vector<TDemandObservation> observations = PaperObservations(rows, k);
+    if (filter.weekday != 0 && !Stocked(rows, k) && Stocked(rows, -1)) {
+      paper.notStocked = true;
+      paper.table.levels = 1;
+      paper.table.dnej[0] = WorkedDays(rows);
+      continue;
+    }
     if (filter.weekday != 0 && static_cast<int>(observations.size()) < kWeekdayMinDays) {
       observations = PaperObservations(everyWeekday, k);
       paper.fallback = true;

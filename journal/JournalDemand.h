@@ -8,8 +8,12 @@
 // days after (newest - 7 N). A weekday filter with fewer than
 // kWeekdayMinDays days of a paper takes that paper's days of every weekday
 // (within the weeks filter) instead, and says so (`fallback`): a handful of
-// days is too few for a table of its own. A paper with no day in the
-// choice has no table (`days == 0`); its fields are left as they are.
+// days is too few for a table of its own. But a paper never stocked on the
+// weekday while the seller worked that weekday (other papers were bought)
+// is not stocked that day (`notStocked`): its table is demand 0 on every
+// such day, so its plan is 0, and it has no days to review. Otherwise a
+// paper with no day in the choice has no table (`days == 0`); its fields
+// are left as they are.
 #pragma once
 
 #include <array>
@@ -31,13 +35,14 @@ struct TJournalFilter {
 // The rows the filter keeps, in date order.
 std::vector<TJournalRow> FilterRows(const TSalesJournal& journal, const TJournalFilter& filter);
 
-// A paper's observations on `rows` (days it was stocked).
+// A paper's observations on `rows` (days it was stocked, open days left out).
 std::vector<TDemandObservation> PaperObservations(const std::vector<TJournalRow>& rows, int paper);
 
 struct TPaperDemand {
-  int days = 0;           // days used; 0: no table
-  int sellOuts = 0;       // of them sell-outs
-  bool fallback = false;  // too few days on the weekday: every weekday's used
+  int days = 0;             // days used; 0: no table
+  int sellOuts = 0;         // of them sell-outs
+  bool fallback = false;    // too few days on the weekday: every weekday's used
+  bool notStocked = false;  // never stocked on the weekday: the table is demand 0, days == 0
   TDemandEstimate estimate;
   TLevelTable table;
 };

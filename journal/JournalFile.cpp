@@ -3,7 +3,6 @@
 #include "journal/JournalFile.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,9 +11,13 @@ namespace gazety {
 
 namespace {
 
-std::string FileError(const std::string& path, const std::string& reason) { return path + ": " + reason; }
-
-std::string SystemReason(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+TJournalProblem FileProblem(const std::string& path, TJournalReason reason, int error = 0) {
+  TJournalProblem problem;
+  problem.reason = reason;
+  problem.file = path;
+  problem.systemError = error;
+  return problem;
+}
 
 }  // namespace
 
@@ -22,21 +25,21 @@ TJournalParse ReadJournalFile(const std::string& path) {
   TJournalParse failed;
   const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) {
-    failed.error = FileError(path, SystemReason("cannot open"));
+    failed.problem = FileProblem(path, TJournalReason::CannotOpen, errno);
     return failed;
   }
   struct stat status {};
   std::string bytes;
-  std::string problem;
+  TJournalProblem problem;
   if (fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
-    problem = "is a directory";
+    problem = FileProblem(path, TJournalReason::IsDirectory);
   } else {
     char buffer[65536];
     while (bytes.size() <= kJournalFileLimit) {
       const ssize_t count = read(descriptor, buffer, sizeof buffer);
       if (count < 0) {
         if (errno == EINTR) continue;
-        problem = SystemReason("cannot read");
+        problem = FileProblem(path, TJournalReason::CannotRead, errno);
         break;
       }
       if (count == 0) break;
@@ -44,20 +47,20 @@ TJournalParse ReadJournalFile(const std::string& path) {
     }
   }
   close(descriptor);
-  if (!problem.empty()) {
-    failed.error = FileError(path, problem);
+  if (!problem.Ok()) {
+    failed.problem = problem;
     return failed;
   }
   return ParseJournalText(bytes, path);
 }
 
-std::string SaveTextFileSafely(const std::string& path, const std::string& text) {
+TJournalProblem SaveTextFileSafely(const std::string& path, const std::string& text) {
   const auto slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
   std::string temporary = folder + "." + base + ".XXXXXX";
   const int descriptor = mkstemp(temporary.data());
-  if (descriptor < 0) return FileError(path, SystemReason("cannot create a temporary file beside it"));
+  if (descriptor < 0) return FileProblem(path, TJournalReason::CannotCreateTemporary, errno);
 
   // The new file gets the old one's permissions, or those of a new file.
   struct stat old {};
@@ -70,29 +73,27 @@ std::string SaveTextFileSafely(const std::string& path, const std::string& text)
     mode = 0666 & ~mask;
   }
 
-  std::string problem;
+  TJournalProblem problem;
+  const auto failed = [&](TJournalReason reason) { problem = FileProblem(path, reason, errno); };
   std::size_t written = 0;
-  while (problem.empty() && written < text.size()) {
+  while (problem.Ok() && written < text.size()) {
     const ssize_t count = write(descriptor, text.data() + written, text.size() - written);
     if (count < 0) {
       if (errno == EINTR) continue;
-      problem = SystemReason("cannot write");
+      failed(TJournalReason::CannotWrite);
     } else {
       written += static_cast<std::size_t>(count);
     }
   }
-  if (problem.empty() && fchmod(descriptor, mode) != 0) problem = SystemReason("cannot set permissions");
-  if (problem.empty() && fsync(descriptor) != 0) problem = SystemReason("cannot flush");
-  if (close(descriptor) != 0 && problem.empty()) problem = SystemReason("cannot close");
-  if (problem.empty() && rename(temporary.c_str(), path.c_str()) != 0) problem = SystemReason("cannot replace");
-  if (!problem.empty()) {
-    unlink(temporary.c_str());
-    return FileError(path, problem);
-  }
-  return "";
+  if (problem.Ok() && fchmod(descriptor, mode) != 0) failed(TJournalReason::CannotSetPermissions);
+  if (problem.Ok() && fsync(descriptor) != 0) failed(TJournalReason::CannotFlush);
+  if (close(descriptor) != 0 && problem.Ok()) failed(TJournalReason::CannotClose);
+  if (problem.Ok() && rename(temporary.c_str(), path.c_str()) != 0) failed(TJournalReason::CannotReplace);
+  if (!problem.Ok()) unlink(temporary.c_str());
+  return problem;
 }
 
-std::string SaveJournalFile(const std::string& path, const TSalesJournal& journal) {
+TJournalProblem SaveJournalFile(const std::string& path, const TSalesJournal& journal) {
   return SaveTextFileSafely(path, WriteJournalText(journal));
 }
 

@@ -17,10 +17,10 @@ namespace gazety {
 
 TJournalParse ReadJournalFile(const std::string& path);
 
-// Empty on success, else "FILE: reason".
-std::string SaveJournalFile(const std::string& path, const TSalesJournal& journal);
+// Reason None on success, else what failed (words/JournalReason says it).
+TJournalProblem SaveJournalFile(const std::string& path, const TSalesJournal& journal);
 
 // The same safe whole-file save for any text.
-std::string SaveTextFileSafely(const std::string& path, const std::string& text);
+TJournalProblem SaveTextFileSafely(const std::string& path, const std::string& text);
 
 }  // namespace gazety

@@ -19,13 +19,14 @@ std::array<TBlindSpot, kPapers> BlindSpotsOf(const TJournalDemand& demand, const
     spot.topSoldOut = paper.estimate.completionMass > 0;
     spot.blind = spot.mostlySoldOut || spot.topSoldOut;
     if (!spot.blind) continue;
-    const std::int32_t largest = paper.estimate.largestSellOut;
-    spot.largestSellOut = largest;
-    const std::int32_t step = std::max<std::int32_t>(1, largest / 5 + (largest % 5 != 0 ? 1 : 0));
-    spot.learningOrder = largest > kJournalCountLimit - step ? largest : largest + step;
+    spot.largestSellOut = paper.estimate.largestSellOut;
+    spot.largestSeen = std::max(paper.estimate.largestSellOut, paper.estimate.largestSale);
+    const std::int32_t above = std::max(spot.largestSeen, plan[static_cast<std::size_t>(k)]);
+    const std::int32_t step = std::max<std::int32_t>(1, above / 5 + (above % 5 != 0 ? 1 : 0));
+    spot.learningOrder = above > kJournalCountLimit - step ? above : above + step;
     spot.learningDays = std::clamp((3 * paper.days + paper.sellOuts - 1) / paper.sellOuts, 3, 14);
-    const std::optional<TPlanResult> learning = EvaluatePlanOrOverflow(
-        table, WithQuantity(plan, k, std::max(plan[static_cast<std::size_t>(k)], spot.learningOrder)));
+    const std::optional<TPlanResult> learning =
+        EvaluatePlanOrOverflow(table, WithQuantity(plan, k, spot.learningOrder));
     if (base && learning) {
       const TExtended perDay = static_cast<TExtended>(base->total) - learning->total;
       spot.costKnown = true;
@@ -41,14 +42,19 @@ TDaysAgainstPlan DaysAgainstPlan(const std::vector<TJournalRow>& rows,
   TDaysAgainstPlan result;
   TExtended sum = 0;
   for (const TJournalRow& row : rows) {
+    // A day with an open paper has no known profit yet.
+    if (std::any_of(row.paper.begin(), row.paper.end(),
+                    [](const std::optional<TPaperDay>& day) { return day && day->open; })) {
+      continue;
+    }
     TExtended profit = 0;
     bool stocked = false, soldOut = false;
     for (int k = 0; k < kPapers; ++k) {
       const auto& day = row.paper[static_cast<std::size_t>(k)];
-      if (!day) continue;
+      if (!day || !day->Observed()) continue;
       const TPaperPrices& price = prices[static_cast<std::size_t>(k)];
       stocked = true;
-      soldOut = soldOut || (day->SoldOut() && day->bought > 0);
+      soldOut = soldOut || day->SoldOut();
       profit = profit + static_cast<TExtended>(day->Sold()) * price.prod +
                static_cast<TExtended>(day->returned) * price.muk - static_cast<TExtended>(day->bought) * price.pok;
     }

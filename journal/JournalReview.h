@@ -4,20 +4,23 @@
 // the days went against what the plan expects.
 //
 // Blind spots: a paper that sold out on more than half of its days, or
-// whose largest sell-out lies above every day with copies left over (the
-// estimate's completion was needed), never showed the demand above its
-// largest order. The learning order buys step = max(1, ceil(largest / 5))
-// copies more than the largest sell-out, on ceil(3 x days / sell-outs) days
-// (3 to 14): about three of them would have sold out before, and now show
-// how far demand goes. Its cost is the expected total of the plan less that
-// of the plan with this paper at the learning order, both evaluated on the
-// journal's own table (EvaluatePlan): an upper bound, since the table puts
-// no demand above the largest sell-out.
+// whose largest sell-out lies at or above every day with copies left over
+// (the estimate's completion was needed), never showed demand above the
+// largest value the journal has seen: the largest sale with copies left
+// over or the largest sell-out, whichever is larger. The learning order
+// buys step = max(1, ceil(q / 5)) copies more than q, the larger of
+// that value and the plan's own quantity, on ceil(3 x days / sell-outs)
+// days (3 to 14): about three of them would have sold out before, and now
+// show how far demand goes. Its cost is the expected total of the plan less
+// that of the plan with this paper at the learning order, both evaluated on
+// the journal's own table (EvaluatePlan): an upper bound, since the table
+// puts no demand above the largest value seen.
 //
 // The days against the plan: each day's actual profit from the prices in
 // force, sold x sale price + handed back x return price - bought x
-// purchase price over the papers stocked that day (days with none are left
-// out), their mean and the share of days on which some paper sold out.
+// purchase price over the papers stocked that day with copies bought (days
+// with none, and days with an open paper, are left out), their mean and the share of days
+// on which some paper sold out.
 #pragma once
 
 #include <array>
@@ -37,7 +40,8 @@ struct TBlindSpot {
   bool mostlySoldOut = false;  // sold out on more than half of its days
   bool topSoldOut = false;     // the largest sell-out lies above every plain sale
   std::int32_t largestSellOut = 0;
-  std::int32_t learningOrder = 0;
+  std::int32_t largestSeen = 0;    // the largest sale or sell-out: demand above it was never seen
+  std::int32_t learningOrder = 0;  // above both largestSeen and the plan's quantity
   int learningDays = 0;
   bool costKnown = false;   // false where an evaluation overflows
   float costPerDay = 0.0f;  // expected profit given up on a learning day

@@ -3,7 +3,12 @@
 // The sales journal: one row per day, per paper the copies bought and the
 // copies handed back unsold. Sold = bought - handed back; a day on which
 // nothing was handed back is a sell-out (demand was at least what was
-// bought); a paper not stocked that day has no observation.
+// bought); a paper not stocked that day has no observation. A day whose
+// copies handed back are not known yet (the day is not over, or they are
+// not counted) is open: bought is known, returned is not. An open day is
+// kept and written as it is but shows nothing about demand, so it is no
+// observation and no day against a plan until it is closed. A day with no
+// copies bought is kept as well and shows nothing either.
 //
 // Data flow: JournalCsv reads and writes it as text, JournalFile as a file;
 // JournalFilter picks the days a table is made from, DemandEstimate turns a
@@ -24,9 +29,13 @@ namespace gazety {
 // One paper on one day, when it was stocked.
 struct TPaperDay {
   std::int32_t bought = 0;
-  std::int32_t returned = 0;  // 0 <= returned <= bought
+  std::int32_t returned = 0;  // 0 <= returned <= bought; 0 while open
+  bool open = false;          // returned not known yet
   std::int32_t Sold() const { return bought - returned; }
-  bool SoldOut() const { return returned == 0; }
+  bool SoldOut() const { return !open && returned == 0; }
+  // The day shows something about demand: it is closed and copies were
+  // bought (a day with none bought shows nothing).
+  bool Observed() const { return !open && bought > 0; }
   friend bool operator==(const TPaperDay&, const TPaperDay&) = default;
 };
 

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 gazety developers
-// The sales journal without the window: its CSV (round trip, the bad-row
-// table, safe saves that fail half-way), the censored demand estimate
+// The sales journal without the window: its CSV (round trip, open days, the
+// seller's spreadsheet, the bad-row table and the reasons in both
+// languages, safe saves that fail half-way), the censored demand estimate
 // against the redistribution model of testsupport/JournalModel, the six
-// levels, the filters, the blind spots and the days against the plan.
+// levels (the written table's distance against a brute force, the split
+// against every split tried, median ties), the filters, the blind spots and
+// the days against the plan.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +15,7 @@
 #include <dirent.h>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
@@ -19,6 +23,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "engine/LongSearch.h"
 #include "engine/PlanOutcome.h"
 #include "journal/DemandEstimate.h"
 #include "journal/JournalCsv.h"
@@ -26,10 +31,15 @@
 #include "journal/JournalFile.h"
 #include "journal/JournalReview.h"
 #include "journal/LevelReduction.h"
+#include "words/JournalReason.h"
 #include "testsupport/JournalModel.h"
 
 namespace gazety {
 namespace {
+
+std::string English(const TJournalProblem& problem) {
+  return problem.Ok() ? std::string() : JournalProblemText(problem, TLanguage::English);
+}
 
 TJournalRow Row(const char* date, std::optional<TPaperDay> p1, std::optional<TPaperDay> p2 = std::nullopt,
                 std::optional<TPaperDay> p3 = std::nullopt) {
@@ -56,7 +66,7 @@ TEST(JournalCsv, ReadsEitherSeparatorAndWritesItBack) {
       ";;;;;;\r\n"
       "2026-12-14;18;0;15;2;7;1\r\n";
   const TJournalParse parsed = ParseJournalText(semicolons, "j.csv");
-  ASSERT_TRUE(parsed.Ok()) << parsed.error;
+  ASSERT_TRUE(parsed.Ok()) << English(parsed.problem);
   const TSalesJournal expected{{Row("2026-12-14", TPaperDay{18, 0}, TPaperDay{15, 2}, TPaperDay{7, 1}),
                                 Row("2026-12-15", TPaperDay{20, 3}, std::nullopt, TPaperDay{7, 0})}};
   EXPECT_EQ(parsed.journal, expected);
@@ -69,6 +79,105 @@ TEST(JournalCsv, ReadsEitherSeparatorAndWritesItBack) {
   ASSERT_TRUE(again.Ok());
   EXPECT_EQ(again.journal, expected);
   EXPECT_TRUE(ParseJournalText("date,bought1,returned1,bought2,returned2,bought3,returned3", "j").Ok());
+}
+
+// Copies bought with the returns not known yet: an open day, kept and
+// written as it is, but no observation and no day against the plan.
+TEST(JournalOpenDay, ReadWrittenAndLeftOutOfTheEstimateAndTheReview) {
+  const std::string text =
+      "date,bought1,returned1,bought2,returned2,bought3,returned3\n"
+      "2026-12-14,10,2,6,1,,\n"
+      "2026-12-15,12,,6,0,,\n";
+  const TJournalParse parsed = ParseJournalText(text, "j.csv");
+  ASSERT_TRUE(parsed.Ok()) << English(parsed.problem);
+  const TPaperDay open = *parsed.journal.rows[1].paper[0];
+  EXPECT_TRUE(open.open);
+  EXPECT_EQ(open.bought, 12);
+  EXPECT_FALSE(open.SoldOut());
+  EXPECT_EQ(WriteJournalText(parsed.journal), text);
+
+  const TJournalDemand demand = DemandFromJournal(parsed.journal, {});
+  EXPECT_EQ(demand.paper[0].days, 1);
+  EXPECT_EQ(demand.paper[0].sellOuts, 0);
+  EXPECT_EQ(demand.paper[0].table.shtuk[0], 8);
+  EXPECT_EQ(demand.paper[1].days, 2);
+  EXPECT_EQ(demand.paper[1].sellOuts, 1);
+
+  const std::array<TPaperPrices, kPapers> prices = {TPaperPrices{0.5f, 1.0f, 0.25f}, TPaperPrices{0.5f, 1.0f, 0.25f},
+                                                    TPaperPrices{0.5f, 1.0f, 0.25f}};
+  const TDaysAgainstPlan days = DaysAgainstPlan(parsed.journal.rows, prices);
+  ASSERT_EQ(days.days.size(), 1u);
+  EXPECT_EQ(days.days[0].date, parsed.journal.rows[0].date);
+  EXPECT_EQ(days.soldOutDays, 0);
+}
+
+// A journal as a spreadsheet in a Russian locale saves it: `sep=;`, dates
+// DD.MM.YYYY, a separator at each line's end, whole numbers written 20,0.
+// It reads as the journal it shows and is written back in the usual form.
+TEST(JournalCsv, ReadsTheSellersSpreadsheet) {
+  const std::string spreadsheet =
+      "sep=;\r\n"
+      "date;bought1;returned1;bought2;returned2;bought3;returned3;\r\n"
+      "15.12.2026;20,0;3;;;7,00;0;\r\n"
+      "14.12.2026;18;\"0\";15;2,0;7;1;\r\n";
+  const TJournalParse parsed = ParseJournalText(spreadsheet, "j.csv");
+  ASSERT_TRUE(parsed.Ok()) << English(parsed.problem);
+  EXPECT_EQ(WriteJournalText(parsed.journal),
+            "date,bought1,returned1,bought2,returned2,bought3,returned3\n"
+            "2026-12-14,18,0,15,2,7,1\n"
+            "2026-12-15,20,3,,,7,0\n");
+}
+
+// Each reason in English (the CLI) and Russian (the window) from one table.
+TEST(JournalReason, FilesASpreadsheetCannotMeanAndTheirRussianText) {
+  struct TCase {
+    std::string text, english, russian;
+  };
+  const std::string head = "date,bought1,returned1,bought2,returned2,bought3,returned3\n";
+  const std::vector<TCase> cases = {
+      {head + "2026-12-01,\"20,5\",1,,,,\n",
+       "j.csv:2: 8 cells, expected 7: quotes do not hide the separator ',' inside a cell",
+       "j.csv, строка 2: ячеек 8, а нужно 7: кавычки не скрывают разделитель «,» внутри ячейки"},
+      {std::string("\xFF\xFE"
+                   "d\0a\0",
+                   6),
+       "j.csv: UTF-16 text; save the journal as UTF-8 CSV",
+       "j.csv: текст в кодировке UTF-16; сохраните журнал как CSV в UTF-8"},
+      {std::string("d\0a\0t\0e\0", 8), "j.csv: UTF-16 text; save the journal as UTF-8 CSV",
+       "j.csv: текст в кодировке UTF-16; сохраните журнал как CSV в UTF-8"},
+      {"date,bought1,returned1,bought2,returned2,bought3,returned3\r2026-12-01,5,1,,,,\r",
+       "j.csv: lines end with CR alone; save the journal with LF or CR LF line ends",
+       "j.csv: строки кончаются одним возвратом каретки (CR); сохраните журнал с концами строк LF или CR LF"},
+      {"date;bought1;returned1;bought2;returned2;bought3;returned3\n2026-12-01;20;20,000;;;;\n",
+       "j.csv:2: returned1 '20,000' is not a whole number",
+       "j.csv, строка 2: returned1: «20,000» — не целое число"},
+      {head + "2026-12-01,5,6,,,,\n", "j.csv:2: more handed back than bought (returned1 6 > bought1 5)",
+       "j.csv, строка 2: сдано больше, чем куплено (returned1 6 > bought1 5)"},
+      {head + "32.12.2026,5,1,,,,\n", "j.csv:2: date '32.12.2026' is not a date YYYY-MM-DD",
+       "j.csv, строка 2: дата «32.12.2026» — не дата ГГГГ-ММ-ДД или ДД.ММ.ГГГГ"},
+  };
+  for (const TCase& c : cases) {
+    const TJournalParse parsed = ParseJournalText(c.text, "j.csv");
+    EXPECT_EQ(English(parsed.problem), c.english);
+    EXPECT_EQ(JournalProblemText(parsed.problem, TLanguage::Russian), c.russian);
+    EXPECT_TRUE(parsed.journal.rows.empty());
+  }
+}
+
+// A count of copies sold that would keep the search busy for years is
+// refused when the journal is read, naming the line and the most that runs.
+TEST(JournalReason, ACountTooLargeForTheSearchIsRefusedBeforeAnyRun) {
+  const std::int32_t most = LongSearchCount();
+  EXPECT_FALSE(PlanByPlan(most));
+  EXPECT_TRUE(PlanByPlan(most + 1) && PlanByPlanSeconds(most + 1, 1) > 60);
+  const std::string head = "date,bought1,returned1,bought2,returned2,bought3,returned3\n2026-12-01,5,1,,,,\n";
+  const TJournalParse typo = ParseJournalText(head + "2026-12-02,,,999999999,0,,\n", "j.csv");
+  EXPECT_EQ(English(typo.problem),
+            "j.csv:3: bought2 999999999 less returned2 0 sold more than 1048576 copies: the search would take longer "
+            "than a minute; the largest count that runs at once is 1048576");
+  // As many bought with nearly all handed back sells few: no search problem.
+  EXPECT_TRUE(ParseJournalText(head + "2026-12-02,,,999999999,999999990,,\n", "j.csv").Ok());
+  EXPECT_TRUE(ParseJournalText(head + "2026-12-02,1048576,0,,,,\n", "j.csv").Ok());
 }
 
 struct TBadCase {
@@ -88,7 +197,7 @@ TEST_P(JournalBadRows, NameTheLineAndTheReasonAndKeepNothing) {
           ? GetParam().text
           : head + GetParam().text,
       "j.csv");
-  EXPECT_EQ(parsed.error, GetParam().error);
+  EXPECT_EQ(English(parsed.problem), GetParam().error);
   EXPECT_TRUE(parsed.journal.rows.empty());
 }
 
@@ -108,7 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "j.csv:3: more handed back than bought (returned2 5 > bought2 4)"},
         TBadCase{"not_a_number", "2026-12-02,1,0,,,2.5,0\n", "j.csv:3: bought3 '2.5' is not a whole number"},
         TBadCase{"too_large", "2026-12-02,1000000000,0,,,,\n", "j.csv:3: bought1 '1000000000' is too large"},
-        TBadCase{"half_empty", "2026-12-02,1,,,,,\n", "j.csv:3: returned1 is empty but bought1 is not"},
+        TBadCase{"returned_without_bought", "2026-12-02,,1,,,,\n", "j.csv:3: bought1 is empty but returned1 is not"},
+        TBadCase{"open_day_bad_count", "2026-12-02,x,,,,,\n", "j.csv:3: bought1 'x' is not a whole number"},
         TBadCase{"cells", "2026-12-02,1,0\n", "j.csv:3: 3 cells, expected 7"},
         TBadCase{"other_separator", "2026-12-02;1;0;;;;\n", "j.csv:3: 1 cells, expected 7"},
         TBadCase{"invalid_utf8", "2026-12-02,1,0,,,,\xff\n", "j.csv:3: invalid UTF-8"}),
@@ -148,26 +258,26 @@ TSalesJournal LongJournal(int days) {
 
 TEST_F(JournalFileTest, SavesAndReadsBackKeepingThePermissions) {
   const std::string path = (folder_ / "journal.csv").string();
-  ASSERT_EQ(SaveJournalFile(path, LongJournal(3)), "");
+  ASSERT_TRUE(SaveJournalFile(path, LongJournal(3)).Ok());
   ::chmod(path.c_str(), 0640);
-  ASSERT_EQ(SaveJournalFile(path, LongJournal(40)), "");
+  ASSERT_TRUE(SaveJournalFile(path, LongJournal(40)).Ok());
   struct stat status {};
   ASSERT_EQ(::stat(path.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0640u);
   const TJournalParse read = ReadJournalFile(path);
-  ASSERT_TRUE(read.Ok()) << read.error;
+  ASSERT_TRUE(read.Ok()) << English(read.problem);
   EXPECT_EQ(read.journal, LongJournal(40));
   EXPECT_EQ(FilesInFolder(), 1u);
-  EXPECT_EQ(ReadJournalFile((folder_ / "none.csv").string()).error,
+  EXPECT_EQ(English(ReadJournalFile((folder_ / "none.csv").string()).problem),
             (folder_ / "none.csv").string() + ": cannot open: No such file or directory");
-  EXPECT_EQ(ReadJournalFile(folder_.string()).error, folder_.string() + ": is a directory");
+  EXPECT_EQ(English(ReadJournalFile(folder_.string()).problem), folder_.string() + ": is a directory");
 }
 
 // A save whose writes stop half-way (the file size limit is reached, as on
 // a full disk) fails, leaves the old file whole and no temporary file.
 TEST_F(JournalFileTest, ASaveThatFailsHalfWayLeavesTheOldFileWhole) {
   const std::string path = (folder_ / "journal.csv").string();
-  ASSERT_EQ(SaveJournalFile(path, LongJournal(5)), "");
+  ASSERT_TRUE(SaveJournalFile(path, LongJournal(5)).Ok());
   const std::string old = Contents(path);
 
   const std::string big = WriteJournalText(LongJournal(2000));
@@ -178,14 +288,19 @@ TEST_F(JournalFileTest, ASaveThatFailsHalfWayLeavesTheOldFileWhole) {
   rlimit limited = saved;
   limited.rlim_cur = 4096;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-  const std::string error = SaveJournalFile(path, LongJournal(2000));
+  const TJournalProblem problem = SaveJournalFile(path, LongJournal(2000));
   ::setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previousHandler);
 
-  EXPECT_EQ(error, path + ": cannot write: File too large");
+  EXPECT_EQ(English(problem), path + ": cannot write: File too large");
+  EXPECT_EQ(JournalProblemText(problem, TLanguage::Russian),
+            path + ": не удаётся записать: системная ошибка 27 (File too large)");
   EXPECT_EQ(Contents(path), old);
   EXPECT_EQ(FilesInFolder(), 1u);
-  EXPECT_NE(SaveJournalFile((folder_ / "gone" / "j.csv").string(), LongJournal(1)), "");
+  const TJournalProblem gone = SaveJournalFile((folder_ / "gone" / "j.csv").string(), LongJournal(1));
+  EXPECT_EQ(
+      JournalProblemText(gone, TLanguage::Russian),
+      (folder_ / "gone" / "j.csv").string() + ": не удаётся создать рядом временный файл: нет такого файла или папки");
 }
 
 // The estimate against the model, value by value.
@@ -268,13 +383,175 @@ TExtended BruteForceShift(const std::vector<TDemandPoint>& points, std::size_t f
   return best;
 }
 
+// The Wasserstein distance between `points` and a table, from the two
+// distribution functions: the integral of |F - G|.
+TExtended TableDistance(const std::vector<TDemandPoint>& points, const TLevelTable& table) {
+  std::vector<std::int32_t> xs;
+  for (const TDemandPoint& p : points) xs.push_back(p.value);
+  for (int r = 0; r < table.levels; ++r) xs.push_back(table.shtuk[static_cast<std::size_t>(r)]);
+  std::sort(xs.begin(), xs.end());
+  xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+  std::int64_t days = 0;
+  for (int r = 0; r < table.levels; ++r) days += table.dnej[static_cast<std::size_t>(r)];
+  TExtended distance = 0;
+  for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+    TExtended f = 0, g = 0;
+    for (const TDemandPoint& p : points) f = f + (p.value <= xs[i] ? p.mass : TExtended(0));
+    for (int r = 0; r < table.levels; ++r) {
+      if (table.shtuk[static_cast<std::size_t>(r)] <= xs[i])
+        g = g + static_cast<TExtended>(table.dnej[static_cast<std::size_t>(r)]) / static_cast<TExtended>(days);
+    }
+    distance = distance + Abs(f - g) * static_cast<TExtended>(xs[i + 1] - xs[i]);
+  }
+  return distance;
+}
+
+// The least distance over every way to give `days` whole days to the
+// table's levels.
+TExtended LeastDistanceOverCounts(const std::vector<TDemandPoint>& points, TLevelTable table, std::int32_t days,
+                                  int r = 0) {
+  if (r + 1 == table.levels) {
+    table.dnej[static_cast<std::size_t>(r)] = days;
+    return TableDistance(points, table);
+  }
+  TExtended best = ExtendedFromParts(false, 1, 100);
+  for (std::int32_t d = 0; d <= days; ++d) {
+    table.dnej[static_cast<std::size_t>(r)] = d;
+    best = std::min(best, LeastDistanceOverCounts(points, table, days - d, r + 1));
+  }
+  return best;
+}
+
+// The table as written: its distance is the one reported, and no other day
+// counts for its levels come nearer the estimate.
+TEST(LevelReduction, TheReportedShiftIsThatOfTheWrittenTableAndTheLeast) {
+  // 12 sold with 2 back, a sell-out of 12, 20 and 30 sold with 5 back: the
+  // estimate 10 / 20 / 30 with 1/4, 3/8, 3/8 has mean 21,25; on 4 whole days
+  // no table has it, and the shift says how far the written one is.
+  const TJournalDemand demand =
+      DemandFromJournal(TSalesJournal{{Row("2026-03-02", TPaperDay{12, 2}), Row("2026-03-03", TPaperDay{12, 0}),
+                                       Row("2026-03-04", TPaperDay{25, 5}), Row("2026-03-05", TPaperDay{35, 5})}},
+                        {});
+  const TLevelTable& written = demand.paper[0].table;
+  EXPECT_EQ(written.shtuk, (std::array<std::int32_t, kLevels>{10, 20, 30, 0, 0, 0}));
+  EXPECT_NEAR(ToDouble(written.shift), 1.25, 1e-15);
+  EXPECT_NEAR(ToDouble(written.shift), ToDouble(TableDistance(demand.paper[0].estimate.points, written)), 1e-15);
+
+  std::mt19937 random(11);
+  for (int trial = 0; trial < 60; ++trial) {
+    const std::size_t n = 2 + random() % 7;
+    std::vector<TDemandPoint> points;
+    std::vector<std::uint32_t> raw(n);
+    std::uint32_t total = 0;
+    for (std::uint32_t& r : raw) total += (r = 1 + random() % 9);
+    std::int32_t value = static_cast<std::int32_t>(random() % 4);
+    for (std::size_t i = 0; i < n; ++i) {
+      points.push_back({value, static_cast<TExtended>(static_cast<std::int64_t>(raw[i])) /
+                                   static_cast<TExtended>(static_cast<std::int64_t>(total))});
+      value += 1 + static_cast<std::int32_t>(random() % 5);
+    }
+    const std::int32_t days = 1 + static_cast<std::int32_t>(random() % 8);
+    const TLevelTable table = ReduceToLevels(points, days);
+    std::int32_t sum = 0;
+    for (std::int32_t d : table.dnej) sum += d;
+    EXPECT_EQ(sum, days);
+    EXPECT_NEAR(ToDouble(table.shift), ToDouble(TableDistance(points, table)), 1e-12) << trial;
+    EXPECT_NEAR(ToDouble(table.shift), ToDouble(LeastDistanceOverCounts(points, table, days)), 1e-12) << trial;
+  }
+}
+
+// The split as it was first written, trying every start of every run: the
+// reference for the divide-and-conquer one.
+std::vector<std::int32_t> QuadraticSplitLevels(const std::vector<TDemandPoint>& points) {
+  const std::size_t n = points.size();
+  std::vector<TExtended> w(n + 1, 0), wv(n + 1, 0);
+  for (std::size_t t = 0; t < n; ++t) {
+    w[t + 1] = w[t] + points[t].mass;
+    wv[t + 1] = wv[t] + points[t].mass * static_cast<TExtended>(points[t].value);
+  }
+  const auto medianOf = [&](std::size_t i, std::size_t j) {
+    const TExtended half = (w[j + 1] - w[i]) * kHalf;
+    std::size_t m = i;
+    while (m < j && w[m + 1] - w[i] < half) ++m;
+    return m;
+  };
+  const auto costOf = [&](std::size_t i, std::size_t j, std::size_t m) {
+    const TExtended v = static_cast<TExtended>(points[m].value);
+    return v * (w[m] - w[i]) - (wv[m] - wv[i]) + (wv[j + 1] - wv[m + 1]) - v * (w[j + 1] - w[m + 1]);
+  };
+  const TExtended kInfinite = ExtendedFromParts(false, 1, 16000);
+  std::vector<std::vector<TExtended>> best(kLevels, std::vector<TExtended>(n, kInfinite));
+  std::vector<std::vector<std::size_t>> start(kLevels, std::vector<std::size_t>(n, 0));
+  for (std::size_t j = 0; j < n; ++j) best[0][j] = costOf(0, j, medianOf(0, j));
+  for (std::size_t k = 1; k < static_cast<std::size_t>(kLevels); ++k) {
+    for (std::size_t j = k; j < n; ++j) {
+      for (std::size_t i = j + 1; i-- > k;) {
+        const TExtended c = best[k - 1][i - 1] + costOf(i, j, medianOf(i, j));
+        if (c < best[k][j]) {
+          best[k][j] = c;
+          start[k][j] = i;
+        }
+      }
+    }
+  }
+  std::vector<std::int32_t> levels;
+  std::size_t j = n - 1;
+  for (int k = kLevels - 1; k >= 0; --k) {
+    const std::size_t i = k == 0 ? 0 : start[static_cast<std::size_t>(k)][j];
+    levels.insert(levels.begin(), points[medianOf(i, j)].value);
+    if (i > 0) j = i - 1;
+  }
+  return levels;
+}
+
+TEST(LevelReduction, DivideAndConquerSplitsAsEverySplitTried) {
+  std::mt19937 random(5);
+  int differentButEqual = 0;
+  for (int trial = 0; trial < 200; ++trial) {
+    const std::size_t n = 7 + random() % (trial < 150 ? 30 : 300);
+    std::vector<std::uint32_t> raw(n);
+    std::uint64_t total = 0;
+    for (std::uint32_t& r : raw) total += (r = 1 + random() % (trial % 3 == 0 ? 3 : 1000));
+    std::vector<TDemandPoint> points;
+    std::int32_t value = static_cast<std::int32_t>(random() % 5);
+    for (std::size_t i = 0; i < n; ++i) {
+      points.push_back({value, static_cast<TExtended>(static_cast<std::int64_t>(raw[i])) /
+                                   static_cast<TExtended>(static_cast<std::int64_t>(total))});
+      value += 1 + static_cast<std::int32_t>(random() % (trial % 2 == 0 ? 3 : 40));
+    }
+    const std::vector<std::int32_t> got = [&] {
+      const TLevelTable table = ReduceToLevels(points, 100);
+      return std::vector<std::int32_t>(table.shtuk.begin(), table.shtuk.end());
+    }();
+    const std::vector<std::int32_t> want = QuadraticSplitLevels(points);
+    // Where two splits move exactly as much demand, the rounding of the sums
+    // may pick either: then only the distance must agree.
+    const auto moved = [&](const std::vector<std::int32_t>& levels) {
+      TExtended sum = 0;
+      for (const TDemandPoint& p : points) {
+        std::int32_t nearest = std::numeric_limits<std::int32_t>::max();
+        for (std::int32_t level : levels) nearest = std::min(nearest, std::abs(p.value - level));
+        sum = sum + p.mass * static_cast<TExtended>(nearest);
+      }
+      return ToDouble(sum);
+    };
+    if (got != want) {
+      ++differentButEqual;
+      EXPECT_NEAR(moved(got), moved(want), 1e-15) << "trial " << trial;
+    }
+  }
+  // Most splits have no such tie.
+  EXPECT_LT(differentButEqual, 10);
+}
+
 TEST(LevelReduction, ExactUpToSixValuesOtherwiseTheLeastShift) {
   const TExtended quarter = ExtendedFromParts(false, 1, -2);
   const TLevelTable exact = ReduceToLevels({{0, quarter}, {4, quarter + quarter}, {9, quarter}}, 10);
   EXPECT_EQ(exact.levels, 3);
   EXPECT_EQ(exact.shtuk, (std::array<std::int32_t, kLevels>{0, 4, 9, 0, 0, 0}));
-  EXPECT_EQ(exact.dnej, (std::array<std::int32_t, kLevels>{3, 5, 2, 0, 0, 0}));  // 2,5 / 5 / 2,5: the first tie wins
-  EXPECT_EQ(exact.shift, 0);
+  EXPECT_EQ(exact.dnej,
+            (std::array<std::int32_t, kLevels>{3, 5, 2, 0, 0, 0}));  // 2,5 / 5 / 2,5: the smaller level wins
+  EXPECT_NEAR(ToDouble(exact.shift), 0.45, 1e-15);  // the rounding moves 0,05 of the mass 4 and 5 copies
 
   std::mt19937 random(7);
   for (int trial = 0; trial < 40; ++trial) {
@@ -294,7 +571,8 @@ TEST(LevelReduction, ExactUpToSixValuesOtherwiseTheLeastShift) {
     }
     const TLevelTable table = ReduceToLevels(points, 37);
     EXPECT_EQ(table.levels, kLevels);
-    EXPECT_NEAR(ToDouble(table.shift), ToDouble(BruteForceShift(points, 0, kLevels)), 1e-12);
+    EXPECT_GE(ToDouble(table.shift), ToDouble(BruteForceShift(points, 0, kLevels)) - 1e-12);
+    EXPECT_NEAR(ToDouble(table.shift), ToDouble(TableDistance(points, table)), 1e-12);
     EXPECT_TRUE(std::is_sorted(table.shtuk.begin(), table.shtuk.end()));
     std::int32_t days = 0;
     for (std::int32_t d : table.dnej) days += d;
@@ -341,11 +619,22 @@ TEST(JournalDemand, WeekdaysWeeksAndTheFallback) {
   EXPECT_EQ(tuesday.paper[0].table.levels, 1);
   EXPECT_EQ(tuesday.paper[0].table.shtuk[0], 12);
   EXPECT_EQ(tuesday.paper[0].table.dnej[0], 4);
-  // Paper 2 has no Tuesdays: every weekday's (four Mondays) instead.
-  EXPECT_TRUE(tuesday.paper[1].fallback);
-  EXPECT_EQ(tuesday.paper[1].days, 4);
-  EXPECT_EQ(tuesday.paper[1].table.shtuk[0], 5);
-  EXPECT_EQ(tuesday.paper[2].days, 0);
+  // Papers 2 and 3 are never stocked on the four Tuesdays the seller
+  // worked: demand 0 on them, so a plan of 0.
+  for (int k : {1, 2}) {
+    EXPECT_TRUE(tuesday.paper[static_cast<std::size_t>(k)].notStocked) << k;
+    EXPECT_FALSE(tuesday.paper[static_cast<std::size_t>(k)].fallback) << k;
+    EXPECT_EQ(tuesday.paper[static_cast<std::size_t>(k)].days, 0) << k;
+  }
+  EXPECT_EQ(tuesday.paper[1].table.shtuk, (std::array<std::int32_t, kLevels>{}));
+  EXPECT_EQ(tuesday.paper[1].table.dnej, (std::array<std::int32_t, kLevels>{4, 0, 0, 0, 0, 0}));
+  // Three of paper 2's Mondays gone: too few, every weekday's days instead.
+  TSalesJournal fewMondays = journal;
+  for (int week = 1; week < 4; ++week) fewMondays.rows[static_cast<std::size_t>(7 * week)].paper[1].reset();
+  const TJournalDemand monday = DemandFromJournal(fewMondays, {1, 0});
+  EXPECT_TRUE(monday.paper[1].fallback);
+  EXPECT_FALSE(monday.paper[1].notStocked);
+  EXPECT_EQ(monday.paper[1].days, 1);
 
   // Two weeks of Sundays are too few: all 14 days of paper 1 instead.
   const TJournalDemand sunday = DemandFromJournal(journal, {7, 2});
@@ -401,6 +690,57 @@ TEST(JournalReview, BlindSpotsAndTheirLearningOrder) {
   EXPECT_FLOAT_EQ(spots[0].cost, 4.0f);
   EXPECT_FALSE(spots[1].blind);
   EXPECT_FALSE(spots[2].blind);
+}
+
+// Sold 10 of 10 twice and 20 of 30: demand of 20 was seen, so the warning
+// is about demand above 20, and the learning order lies above both that
+// and the plan's own 22.
+TEST(JournalReview, TheBlindSpotStartsAboveTheLargestValueSeen) {
+  const TSalesJournal journal{
+      {Row("2026-03-02", TPaperDay{10, 0}), Row("2026-03-03", TPaperDay{10, 0}), Row("2026-03-04", TPaperDay{30, 10})}};
+  const TJournalDemand demand = DemandFromJournal(journal, {});
+  const TPreparedScenario table = PreparedFrom(demand);
+  for (const std::int32_t planned : {22, 12}) {
+    const auto spots = BlindSpotsOf(demand, table, TPlanQuantities{planned, 0, 0});
+    ASSERT_TRUE(spots[0].blind);
+    EXPECT_EQ(spots[0].largestSeen, 20);
+    EXPECT_EQ(spots[0].learningOrder, planned == 22 ? 27 : 24);
+    ASSERT_TRUE(spots[0].costKnown);
+  }
+}
+
+// A day with nothing bought says nothing about demand: neither a sell-out
+// in the estimate nor a day against the plan.
+TEST(JournalReview, NothingBoughtIsNoObservation) {
+  const TSalesJournal journal{{Row("2026-03-02", TPaperDay{0, 0}), Row("2026-03-03", TPaperDay{0, 0}, TPaperDay{5, 1}),
+                               Row("2026-03-04", TPaperDay{12, 2})}};
+  const TJournalDemand demand = DemandFromJournal(journal, {});
+  EXPECT_EQ(demand.paper[0].days, 1);
+  EXPECT_EQ(demand.paper[0].sellOuts, 0);
+  EXPECT_EQ(demand.paper[0].estimate.largestSellOut, -1);
+  const auto spots = BlindSpotsOf(demand, PreparedFrom(demand), TPlanQuantities{10, 4, 0});
+  EXPECT_FALSE(spots[0].blind);
+  const TDaysAgainstPlan days =
+      DaysAgainstPlan(journal.rows, {TPaperPrices{0.5f, 1.0f, 0.25f}, TPaperPrices{0.5f, 1.0f, 0.25f}, TPaperPrices{}});
+  ASSERT_EQ(days.days.size(), 2u);
+  EXPECT_EQ(days.days[0].date, journal.rows[1].date);
+  EXPECT_EQ(days.soldOutDays, 0);
+}
+
+// Seven days, one copy back each: the pair 12 / 15 is one level, and with
+// equal days the lower weighted median is 12.
+TEST(LevelReduction, AMedianTieIsDecidedInWholeDays) {
+  TSalesJournal journal;
+  TJournalDay day = *DayFromIso("2026-03-02");
+  for (const std::int32_t sold : {3, 12, 15, 25, 31, 37, 44})
+    journal.rows.push_back(Row("2026-03-02", TPaperDay{sold + 1, 1}));
+  for (TJournalRow& row : journal.rows) row.date = day++;
+  const TLevelTable& table = DemandFromJournal(journal, {}).paper[0].table;
+  EXPECT_EQ(table.shtuk, (std::array<std::int32_t, kLevels>{3, 12, 25, 31, 37, 44}));
+  EXPECT_EQ(table.dnej, (std::array<std::int32_t, kLevels>{1, 2, 1, 1, 1, 1}));
+  // The same on sales as demand, where every day weighs the same too.
+  const TDemandEstimate plain = SalesAsDemand(PaperObservations(journal.rows, 0));
+  EXPECT_EQ(ReduceToLevels(plain.points, 7).shtuk[1], 12);
 }
 
 TEST(JournalReview, ActualProfitOfEachDay) {

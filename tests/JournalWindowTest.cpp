@@ -157,7 +157,7 @@ TEST_F(JournalWindowTest, OpenFillWeekCopySaveAndABadFile) {
   EXPECT_EQ(journal->Days()->rowCount(), 28);
   EXPECT_FALSE(journal->Open(QString::fromStdString(bad)));
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0], bad + ":2: more handed back than bought (returned1 6 > bought1 5)");
+  EXPECT_EQ(errors[0], bad + ", строка 2: сдано больше, чем куплено (returned1 6 > bought1 5)");
   EXPECT_EQ(journal->Days()->rowCount(), 28);
   EXPECT_EQ(journal->FilePath().toStdString(), path);
 
@@ -168,8 +168,8 @@ TEST_F(JournalWindowTest, OpenFillWeekCopySaveAndABadFile) {
   EXPECT_EQ(Text("dnej1_1"), "4");
   EXPECT_EQ(Text("shtuk1_2"), "0");
   EXPECT_EQ(Text("dnej1_2"), "0");
-  EXPECT_EQ(Text("shtuk3_1"), "0");  // paper 3 never stocked: its fields as they were
-  EXPECT_EQ(Text("dnej3_1"), "6");
+  EXPECT_EQ(Text("shtuk3_1"), "0");  // paper 3 never stocked on the Saturdays worked: demand 0
+  EXPECT_EQ(Text("dnej3_1"), "4");
 
   // The week: a plan for every day as the table shows it; Saturdays, which
   // sold out at 14, get more of the first paper than Mondays.
@@ -203,7 +203,7 @@ TEST_F(JournalWindowTest, OpenFillWeekCopySaveAndABadFile) {
   ASSERT_TRUE(journal->SaveTo(QString::fromStdString(saved)));
   EXPECT_FALSE(journal->Modified());
   const TJournalParse back = ReadJournalFile(saved);
-  ASSERT_TRUE(back.Ok()) << back.error;
+  ASSERT_TRUE(back.Ok()) << back.problem.file;
   EXPECT_EQ(back.journal, journal->Journal());
   EXPECT_EQ(back.journal.rows.back().paper[0]->returned, 1);
 

@@ -3,7 +3,7 @@
 # The sales journal (Qt-free): CSV, safe saves, the censored estimate
 # against its model, the six levels, filters and the review.
 add_executable(gazety_journal_tests JournalTest.cpp)
-target_link_libraries(gazety_journal_tests PRIVATE gazety_journal gazety_test_support GTest::gtest GTest::gtest_main)
+target_link_libraries(gazety_journal_tests PRIVATE gazety_journal gazety_words gazety_test_support GTest::gtest GTest::gtest_main)
 gtest_discover_tests(gazety_journal_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
 
 add_test(NAME cli_journal

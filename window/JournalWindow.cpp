@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include "command/FieldTable.h"
+#include "command/JournalChain.h"
 #include "command/JournalFields.h"
 #include "journal/JournalFile.h"
 #include "numeric/NumberText.h"
@@ -36,6 +37,7 @@
 #include "window/Form.h"
 #include "window/MainWindow.h"
 #include "window/PlanInsightView.h"
+#include "words/JournalReason.h"
 #include "words/JournalText.h"
 #include "words/PlanInsightText.h"
 
@@ -365,7 +367,7 @@ void TJournalWindow::Undo() {
 bool TJournalWindow::Open(const QString& path) {
   const TJournalParse parsed = ReadJournalFile(path.toStdString());
   if (!parsed.Ok()) {
-    showError_(parsed.error);
+    showError_(JournalProblemText(parsed.problem, TLanguage::Russian));
     return false;
   }
   journal_ = parsed.journal;
@@ -388,9 +390,9 @@ bool TJournalWindow::Save() {
 }
 
 bool TJournalWindow::SaveTo(const QString& path) {
-  const std::string error = SaveJournalFile(path.toStdString(), journal_);
-  if (!error.empty()) {
-    showError_(error);
+  const TJournalProblem problem = SaveJournalFile(path.toStdString(), journal_);
+  if (!problem.Ok()) {
+    showError_(JournalProblemText(problem, TLanguage::Russian));
     return false;
   }
   path_ = path;
@@ -402,7 +404,7 @@ bool TJournalWindow::SaveTo(const QString& path) {
 bool TJournalWindow::Import(const QString& path) {
   const TJournalParse parsed = ReadJournalFile(path.toStdString());
   if (!parsed.Ok()) {
-    showError_(parsed.error);
+    showError_(JournalProblemText(parsed.problem, TLanguage::Russian));
     return false;
   }
   TSalesJournal changed = journal_;
@@ -415,9 +417,9 @@ bool TJournalWindow::Import(const QString& path) {
 }
 
 bool TJournalWindow::Export(const QString& path) {
-  const std::string error = SaveJournalFile(path.toStdString(), journal_);
-  if (!error.empty()) showError_(error);
-  return error.empty();
+  const TJournalProblem problem = SaveJournalFile(path.toStdString(), journal_);
+  if (!problem.Ok()) showError_(JournalProblemText(problem, TLanguage::Russian));
+  return problem.Ok();
 }
 
 void TJournalWindow::FillDemand() {
@@ -504,16 +506,10 @@ void TJournalWindow::Recompute() {
   // The plan from the filtered days, and the journal beside it.
   TMemoryFieldSet planned(separator);
   for (std::string_view name : kInputFieldNames) planned.SetText(name, fields.Text(name));
-  FillDemandFields(planned, DemandFromJournal(journal_, filter));
-  TRunRecord record;
-  options.record = &record;
   options.latestOnly = true;
-  try {
-    CalculateCommand(planned, options);
-  } catch (const Exception&) {
-    record = TRunRecord{};
-  }
-  const TJournalReport report = JournalReportOf(journal_, filter, record);
+  const TJournalChainRun run = RunJournalChain(planned, &journal_, filter, options);
+  const TRunRecord& record = run.record;
+  const TJournalReport& report = *run.report;
   review_->setText(QString::fromStdString(w::ReviewText(report, names, separator)).trimmed());
 
   std::vector<TChartDay> chart;

@@ -31,10 +31,11 @@ std::string WeekText(const std::array<TWeekdayPlan, 7>& week, const std::vector<
       continue;
     }
     for (int k = 0; k < kPapers; ++k) {
-      const bool fallback = day.demand.paper[static_cast<std::size_t>(k)].fallback;
-      anyFallback = anyFallback || fallback;
-      text += (k == 0 ? " " : ", ") + PaperName(paperNames, k) + (fallback ? "*" : "") + " " +
-              IntegerToText(day.plan->x[static_cast<std::size_t>(k)]) + " шт.";
+      const TPaperDemand& paper = day.demand.paper[static_cast<std::size_t>(k)];
+      anyFallback = anyFallback || paper.fallback;
+      text += (k == 0 ? " " : ", ") + PaperName(paperNames, k) + (paper.fallback ? "*" : "") + " " +
+              IntegerToText(day.plan->x[static_cast<std::size_t>(k)]) + " шт." +
+              (paper.notStocked ? " (" + std::string(kNotStocked) + ")" : "");
     }
     text += "; итого " + MoneyText(day.plan->total, separator) + "\n";
   }
@@ -44,9 +45,18 @@ std::string WeekText(const std::array<TWeekdayPlan, 7>& week, const std::vector<
   return text;
 }
 
+std::string NotStockedText(std::string_view paperName, int weekday) {
+  return std::string(paperName) + ": " + std::string(kNotStockedOn[static_cast<std::size_t>(weekday - 1)]) +
+         " в журнале не продавалась — спрос 0";
+}
+
 std::string ReviewText(const TJournalReport& report, const std::vector<std::string>& paperNames,
                        std::string_view separator) {
   std::string text;
+  for (int k = 0; k < kPapers; ++k) {
+    if (report.demand.paper[static_cast<std::size_t>(k)].notStocked && report.demand.filter.weekday != 0)
+      text += NotStockedText(PaperName(paperNames, k), report.demand.filter.weekday) + "\n";
+  }
   const TDaysAgainstPlan& days = report.days;
   if (!days.days.empty()) {
     const auto n = static_cast<std::int64_t>(days.days.size());
@@ -72,7 +82,7 @@ std::string ReviewText(const TJournalReport& report, const std::vector<std::stri
     if (!report.planKnown || !spot.blind) continue;
     const TPaperDemand& paper = report.demand.paper[static_cast<std::size_t>(k)];
     text += PaperName(paperNames, k) + ": распродано в " + IntegerToText(paper.sellOuts) + " из " +
-            IntegerToText(paper.days) + " дней, спрос выше " + IntegerToText(spot.largestSellOut) +
+            IntegerToText(paper.days) + " дней, спрос выше " + IntegerToText(spot.largestSeen) +
             " шт. журнал не видел. Пробный заказ: " + IntegerToText(spot.learningOrder) + " шт. на " +
             IntegerToText(spot.learningDays) + " дн.";
     if (spot.costKnown) {

@@ -44,6 +44,11 @@ inline constexpr std::string_view kByDays = "по дням";
 inline constexpr std::string_view kUnsaved = "Журнал изменён. Сохранить?";
 inline constexpr std::string_view kNoDays = "В журнале нет дней.";
 
+// A paper never stocked on a weekday (the week table's mark).
+inline constexpr std::string_view kNotStocked = "не продаётся в этот день";
+inline constexpr std::array<std::string_view, 7> kNotStockedOn = {
+    "по понедельникам", "по вторникам", "по средам", "по четвергам", "по пятницам", "по субботам", "по воскресеньям"};
+
 inline constexpr std::array<std::string_view, 7> kWeekdays = {"понедельник", "вторник", "среда",      "четверг",
                                                               "пятница",     "суббота", "воскресенье"};
 
@@ -58,6 +63,10 @@ std::string DateTwiceText(std::string_view date);
 // days), then the note on the '*'.
 std::string WeekText(const std::array<TWeekdayPlan, 7>& week, const std::vector<std::string>& paperNames,
                      std::string_view separator);
+
+// "правда: по воскресеньям в журнале не продавалась — спрос 0":
+// a paper never stocked on the weekday (TPaperDemand::notStocked).
+std::string NotStockedText(std::string_view paperName, int weekday);
 
 // What the journal says beside the plan: the days against the plan ("за 30
 // дней в среднем 29,40 в день; план ждёт 31,68 по дням (37,39 по модели);
