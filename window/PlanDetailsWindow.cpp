@@ -82,8 +82,8 @@ QAction* TPlanDetailsWindow::AddAction(const QString& text, const QList<QKeySequ
   return action;
 }
 
-void TPlanDetailsWindow::SetInsight(std::shared_ptr<const TPlanInsight> insight, const std::vector<std::string>& paperNames,
-                                    const std::string& separator) {
+void TPlanDetailsWindow::SetInsight(std::shared_ptr<const TPlanInsight> insight,
+                                    const std::vector<std::string>& paperNames, const std::string& separator) {
   table_->clear();
   dayChart_->SetInsight(insight, paperNames, separator);
   hasInsight_ = insight != nullptr;
@@ -98,15 +98,7 @@ void TPlanDetailsWindow::SetInsight(std::shared_ptr<const TPlanInsight> insight,
     return;
   }
   const TPlanExplanation& plan = insight->explanation;
-  std::string summary = "План: " + IntegerToText(plan.result.x[0]) + ", " + IntegerToText(plan.result.x[1]) + ", " +
-                        IntegerToText(plan.result.x[2]) + " шт.; итого за день " +
-                        MoneyText(plan.result.total, separator) + ".";
-  if (insight->reach.stopped) ((summary += '\n') += StoppedInsightText(insight->reach, paperNames)) += '.';
-  summary += "\nПочти так же выгодно — " + ToleranceInsightText(*insight, separator) + ":";
-  for (int k = 0; k < kPapers; ++k) {
-    (summary += k == 0 ? " " : "; ") += PaperName(paperNames, k) + " " + RangeText(insight->range[k], kRangeRussian);
-  }
-  summary_->setText(QString::fromStdString(summary));
+  summary_->setText(QString::fromStdString(PlanSummaryText(*insight, separator, paperNames)));
 
   const std::string days = DetailsDaysText(*insight, separator, paperNames);
   days_->setText(QString::fromStdString(days));

@@ -13,6 +13,7 @@
 #include "window/PaperTitles.h"
 #include "window/Form.h"
 #include "window/PlanDetailsWindow.h"
+#include "words/FormText.h"
 #include "words/PlanInsightText.h"
 
 namespace gazety {
@@ -24,7 +25,9 @@ TPlanInsightView::TPlanInsightView(TForm& form) : QObject(&form), form_(form) {
   connect(shortcut, &QShortcut::activated, this, &TPlanInsightView::OpenDetails);
 }
 
-QString TPlanInsightView::DetailsActionText() { return QString::fromUtf8("Подробнее о плане…"); }
+QString TPlanInsightView::DetailsActionText() {
+  return QString::fromUtf8(kPlanDetailsAction.data(), static_cast<qsizetype>(kPlanDetailsAction.size()));
+}
 
 QKeySequence TPlanInsightView::DetailsShortcut() { return QKeySequence(Qt::CTRL | Qt::Key_I); }
 
@@ -121,7 +124,8 @@ constexpr int kTooltipWidth = 72;
 
 void TPlanInsightView::SetTooltips() {
   for (int k = 0; k < kPapers; ++k) {
-    const QString tip = QString::fromStdString(WrapLines(PaperTooltip(*insight_, k, separator_, PaperNames()), kTooltipWidth));
+    const QString tip =
+        QString::fromStdString(WrapLines(PaperTooltip(*insight_, k, separator_, PaperNames()), kTooltipWidth));
     form_.Edit(FieldName(TFieldKind::Quantity, k + 1))->setToolTip(tip);
     form_.Edit(FieldName(TFieldKind::Profit, k + 1))->setToolTip(tip);
   }

@@ -23,6 +23,7 @@
 #include "window/Form.h"
 #include "window/MainWindow.h"
 #include "window/PlanInsightView.h"
+#include "words/DocumentText.h"
 #include "words/WindowText.h"
 
 namespace gazety {
@@ -116,7 +117,7 @@ void TScenarioDocument::ResetFields() {
 bool TScenarioDocument::Open(const QString& path) {
   TScenarioParse parsed = ReadScenarioFile(QFile::encodeName(path).toStdString());
   if (!parsed.Ok()) {
-    Error("Не удалось открыть сценарий.\n" + ProblemText(parsed.problem, TLanguage::Russian));
+    Error(ScenarioOpenFailedText(ProblemText(parsed.problem, TLanguage::Russian)));
     return false;
   }
   // Numbers written with another decimal separator read as the same numbers here.
@@ -143,13 +144,11 @@ bool TScenarioDocument::OpenArgument(const QStringList& arguments) {
 }
 
 bool TScenarioDocument::SaveTo(const QString& path) {
-  const std::string where = "Не удалось сохранить сценарий «" + Utf8(path) + "»: ";
   for (std::string_view name : kInputFieldNames) {
     TScenarioProblem problem;
     problem.reason = UnwritableText(Utf8(form_.Edit(name)->text()));
     if (problem.reason != TScenarioReason::None) {
-      Error(where + "текст поля " + std::string(name) + " не записать (" + ReasonText(problem, TLanguage::Russian) +
-            ")");
+      Error(ScenarioSaveFailedText(Utf8(path), UnwritableFieldText(name, ReasonText(problem, TLanguage::Russian))));
       return false;
     }
   }
@@ -171,7 +170,7 @@ bool TScenarioDocument::SaveTo(const QString& path) {
   if (!written) {
     const QString reason = file.errorString();
     file.cancelWriting();
-    Error(where + Utf8(reason));
+    Error(ScenarioSaveFailedText(Utf8(path), Utf8(reason)));
     return false;
   }
   SetDocument(path);

@@ -30,6 +30,7 @@
 #include "window/MainWindow.h"
 #include "window/PlanInsightView.h"
 #include "words/JournalText.h"
+#include "words/FormText.h"
 #include "words/WindowText.h"
 
 namespace gazety {
@@ -43,13 +44,14 @@ constexpr qint64 kInsightWaitMs = 5000;
 
 TWindowActions::TWindowActions(TMainWindow& window, TScenarioDocument& document)
     : QObject(&window.Form()),
-      OpenAction(AddAction("OpenScenarioAction", "Открыть сценарий…", QKeySequence(Qt::CTRL | Qt::Key_O))),
-      SaveAction(AddAction("SaveScenarioAction", "Сохранить сценарий", QKeySequence(Qt::CTRL | Qt::Key_S))),
+      OpenAction(AddAction("OpenScenarioAction", kOpenScenarioAction.data(), QKeySequence(Qt::CTRL | Qt::Key_O))),
+      SaveAction(AddAction("SaveScenarioAction", kSaveScenarioAction.data(), QKeySequence(Qt::CTRL | Qt::Key_S))),
       SaveAsAction(
           AddAction("SaveScenarioAsAction", "Сохранить сценарий как…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S))),
-      NewAction(AddAction("NewScenarioAction", "Новый сценарий", QKeySequence(Qt::CTRL | Qt::Key_N))),
-      CopyOrderAction(AddAction("CopyOrderAction", "Копировать заказ", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C))),
-      PrintOrderAction(AddAction("PrintOrderAction", "Печать заказа…", QKeySequence(Qt::CTRL | Qt::Key_P))),
+      NewAction(AddAction("NewScenarioAction", kNewScenarioAction.data(), QKeySequence(Qt::CTRL | Qt::Key_N))),
+      CopyOrderAction(
+          AddAction("CopyOrderAction", kCopyOrderAction.data(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C))),
+      PrintOrderAction(AddAction("PrintOrderAction", kPrintOrderAction.data(), QKeySequence(Qt::CTRL | Qt::Key_P))),
       OrderSettingsAction(AddAction("OrderSettingsAction", "Реквизиты заказа…", QKeySequence())),
       PaperNamesAction(AddAction("PaperNamesAction", kPaperNamesMenuEntry.data(), QKeySequence())),
       JournalAction(AddAction("JournalAction", journal_words::kMenuEntry.data(), QKeySequence(Qt::CTRL | Qt::Key_J))),
@@ -106,7 +108,8 @@ void TWindowActions::OfferOrder() {
 }
 
 void TWindowActions::RenamePapers() {
-  if (const std::optional<std::vector<std::string>> names = askNames_(window_.PaperTitles())) window_.SetPaperTitles(*names);
+  if (const std::optional<std::vector<std::string>> names = askNames_(window_.PaperTitles()))
+    window_.SetPaperTitles(*names);
 }
 
 void TWindowActions::EditOrderSettings() {
