@@ -13,11 +13,21 @@
 // the window manager's frames: DIR/NAME-details.png (Calculate, then the
 // details window), DIR/NAME-after-new.png (then New), DIR/NAME-after-esc.png
 // (a long run stopped with Esc) and DIR/NAME-order-after-esc.png (its
-// printed order, both sections).
+// printed order, both sections); DIR/NAME-esc-before-first-plan.png (a run
+// stopped before its first plan: the fields keep the earlier plan, marked);
+// with docs/journal-example.csv at hand (run from the source folder),
+// DIR/NAME-journal-open-day.png (the journal with today's open day) and
+// DIR/NAME-journal-save-question.png (the question «Открыть журнал…» asks
+// about the unsaved day).
 #include <cstdio>
 #include <string>
 
+#include <QApplication>
 #include <QByteArray>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -69,6 +79,50 @@ bool WaitIdle(gazety::TForm1& form) {
   return !busy();
 }
 
+void PressEscape(gazety::TForm1& form) {
+  for (QShortcut* shortcut : form.findChildren<QShortcut*>()) {
+    if (shortcut->key() == QKeySequence(Qt::Key_Escape)) emit shortcut->activated();
+  }
+}
+
+// Esc before a run's first plan; the journal with an open day and the
+// question before it is dropped.
+int LaterScreenShots(gazety::TForm1& form, const std::string& prefix) {
+  // A plan of these fields, then the tables of the largest demand they
+  // take, which cost seconds before any plan.
+  for (const char* name : {"shtuk1_6", "shtuk2_6", "shtuk3_6"}) form.Edit(name)->setText("60");
+  form.Button2Click();
+  if (!WaitIdle(form)) return 1;
+  for (const char* name : {"shtuk1_6", "shtuk2_6", "shtuk3_6"}) form.Edit(name)->setText("1048576");
+  form.Button2Click();
+  Settle(300);
+  PressEscape(form);
+  if (!WaitIdle(form)) return 1;
+  if (!SaveScreen(prefix + "-esc-before-first-plan.png")) return 1;
+
+  const QString example = QStringLiteral("docs/journal-example.csv");
+  if (!QFile::exists(example)) return 0;
+  for (const char* name : {"shtuk1_6", "shtuk2_6", "shtuk3_6"}) form.Edit(name)->setText("60");
+  form.Actions->OpenJournal();
+  gazety::TJournalWindow* journal = form.Actions->Journal();
+  if (!journal->Open(example)) return 1;
+  journal->SetTodayFunction([] { return QDate(2026, 12, 14); });
+  journal->Today();
+  journal->raise();
+  journal->activateWindow();
+  if (!SaveScreen(prefix + "-journal-open-day.png")) return 1;
+
+  bool shot = false;
+  QTimer::singleShot(800, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    shot = SaveScreen(prefix + "-journal-save-question.png");
+    box->button(QMessageBox::Cancel)->click();
+  });
+  journal->OpenAsked();
+  return shot ? 0 : 1;
+}
+
 int ScreenShots(int argc, char** argv) {
   const std::string prefix = std::string(argv[2]) + "/" + argv[3];
   QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
@@ -100,7 +154,8 @@ int ScreenShots(int argc, char** argv) {
   order.figures.seller = {"Иванова", "киоск у метро", "+7 900 000-00-00"};
   order.figures.supplier = {"Союзпечать", "", ""};
   gazety::PaintOrderPage(page, order);
-  return page.save(QString::fromStdString(prefix + "-order-after-esc.png")) ? 0 : 1;
+  if (!page.save(QString::fromStdString(prefix + "-order-after-esc.png"))) return 1;
+  return LaterScreenShots(form, prefix);
 }
 
 }  // namespace

@@ -15,7 +15,9 @@ screenshots: deps build
 # make screenshots-x11: the window as a user sees it, under a virtual X
 # server with a window manager (openbox), in a Russian locale, at 1280 x 900
 # and 1024 x 768: the details window after Calculate and after New, the main
-# window after Esc and its printed order, into $(SHOTS_DIR).
+# window after Esc and its printed order, Esc before a run's first plan, the
+# journal with an open day and the question before another journal opens,
+# into $(SHOTS_DIR).
 .PHONY: screenshots-x11
 SHOTS_DIR ?= $(BUILD)/screenshots
 

@@ -2,7 +2,8 @@
 // SPDX-FileCopyrightText: 2026 gazety developers
 // The main window driven like a user: its state at start-up, the tab order,
 // Calculate with its results, messages and failures, a locale change, the
-// real message boxes, and long runs stopped with Esc or by closing.
+// real message boxes, long runs stopped with Esc or by closing, and result
+// fields marked when they show a plan of other input texts.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -191,6 +192,9 @@ TEST_F(WindowTest, BadFieldsGoToTheErrorBox) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.empty(); }, kWaitMs));
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(errors, std::vector<std::string>{c.message});
+    // The box keeps its text; the cursor waits in the field it speaks of.
+    EXPECT_EQ(form->focusWidget(), form->Edit(c.field));
+    EXPECT_EQ(form->Edit(c.field)->selectedText().toStdString(), c.text);
     EXPECT_EQ(ResultTexts(), std::vector<std::string>(7, "0"));
     EXPECT_EQ(form->ProgressBar1->Position(), 0);
     form->Edit(c.field)->setText(before);
@@ -388,6 +392,56 @@ TEST_F(LongRunTest, QuickRunAfterALongOneLeavesTheFocusAlone) {
   ASSERT_TRUE(WaitIdle());
   EXPECT_EQ(Text("total"), "37,3920021057129");
   EXPECT_EQ(QApplication::focusWidget(), chosen);
+}
+
+// Result fields that show a plan of other input texts say so on the main
+// window itself (caption, grey text, the fields' description): after a field
+// was typed over, and after Esc before the run's first plan, which leaves
+// the previous plan's texts in the fields. A run's own plans are not marked.
+TEST_F(WindowTest, ResultsOfEarlierFieldsAreMarked) {
+  const QString caption = form->windowTitle();
+  const auto marked = [&] {
+    const bool inCaption = form->windowTitle().contains(QString::fromUtf8("прежних"));
+    const bool onFields = form->Edit("total")->accessibleDescription().contains(QString::fromUtf8("прежних"));
+    EXPECT_EQ(inCaption, onFields);
+    return inCaption && onFields;
+  };
+  Click();
+  ASSERT_TRUE(WaitIdle());
+  const std::vector<std::string> plan = ResultTexts();
+  ASSERT_EQ(plan[6], "37,3920021057129");
+  EXPECT_FALSE(marked());
+  EXPECT_EQ(form->windowTitle(), caption);
+
+  SetText("prod1", "2");
+  EXPECT_TRUE(marked());
+  EXPECT_NE(form->Edit("total")->palette().color(QPalette::Text), form->Edit("pok1")->palette().color(QPalette::Text));
+  SetText("prod1", "1");  // the fields of the plan again
+  EXPECT_FALSE(marked());
+  EXPECT_EQ(form->windowTitle(), caption);
+  EXPECT_EQ(form->Edit("total")->palette().color(QPalette::Text), form->Edit("pok1")->palette().color(QPalette::Text));
+
+  // The largest demand the tables take: the search reports its first plan
+  // only after seconds of building them, so Esc comes first.
+  const std::string bound = IntegerToText(kTableBoundLimit);
+  for (const char* name : {"shtuk1_6", "shtuk2_6", "shtuk3_6"}) SetText(name, bound.c_str());
+  Click();
+  ASSERT_TRUE(form->Running());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->ProgressBar1->Max() == kTableBoundLimit; }, kWaitMs));
+  QTest::keyClick(form.get(), Qt::Key_Escape);
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_EQ(ResultTexts(), plan);  // the fields are never cleared
+  EXPECT_TRUE(marked());
+  EXPECT_FALSE(form->Edit("total")->font().italic());
+  EXPECT_TRUE(errors.empty());
+
+  // A completed run of these fields: its own plan, unmarked.
+  for (const char* name : {"shtuk1_6", "shtuk2_6", "shtuk3_6"}) SetText(name, "60");
+  Click();
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_NE(ResultTexts(), plan);
+  EXPECT_FALSE(marked());
+  EXPECT_EQ(form->windowTitle(), caption);
 }
 
 TEST_F(LongRunTest, ClosingStopsTheRunAndCloses) {

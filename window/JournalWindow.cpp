@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <thread>
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QTimer>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -30,6 +32,7 @@
 #include "command/FieldTable.h"
 #include "command/JournalChain.h"
 #include "command/JournalFields.h"
+#include "engine/LongSearch.h"
 #include "journal/JournalFile.h"
 #include "numeric/NumberText.h"
 #include "window/ErrorBox.h"
@@ -37,9 +40,11 @@
 #include "window/Form.h"
 #include "window/MainWindow.h"
 #include "window/PlanInsightView.h"
+#include "window/UnreadableField.h"
 #include "words/JournalReason.h"
 #include "words/JournalText.h"
 #include "words/PlanInsightText.h"
+#include "words/WindowText.h"
 
 namespace gazety {
 
@@ -61,6 +66,27 @@ std::optional<std::int32_t> CountOf(const QString& text) {
     value = value * 10 + (c.unicode() - '0');
   }
   return value;
+}
+
+// The largest demand level the week's runs would read: the journal's for the
+// papers it has days of (every weekday falls back to at most these), the
+// main window's fields for the rest. 0 where a level does not read (the run
+// then fails at once).
+std::int64_t LargestDemand(const TMemoryFieldSet& fields, const std::string& separator, const TSalesJournal& journal,
+                           int weeks) {
+  TMemoryFieldSet planned(separator);
+  for (std::string_view name : kInputFieldNames) planned.SetText(name, fields.Text(name));
+  FillDemandFields(planned, DemandFromJournal(journal, {0, weeks}));
+  std::int64_t largest = 0;
+  for (int k = 1; k <= kPapers; ++k) {
+    for (int i = 1; i <= kLevels; ++i) {
+      try {
+        largest = std::max<std::int64_t>(largest, IntegerFromText(planned.Text(FieldName(TFieldKind::Level, k, i))));
+      } catch (const Exception&) {
+      }
+    }
+  }
+  return largest;
 }
 
 }  // namespace
@@ -87,23 +113,41 @@ TJournalWindow::TJournalWindow(TMainWindow& window)
       weeks_(new QSpinBox(this)),
       review_(new QLabel(this)),
       status_(new QLabel(this)),
+      weekNote_(new QLabel(this)),
       chart_(new TJournalChart(this)),
+      recomputeLater_(new QTimer(this)),
       today_([] { return QDate::currentDate(); }),
       chooseFile_([this](bool save, const QString& title) {
         return save ? QFileDialog::getSaveFileName(this, title, path_, Q(w::kCsvFilter))
                     : QFileDialog::getOpenFileName(this, title, path_, Q(w::kCsvFilter));
       }),
-      showError_([this](const std::string& text) { ShowErrorBox(this, text); }),
+      showError_([this](const std::string& text) { ShowErrorBox(this, text, std::string(kProgramName)); }),
       printDialog_([this](QPrinter& printer) {
         QPrintDialog dialog(&printer, this);
         return dialog.exec() == QDialog::Accepted;
       }),
       askSave_([this] {
-        return QMessageBox::question(this, Q(w::kTitle), Q(w::kUnsaved),
-                                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        const QString name = path_.isEmpty() ? QString() : QFileInfo(path_).fileName();
+        QMessageBox box(QMessageBox::Question, Q(kProgramName),
+                        QString::fromStdString(w::UnsavedQuestionText(name.toStdString())),
+                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+        box.setDefaultButton(QMessageBox::Save);
+        return box.exec();
       }) {
   setObjectName("JournalWindow");
   setWindowTitle(Q(w::kTitle));
+  BuildDaysTable();
+  BuildWeekTable();
+  BuildFilter();
+  BuildLayout();
+  ConnectActions();
+  resize(1180, 640);
+  ShowDays();
+  Recompute();
+}
+
+// The days, newest first, edited in place, and the line below them.
+void TJournalWindow::BuildDaysTable() {
   days_->setObjectName("JournalDays");
   days_->verticalHeader()->hide();
   days_->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -115,10 +159,22 @@ TJournalWindow::TJournalWindow(TMainWindow& window)
   days_->setContextMenuPolicy(Qt::ActionsContextMenu);
   days_->addActions({TodayAction, DeleteAction, UndoAction});
   connect(days_, &QTableWidget::cellChanged, this, &TJournalWindow::CellEdited);
+  // Why a cell was put back.
+  status_->setObjectName("JournalStatus");
+  status_->setStyleSheet("color: #b00000");
+}
 
+// The week table, the review below it and the note that says the week is
+// stale. They follow the main window's papers' names and fields.
+void TJournalWindow::BuildWeekTable() {
   weekTable_->setObjectName("JournalWeek");
   NameColumns();
   window_.WatchPaperTitles(this, [this] { Recompute(); });
+  for (std::string_view name : kInputFieldNames)
+    connect(window_.Form().Edit(name), &QLineEdit::textChanged, this, &TJournalWindow::FieldsChanged);
+  recomputeLater_->setSingleShot(true);
+  recomputeLater_->setInterval(250);
+  connect(recomputeLater_, &QTimer::timeout, this, &TJournalWindow::Recompute);
   weekTable_->verticalHeader()->hide();
   weekTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   weekTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -128,7 +184,17 @@ TJournalWindow::TJournalWindow(TMainWindow& window)
   weekTable_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   weekTable_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   weekTable_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+  weekNote_->setObjectName("JournalWeekNote");
+  weekNote_->setWordWrap(true);
+  weekNote_->hide();
 
+  review_->setObjectName("JournalReview");
+  review_->setWordWrap(true);
+  review_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+}
+
+// Which days the demand and the review are made from.
+void TJournalWindow::BuildFilter() {
   weekday_->setObjectName("JournalWeekdayFilter");
   weekday_->addItem(Q(w::kEveryDay));
   for (std::string_view day : w::kWeekdays) weekday_->addItem(Q(day));
@@ -136,13 +202,11 @@ TJournalWindow::TJournalWindow(TMainWindow& window)
   weeks_->setRange(0, 9999);
   connect(weeks_, &QSpinBox::valueChanged, this, &TJournalWindow::Recompute);
   connect(weekday_, &QComboBox::currentIndexChanged, this, &TJournalWindow::Recompute);
+}
 
-  review_->setObjectName("JournalReview");
-  review_->setWordWrap(true);
-  review_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  status_->setObjectName("JournalStatus");
-  status_->setStyleSheet("color: #b00000");
-
+// The tool bar, the filter row, the days beside the week, review and chart,
+// the status line.
+void TJournalWindow::BuildLayout() {
   auto* tools = new QToolBar(this);
   tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
   tools->addActions({TodayAction, DeleteAction, UndoAction});
@@ -172,6 +236,7 @@ TJournalWindow::TJournalWindow(TMainWindow& window)
   weekHead->addStretch();
   weekHead->addWidget(weekTools);
   rightLayout->addLayout(weekHead);
+  rightLayout->addWidget(weekNote_);
   rightLayout->addWidget(weekTable_);
   rightLayout->addWidget(review_);
   rightLayout->addWidget(chart_, 1);
@@ -187,16 +252,16 @@ TJournalWindow::TJournalWindow(TMainWindow& window)
   layout->addLayout(filter);
   layout->addWidget(split, 1);
   layout->addWidget(status_);
+}
 
+// The commands: keys, tool bars and context menus all trigger these.
+void TJournalWindow::ConnectActions() {
   auto* close = AddAction("JournalCloseAction", "", {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
   connect(close, &QAction::triggered, this, &QWidget::close);
   connect(TodayAction, &QAction::triggered, this, &TJournalWindow::Today);
   connect(DeleteAction, &QAction::triggered, this, &TJournalWindow::DeleteDays);
   connect(UndoAction, &QAction::triggered, this, &TJournalWindow::Undo);
-  connect(OpenAction, &QAction::triggered, this, [this] {
-    const QString path = chooseFile_(false, Q(w::kOpen));
-    if (!path.isEmpty()) Open(path);
-  });
+  connect(OpenAction, &QAction::triggered, this, &TJournalWindow::OpenAsked);
   connect(SaveAction, &QAction::triggered, this, &TJournalWindow::Save);
   connect(SaveAsAction, &QAction::triggered, this, [this] {
     const QString path = chooseFile_(true, Q(w::kSaveAs));
@@ -214,9 +279,6 @@ TJournalWindow::TJournalWindow(TMainWindow& window)
   connect(CopyWeekAction, &QAction::triggered, this, &TJournalWindow::CopyWeek);
   connect(PrintWeekAction, &QAction::triggered, this, &TJournalWindow::PrintWeek);
   UndoAction->setEnabled(false);
-  resize(1180, 640);
-  ShowDays();
-  Recompute();
 }
 
 QAction* TJournalWindow::AddAction(const char* objectName, std::string_view text, const QList<QKeySequence>& keys) {
@@ -235,7 +297,6 @@ void TJournalWindow::Commit(TSalesJournal changed) {
             [](const TJournalRow& a, const TJournalRow& b) { return a.date < b.date; });
   undo_.push_back(journal_);
   journal_ = std::move(changed);
-  modified_ = true;
   UndoAction->setEnabled(true);
   status_->clear();
   ShowDays();
@@ -245,23 +306,40 @@ void TJournalWindow::Commit(TSalesJournal changed) {
 void TJournalWindow::ShowDays() {
   showing_ = true;
   days_->setRowCount(static_cast<int>(journal_.rows.size()));
+  const QColor openText = palette().color(QPalette::Disabled, QPalette::Text);
   for (std::size_t i = 0; i < journal_.rows.size(); ++i) {
     const TJournalRow& row = journal_.rows[journal_.rows.size() - 1 - i];  // newest first
     const int r = static_cast<int>(i);
-    days_->setItem(r, 0, new QTableWidgetItem(QString::fromStdString(IsoFromDay(row.date))));
+    auto* date = new QTableWidgetItem(QString::fromStdString(IsoFromDay(row.date)));
+    days_->setItem(r, 0, date);
+    bool open = false;
     for (int k = 0; k < kPapers; ++k) {
       const auto& paper = row.paper[static_cast<std::size_t>(k)];
       days_->setItem(r, 1 + 2 * k,
                      new QTableWidgetItem(paper ? QString::fromStdString(IntegerToText(paper->bought)) : QString()));
-      days_->setItem(r, 2 + 2 * k,
-                     new QTableWidgetItem(paper ? QString::fromStdString(IntegerToText(paper->returned)) : QString()));
+      auto* returned = new QTableWidgetItem(
+          paper && !paper->open ? QString::fromStdString(IntegerToText(paper->returned)) : QString());
+      if (paper && paper->open) {
+        // Waiting for the evening's returns: not counted until they are in.
+        open = true;
+        returned->setToolTip(Q(w::kOpenDay));
+        days_->item(r, 1 + 2 * k)->setForeground(openText);
+      }
+      days_->setItem(r, 2 + 2 * k, returned);
+    }
+    if (open) {
+      date->setForeground(openText);
+      date->setToolTip(Q(w::kOpenDay));
+      QFont italic = date->font();
+      italic.setItalic(true);
+      date->setFont(italic);
     }
   }
   showing_ = false;
   days_->resizeColumnsToContents();
   days_->setMinimumWidth(days_->horizontalHeader()->length() + days_->verticalScrollBar()->sizeHint().width() +
                          2 * days_->frameWidth());
-  setWindowTitle((path_.isEmpty() ? QString() : QFileInfo(path_).fileName() + (modified_ ? "* — " : " — ")) +
+  setWindowTitle((path_.isEmpty() ? QString() : QFileInfo(path_).fileName() + (Modified() ? "* — " : " — ")) +
                  Q(w::kTitle));
 }
 
@@ -288,13 +366,17 @@ void TJournalWindow::CellEdited(int r, int column) {
     auto& paper = row.paper[static_cast<std::size_t>(k)];
     const std::string name = PaperName(window_.InsightView().PaperNames(), k);
     if (text.isEmpty()) {
-      if (bought)
+      if (bought) {
         paper.reset();  // not stocked that day
-      else if (paper)
-        paper->returned = 0;
+      } else if (paper) {
+        paper->returned = 0;  // the returns not known: the day is open again
+        paper->open = true;
+      }
     } else if (const std::optional<std::int32_t> count = CountOf(text)) {
-      TPaperDay day = paper.value_or(TPaperDay{});
+      // Copies bought on a day not yet stocked open it; the returns close it.
+      TPaperDay day = paper.value_or(TPaperDay{.bought = 0, .returned = 0, .open = true});
       (bought ? day.bought : day.returned) = *count;
+      if (!bought) day.open = false;
       if (!paper && !bought) day.bought = *count;  // handed back on a day not yet stocked: bought at least that
       if (day.returned > day.bought)
         problem = w::MoreReturnedText(name);
@@ -327,7 +409,8 @@ void TJournalWindow::Today() {
     for (int k = 0; k < kPapers; ++k) {
       const std::optional<std::int32_t> planned =
           CountOf(window_.Form().Edit(FieldName(TFieldKind::Quantity, k + 1))->text());
-      if (planned && *planned > 0) row.paper[static_cast<std::size_t>(k)] = TPaperDay{*planned, 0};
+      // Open until the evening's returns are typed in.
+      if (planned && *planned > 0) row.paper[static_cast<std::size_t>(k)] = TPaperDay{*planned, 0, true};
     }
     TSalesJournal changed = journal_;
     changed.rows.push_back(row);
@@ -357,7 +440,6 @@ void TJournalWindow::Undo() {
   if (undo_.empty()) return;
   journal_ = std::move(undo_.back());
   undo_.pop_back();
-  modified_ = true;
   UndoAction->setEnabled(!undo_.empty());
   status_->clear();
   ShowDays();
@@ -367,18 +449,25 @@ void TJournalWindow::Undo() {
 bool TJournalWindow::Open(const QString& path) {
   const TJournalParse parsed = ReadJournalFile(path.toStdString());
   if (!parsed.Ok()) {
-    showError_(JournalProblemText(parsed.problem, TLanguage::Russian));
+    FileError(parsed.problem);
     return false;
   }
   journal_ = parsed.journal;
+  saved_ = journal_;
   undo_.clear();
   UndoAction->setEnabled(false);
   path_ = path;
-  modified_ = false;
   status_->clear();
+  if (journal_.rows.empty()) status_->setText(Q(w::kNoDays));  // a header and nothing else
   ShowDays();
   Recompute();
   return true;
+}
+
+// A file that could not be read or written, in the error box, in Russian:
+// the file, the line and the reason.
+void TJournalWindow::FileError(const TJournalProblem& problem) {
+  showError_(JournalProblemText(problem, TLanguage::Russian));
 }
 
 bool TJournalWindow::Save() {
@@ -392,11 +481,11 @@ bool TJournalWindow::Save() {
 bool TJournalWindow::SaveTo(const QString& path) {
   const TJournalProblem problem = SaveJournalFile(path.toStdString(), journal_);
   if (!problem.Ok()) {
-    showError_(JournalProblemText(problem, TLanguage::Russian));
+    FileError(problem);
     return false;
   }
   path_ = path;
-  modified_ = false;
+  saved_ = journal_;
   ShowDays();
   return true;
 }
@@ -404,7 +493,7 @@ bool TJournalWindow::SaveTo(const QString& path) {
 bool TJournalWindow::Import(const QString& path) {
   const TJournalParse parsed = ReadJournalFile(path.toStdString());
   if (!parsed.Ok()) {
-    showError_(JournalProblemText(parsed.problem, TLanguage::Russian));
+    FileError(parsed.problem);
     return false;
   }
   TSalesJournal changed = journal_;
@@ -418,7 +507,7 @@ bool TJournalWindow::Import(const QString& path) {
 
 bool TJournalWindow::Export(const QString& path) {
   const TJournalProblem problem = SaveJournalFile(path.toStdString(), journal_);
-  if (!problem.Ok()) showError_(JournalProblemText(problem, TLanguage::Russian));
+  if (!problem.Ok()) FileError(problem);
   return problem.Ok();
 }
 
@@ -473,6 +562,9 @@ void TJournalWindow::NameColumns() {
 }
 
 void TJournalWindow::Recompute() {
+  recomputeLater_->stop();
+  weekNote_->hide();
+  weekTable_->setEnabled(true);
   NameColumns();
   // The main window's input texts, in memory.
   const std::string& separator = window_.DecimalSeparator();
@@ -482,7 +574,32 @@ void TJournalWindow::Recompute() {
   options.separator = separator;
   options.threads = 1;
   const TJournalFilter filter = Filter();
-  week_ = WeekPlans(fields, journal_, filter.weeks, options);
+  // Demand so large that the search would go plan by plan runs here on the
+  // window's thread, where nothing could stop it: the week is not computed
+  // (the main window's run says how long it takes and stops on Esc).
+  const std::int64_t bound = LargestDemand(fields, separator, journal_, filter.weeks);
+  const bool planByPlan = PlanByPlan(bound);
+  if (planByPlan) {
+    for (int d = 0; d < 7; ++d) {
+      week_[static_cast<std::size_t>(d)] = TWeekdayPlan{};
+      week_[static_cast<std::size_t>(d)].weekday = d + 1;
+    }
+    weekNote_->setText(QString::fromStdString(
+        w::WeekTooLongText(LongSearchText(bound, std::max(1u, std::thread::hardware_concurrency())))));
+    weekNote_->show();
+  } else {
+    week_ = WeekPlans(fields, journal_, filter.weeks, options);
+  }
+  // A main window's field that does not read stops every day: name it.
+  if (!week_[0].plan && !week_[0].error.empty()) {
+    const auto bad = UnreadableField([&](std::string_view name) { return fields.Text(name); }, separator);
+    if (bad) {
+      const QLineEdit* edit = window_.Form().Edit(*bad);
+      weekNote_->setText(QString::fromStdString(
+          w::WeekFieldProblemText(edit->accessibleName().toStdString(), edit->text().toStdString())));
+      weekNote_->show();
+    }
+  }
 
   const std::vector<std::string> names = window_.InsightView().PaperNames();
   for (int d = 0; d < 7; ++d) {
@@ -507,9 +624,10 @@ void TJournalWindow::Recompute() {
   TMemoryFieldSet planned(separator);
   for (std::string_view name : kInputFieldNames) planned.SetText(name, fields.Text(name));
   options.latestOnly = true;
-  const TJournalChainRun run = RunJournalChain(planned, &journal_, filter, options);
-  const TRunRecord& record = run.record;
-  const TJournalReport& report = *run.report;
+  std::optional<TJournalChainRun> run;
+  if (!planByPlan) run = RunJournalChain(planned, &journal_, filter, options);
+  const TRunRecord record = run ? run->record : TRunRecord{};
+  const TJournalReport report = run && run->report ? *run->report : JournalReportOf(journal_, filter, record);
   review_->setText(QString::fromStdString(w::ReviewText(report, names, separator)).trimmed());
 
   std::vector<TChartDay> chart;
@@ -523,12 +641,52 @@ void TJournalWindow::Recompute() {
   chart_->SetDays(std::move(chart), separator);
 }
 
-bool TJournalWindow::MayDiscard() {
-  if (!modified_ || journal_.rows.empty()) return true;
+TJournalWindow::TAnswer TJournalWindow::AskAboutUnsaved() {
+  if (!Modified()) return TAnswer::Go;
   const int answer = askSave_();
-  if (answer == QMessageBox::Cancel) return false;
-  if (answer == QMessageBox::Save) return Save();
-  return true;
+  if (answer == QMessageBox::Save) return Save() ? TAnswer::Go : TAnswer::Stay;
+  if (answer == QMessageBox::Discard) return TAnswer::Discard;
+  return TAnswer::Stay;
 }
+
+bool TJournalWindow::MayDiscard() { return AskAboutUnsaved() != TAnswer::Stay; }
+
+// Back to the file as last opened or saved; Undo brings the days back.
+void TJournalWindow::DiscardChanges() {
+  if (!Modified()) return;
+  undo_.push_back(journal_);
+  journal_ = saved_;
+  UndoAction->setEnabled(true);
+  status_->clear();
+  ShowDays();
+  Recompute();
+}
+
+void TJournalWindow::OpenAsked() {
+  // Staying, a cancelled dialog or a bad file leave the days, their undo
+  // and the file as they are.
+  if (AskAboutUnsaved() == TAnswer::Stay) return;
+  const QString path = chooseFile_(false, Q(w::kOpen));
+  if (!path.isEmpty()) Open(path);
+}
+
+void TJournalWindow::closeEvent(QCloseEvent* event) {
+  const TAnswer answer = AskAboutUnsaved();
+  if (answer == TAnswer::Stay) {
+    event->ignore();
+    return;
+  }
+  if (answer == TAnswer::Discard) DiscardChanges();
+  QWidget::closeEvent(event);
+}
+
+void TJournalWindow::FieldsChanged() {
+  weekNote_->setText(Q(w::kWeekStale));
+  weekNote_->show();
+  weekTable_->setEnabled(false);
+  recomputeLater_->start();
+}
+
+bool TJournalWindow::WeekStale() const { return recomputeLater_->isActive(); }
 
 }  // namespace gazety

@@ -15,8 +15,12 @@
 //   Заполнить спрос из журнала Ctrl+D           the main window's 36 demand fields, with the filter
 //   Копировать неделю          Ctrl+Shift+C     the week table as text
 //   Печать недели…                              the week table on a page
-//   Закрыть                    Esc, Ctrl+W      (the days stay; closing the main window
-//                                               with unsaved days asks: save, discard or stay)
+//   Закрыть                    Esc, Ctrl+W      (with unsaved days asks: save, discard or stay)
+//
+// Unsaved days are never dropped without a question (save, discard, stay):
+// before another journal is opened, when this window closes and when the
+// main window closes. Discarding on close goes back to the file as last
+// opened or saved, and Undo brings the discarded days back.
 //
 // Beside the table: the filter (all days or one weekday; the last N
 // weeks), the week table (each weekday's plan from its days and the main
@@ -26,7 +30,9 @@
 //
 // Data flow: the table edits a TSalesJournal (journal/); every change goes
 // through Commit, which keeps the previous journal for undo and recomputes
-// the week (command/JournalFields) from the main window's input texts.
+// the week (command/JournalFields) from the main window's input texts. A
+// change to those texts marks the week as stale at once and recomputes it a
+// moment later (the seller may still be typing).
 // A bad cell is put back and the reason shown below the table; a bad file
 // changes nothing and is shown in an error box. Files are saved whole and
 // safely (journal/JournalFile).
@@ -39,6 +45,10 @@
 #include <QDate>
 #include <QWidget>
 
+class QCloseEvent;
+class QTimer;
+
+#include "journal/JournalCsv.h"
 #include "journal/JournalReview.h"
 #include "journal/SalesJournal.h"
 
@@ -59,8 +69,8 @@ class TJournalWindow : public QWidget {
 
  public:
   // Replaceable for tests: today's date, the file dialog (empty: cancelled),
-  // the error box, the print dialog and the question on closing with unsaved
-  // changes (QMessageBox::Save, Discard or Cancel).
+  // the error box, the print dialog and the question before unsaved days
+  // are dropped (QMessageBox::Save, Discard or Cancel).
   using TTodayFunction = std::function<QDate()>;
   using TFileFunction = std::function<QString(bool save, const QString& title)>;
   using TErrorFunction = std::function<void(const std::string& text)>;
@@ -77,7 +87,11 @@ class TJournalWindow : public QWidget {
 
   const TSalesJournal& Journal() const { return journal_; }
   const QString& FilePath() const { return path_; }
-  bool Modified() const { return modified_; }
+  // The days differ from the file as last opened or saved (without a file:
+  // there are days).
+  bool Modified() const { return journal_ != saved_; }
+  // The main window's fields changed since the week table was computed.
+  bool WeekStale() const;
   TJournalFilter Filter() const;
   const std::array<TWeekdayPlan, 7>& Week() const { return week_; }
 
@@ -99,6 +113,7 @@ class TJournalWindow : public QWidget {
   QSpinBox* WeeksFilter() const { return weeks_; }
   QLabel* Review() const { return review_; }
   QLabel* Status() const { return status_; }
+  QLabel* WeekNote() const { return weekNote_; }
   TJournalChart* Chart() const { return chart_; }
 
   // The commands, also callable directly. Open, SaveTo, Import and Export
@@ -106,6 +121,9 @@ class TJournalWindow : public QWidget {
   void Today();
   void DeleteDays();
   void Undo();
+  // «Открыть журнал…»: asks about unsaved days, then for the file.
+  void OpenAsked();
+  // Opens `path` without asking (tests, the action after it asked).
   bool Open(const QString& path);
   bool Save();
   bool SaveTo(const QString& path);
@@ -120,10 +138,25 @@ class TJournalWindow : public QWidget {
   // to stay (or the save failed).
   bool MayDiscard();
 
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
  private:
+  enum class TAnswer { Go, Discard, Stay };
+  // The parts of the window, built once by the constructor.
+  void BuildDaysTable();
+  void BuildWeekTable();
+  void BuildFilter();
+  void BuildLayout();
+  void ConnectActions();
+
+  TAnswer AskAboutUnsaved();
+  void DiscardChanges();
+  void FieldsChanged();
   void NameColumns();
   QAction* AddAction(const char* objectName, std::string_view text, const QList<QKeySequence>& keys);
   void Commit(TSalesJournal changed);
+  void FileError(const TJournalProblem& problem);
   void ShowDays();
   void CellEdited(int row, int column);
   std::string WeekCopyText() const;
@@ -131,8 +164,8 @@ class TJournalWindow : public QWidget {
   TMainWindow& window_;
   TSalesJournal journal_;
   std::vector<TSalesJournal> undo_;
+  TSalesJournal saved_;  // as last opened or saved; empty without a file
   QString path_;
-  bool modified_ = false;
   bool showing_ = false;  // the table is being filled: its changes are not edits
   std::array<TWeekdayPlan, 7> week_{};
 
@@ -142,7 +175,9 @@ class TJournalWindow : public QWidget {
   QSpinBox* weeks_;
   QLabel* review_;
   QLabel* status_;
+  QLabel* weekNote_;
   TJournalChart* chart_;
+  QTimer* recomputeLater_;
 
   TTodayFunction today_;
   TFileFunction chooseFile_;

@@ -30,8 +30,15 @@ class TMainWindow {
   virtual const std::string& DecimalSeparator() const = 0;
   virtual bool Running() const = 0;
   virtual TPlanState PlanState() const = 0;
-  // The plan of the last run that left one; empty before (or after a failed run).
+  // The plan of the last run that left one; empty before. A run that leaves
+  // none (failed, stopped before its first plan, the percentage message)
+  // keeps the one before.
   virtual const std::optional<TShownPlan>& ShownPlan() const = 0;
+  // The result fields still show ShownPlan()'s results while an input field
+  // differs from the texts it was found for (a field typed over or filled
+  // from the journal since; a run that ended or is under way without
+  // writing a plan of its own).
+  virtual bool ShowsEarlierResults() const = 0;
   // Tooltips and the details window of the last finished or stopped run.
   virtual TPlanInsightView& InsightView() const = 0;
   // Calls `changed` whenever PlanState() may have changed, while `receiver` lives.

@@ -184,18 +184,20 @@ void TScenarioDocument::SetDocument(const QString& path) {
   UpdateCaption();
 }
 
-// The form's own caption until there is a document or a stopped search to
-// name; then the file and the program's name without the form's spacing, so
+// The form's own caption until there is a document, a stopped search or
+// results of earlier fields to name; then the file and the program's name without the form's spacing, so
 // a taskbar shows them.
 void TScenarioDocument::UpdateCaption() {
-  const bool stopped = window_.PlanState() == TPlanState::Stopped;
+  const std::string mark = window_.PlanState() == TPlanState::Stopped ? StoppedPlanMark()
+                           : window_.ShowsEarlierResults()            ? EarlierPlanMark()
+                                                                      : std::string();
   const std::string& note = window_.LongSearchNote();
-  if (!HasDocument() && !stopped && note.empty()) {
+  if (!HasDocument() && mark.empty() && note.empty()) {
     form_.setWindowTitle(baseCaption_);
     return;
   }
   const std::string name = HasDocument() ? Utf8(QFileInfo(path_).fileName()) : std::string();
-  form_.setWindowTitle(QString::fromStdString(WindowCaptionText(name, Modified(), stopped, note)));
+  form_.setWindowTitle(QString::fromStdString(WindowCaptionText(name, Modified(), mark, note)));
 }
 
 bool TScenarioDocument::MayDiscard() {

@@ -18,6 +18,7 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMetaObject>
+#include <QPalette>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -33,6 +34,7 @@
 #include "window/LocaleSeparator.h"
 #include "window/MessageBox.h"
 #include "window/ProgressBar.h"
+#include "window/UnreadableField.h"
 
 namespace gazety {
 
@@ -255,6 +257,7 @@ void TForm1::SetPaperTitles(const std::vector<std::string>& names) {
 void TForm1::Button2Click() {
   if (run_) return;
   try {
+    runWrote_ = false;
     PlanInsight->RunStarted();
     TCalculationRun::TInputs inputs;
     for (std::string_view name : kInputFieldNames) inputs.emplace(name, Edit(name)->text().toStdString());
@@ -283,7 +286,10 @@ void TForm1::DeliverReport() {
     SetRunning(false);
     PlanInsight->RunEnded(report, separator_);
     if (report.message) showMessage_(report.message->text, report.message->caption);
-    if (report.failure) ReportFailure(report.failure);
+    if (report.failure) {
+      ReportFailure(report.failure);
+      PointAtUnreadableField();
+    }
   } catch (...) {
     ReportFailure(std::current_exception());
   }
@@ -291,6 +297,10 @@ void TForm1::DeliverReport() {
 
 void TForm1::ApplyReport(const TRunReport& report) {
   for (const auto& [name, text] : report.texts) SetFieldText(Edit(name), QString::fromStdString(text));
+  if (!report.texts.empty() && !runWrote_) {
+    runWrote_ = true;  // the fields now show this run's plans
+    ShowPlanState();
+  }
   // A run sets the maximum once, before any position.
   if (report.progressMax) ProgressBar1->SetMax(*report.progressMax);
   // A search that goes plan by plan says so at once, with about how long.
@@ -302,7 +312,7 @@ void TForm1::ApplyReport(const TRunReport& report) {
 }
 
 void TForm1::KeepPlan(const TRunReport& report) {
-  shownPlan_.reset();
+  // A run without a plan of its own leaves the previous one in the fields.
   if (!RunExplainable(report.outcome, report.failure != nullptr, report.record)) return;
   TShownPlan shown;
   for (std::string_view name : kEditFieldNames) shown.fields.emplace(name, Edit(name)->text().toStdString());
@@ -321,6 +331,15 @@ TPlanState TForm1::PlanState() const {
   return shownPlan_->reach.stopped ? TPlanState::Stopped : TPlanState::Current;
 }
 
+bool TForm1::ShowsEarlierResults() const {
+  if (!shownPlan_ || (run_ && runWrote_)) return false;
+  const auto keeps = [&](std::string_view name) {
+    return Edit(name)->text().toStdString() == shownPlan_->fields.find(name)->second;
+  };
+  const bool inputsChanged = !std::all_of(kInputFieldNames.begin(), kInputFieldNames.end(), keeps);
+  return inputsChanged && std::all_of(kResultFieldNames.begin(), kResultFieldNames.end(), keeps);
+}
+
 void TForm1::WatchPlanState(QObject* receiver, std::function<void()> changed) {
   connect(this, &TForm1::PlanStateChanged, receiver, std::move(changed));
 }
@@ -330,20 +349,27 @@ void TForm1::WatchPaperTitles(QObject* receiver, std::function<void()> changed) 
 }
 
 // A plan of a stopped search is marked where the seller reads it: the result
-// fields in italics and the caption (set by the document, which asks).
+// fields in italics and the caption (set by the document, which asks);
+// results of earlier fields in grey, and the caption says so too.
 void TForm1::ShowPlanState() {
   const TPlanState state = PlanState();
-  if (state == shownState_) return;
+  const bool earlier = ShowsEarlierResults();
+  if (state == shownState_ && earlier == shownEarlier_) return;
   const bool wasStopped = shownState_ == TPlanState::Stopped;
+  const bool wasEarlier = std::exchange(shownEarlier_, earlier);
   shownState_ = state;
   const bool stopped = state == TPlanState::Stopped;
-  if (stopped != wasStopped) {
+  if (stopped != wasStopped || earlier != wasEarlier) {
+    QPalette grey;  // only the text's colour set: the rest as the form's
+    grey.setColor(QPalette::Text, palette().color(QPalette::Disabled, QPalette::Text));
+    const QString mark = QString::fromStdString(stopped ? StoppedPlanMark() : earlier ? EarlierPlanMark() : "");
     for (std::string_view name : kResultFieldNames) {
       QLineEdit* edit = Edit(name);
       QFont font = edit->font();
       font.setItalic(stopped);
       edit->setFont(font);
-      edit->setAccessibleDescription(stopped ? QString::fromStdString(StoppedPlanMark()) : QString());
+      if (earlier != wasEarlier) edit->setPalette(earlier ? grey : QPalette());
+      edit->setAccessibleDescription(mark);
     }
   }
   emit PlanStateChanged();
@@ -372,6 +398,17 @@ void TForm1::SetRunning(bool running) {
 
 void TForm1::ReportFailure(const std::exception_ptr& failure) {
   if (showError_) showError_(ExceptionMessage(failure));
+}
+
+// The error box says what text did not convert; the cursor goes to the
+// field that holds it, selected, ready to be typed over.
+void TForm1::PointAtUnreadableField() {
+  const auto field =
+      UnreadableField([this](std::string_view name) { return Edit(name)->text().toStdString(); }, separator_);
+  if (!field) return;
+  QLineEdit* edit = Edit(*field);
+  edit->setFocus(Qt::OtherFocusReason);
+  edit->selectAll();
 }
 
 void TForm1::changeEvent(QEvent* event) {

@@ -24,7 +24,10 @@
 // to the fields shown (PlanState) only while no field differs from those
 // texts; copying and printing are offered only then, the details window
 // marks an insight that no longer belongs to them, and a stopped search is
-// marked on the window (caption, result fields) and on the order.
+// marked on the window (caption, result fields) and on the order. A run
+// that leaves no plan (stopped before its first, failed) keeps the one
+// before; while the result fields still show it for other input texts, the
+// window marks them as results of earlier fields (caption, grey text).
 #pragma once
 
 #include <functional>
@@ -71,6 +74,7 @@ class TForm1 : public TForm, public TMainWindow {
   bool Running() const override { return run_ != nullptr; }
   TPlanState PlanState() const override;
   const std::optional<TShownPlan>& ShownPlan() const override { return shownPlan_; }
+  bool ShowsEarlierResults() const override;
   TPlanInsightView& InsightView() const override { return *PlanInsight; }
   void WatchPlanState(QObject* receiver, std::function<void()> changed) override;
   // The papers' names, paper 1 first (window/PaperTitles.h); renaming
@@ -109,6 +113,7 @@ class TForm1 : public TForm, public TMainWindow {
   void StopRun();
   void SetRunning(bool running);
   void ReportFailure(const std::exception_ptr& failure);
+  void PointAtUnreadableField();
   void KeepPlan(const TRunReport& report);
   void ShowPlanState();
 
@@ -116,6 +121,8 @@ class TForm1 : public TForm, public TMainWindow {
   std::optional<TShownPlan> shownPlan_;
   std::string longSearchNote_;
   TPlanState shownState_ = TPlanState::None;
+  bool shownEarlier_ = false;  // the result fields are marked as ShowsEarlierResults
+  bool runWrote_ = false;      // the run under way has written its first plan
   std::unique_ptr<TCalculationRun> run_;
   QPointer<QWidget> focusBeforeRun_;  // where the focus was when the running state began; given back once
   TMessageFunction showMessage_;

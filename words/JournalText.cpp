@@ -8,6 +8,20 @@
 
 namespace gazety::journal_words {
 
+std::string UnsavedQuestionText(std::string_view fileName) {
+  if (fileName.empty()) return "Сохранить изменения в журнале продаж?";
+  return "Сохранить изменения в журнале «" + std::string(fileName) + "»?";
+}
+
+std::string WeekFieldProblemText(std::string_view field, std::string_view text) {
+  return "План на неделю не рассчитан: в поле «" + std::string(field) + "» главного окна «" + std::string(text) +
+         "» — не число.";
+}
+
+std::string WeekTooLongText(std::string_view longSearch) {
+  return "План на неделю не рассчитан: " + std::string(longSearch) + " в главном окне.";
+}
+
 std::string BadDateText(std::string_view text) {
   return std::string(kDate) + ": «" + std::string(text) + "» — не дата ГГГГ-ММ-ДД";
 }

@@ -41,7 +41,12 @@ inline constexpr std::string_view kCsvFilter = "Журнал продаж (*.csv
 inline constexpr std::string_view kActual = "фактически";
 inline constexpr std::string_view kExpected = "план";
 inline constexpr std::string_view kByDays = "по дням";
-inline constexpr std::string_view kUnsaved = "Журнал изменён. Сохранить?";
+// The week table no longer holds the main window's fields; it is being
+// computed again.
+inline constexpr std::string_view kWeekStale = "Поля главного окна изменились — план на неделю пересчитывается…";
+// A day whose returns are not yet known (its «сдано» empty, its date grey):
+// the tooltip of both.
+inline constexpr std::string_view kOpenDay = "день не закрыт: впишите, сколько сдано, — до тех пор он не считается";
 inline constexpr std::string_view kNoDays = "В журнале нет дней.";
 
 // A paper never stocked on a weekday (the week table's mark).
@@ -51,6 +56,20 @@ inline constexpr std::array<std::string_view, 7> kNotStockedOn = {
 
 inline constexpr std::array<std::string_view, 7> kWeekdays = {"понедельник", "вторник", "среда",      "четверг",
                                                               "пятница",     "суббота", "воскресенье"};
+
+// The week could not be computed: a main window's field does not read as a
+// number. "План на неделю не рассчитан: в поле «известия, покупка» главного
+// окна «abc» — не число."
+std::string WeekFieldProblemText(std::string_view field, std::string_view text);
+
+// The week is not computed here: its search would go plan by plan.
+// "План на неделю не рассчитан: " + the main window's note on such a search.
+std::string WeekTooLongText(std::string_view longSearch);
+
+// The question before unsaved days are dropped (opening another journal,
+// closing the window, quitting): "Сохранить изменения в журнале «days.csv»?";
+// `fileName` empty: a journal not yet saved.
+std::string UnsavedQuestionText(std::string_view fileName);
 
 // The bad value of a cell: "дата: 2026-02-30 — не дата ГГГГ-ММ-ДД".
 std::string BadDateText(std::string_view text);

@@ -7,11 +7,11 @@
 
 namespace gazety {
 
-std::string WindowCaptionText(std::string_view fileName, bool modified, bool stopped, std::string_view note) {
+std::string WindowCaptionText(std::string_view fileName, bool modified, std::string_view mark, std::string_view note) {
   std::string caption;
   if (!fileName.empty()) caption.append(fileName).append(modified ? "*" : "").append(" — ");
   caption.append(kProgramName);
-  if (stopped) caption.append(": ").append(StoppedPlanMark());
+  if (!mark.empty()) caption.append(": ").append(mark);
   if (!note.empty()) caption.append(": ").append(note);
   return caption;
 }
@@ -39,11 +39,14 @@ std::string RussianDuration(const TAboutDuration& about) {
 }  // namespace
 
 std::string LongSearchText(std::int64_t searchBound, unsigned threads) {
-  return "перебор по одному плану (спрос до " + IntegerToText(static_cast<std::int32_t>(searchBound)) + "\u00A0шт.) — " +
-         RussianDuration(AboutDurationOf(PlanByPlanSeconds(searchBound, threads))) + "; Esc — остановить";
+  return "перебор по одному плану (спрос до " + IntegerToText(static_cast<std::int32_t>(searchBound)) +
+         "\u00A0шт.) — " + RussianDuration(AboutDurationOf(PlanByPlanSeconds(searchBound, threads))) +
+         "; Esc — остановить";
 }
 
 std::string StoppedPlanMark() { return "поиск остановлен — план не окончательный"; }
+
+std::string EarlierPlanMark() { return "результаты — для прежних значений полей"; }
 
 std::string StoppedOrderText(const TSearchReach& reach) {
   return "Поиск остановлен на " + IntegerToText(SearchedPercent(reach)) +

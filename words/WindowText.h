@@ -18,10 +18,11 @@ namespace gazety {
 inline constexpr std::string_view kProgramName = "Газеты";
 
 // The main window's caption beyond the form's own: "today.gazety* — Газеты",
-// with ": поиск остановлен" after it while the fields show a stopped search's
-// plan. `fileName` empty: no document.
+// then `mark` where given (StoppedPlanMark, EarlierPlanMark) after ": ".
+// `fileName` empty: no document.
 // `note`, where given, follows as the caption's last part (a long search).
-std::string WindowCaptionText(std::string_view fileName, bool modified, bool stopped, std::string_view note = {});
+std::string WindowCaptionText(std::string_view fileName, bool modified, std::string_view mark,
+                              std::string_view note = {});
 
 // While a search goes plan by plan (demand above the tables' limit), the
 // caption says so at once, with about how long it takes on `threads`:
@@ -30,6 +31,11 @@ std::string LongSearchText(std::int64_t searchBound, unsigned threads);
 
 // The short mark of a stopped search's plan: "поиск остановлен — план не окончательный".
 std::string StoppedPlanMark();
+
+// The short mark of result fields that still show the plan of earlier
+// fields (a field typed over or filled from the journal since, a run stopped
+// or failed before it wrote a plan): "результаты — для прежних значений полей".
+std::string EarlierPlanMark();
 
 // One sentence on a stopped search's plan for the order: how far it got and
 // that a completed search may find a better one.
