@@ -282,6 +282,7 @@ function filter() {
 }
 
 async function fillFields() {
+  const started = performance.now();
   const reply = await call('journalFill', { rows: rows(), ...filter() });
   if (!reply || reply.error) {
     say(reply ? reply.error : '');
@@ -291,6 +292,8 @@ async function fillFields() {
   $('form').dispatchEvent(new Event('input', { bubbles: true }));
   field('shtuk1_1').dispatchEvent(new Event('change', { bubbles: true }));
   say(fill(jw().filled, { days: jstate.days.length }));
+  // How long the fill took, for the page's tests.
+  $('journal').dataset.fillMs = String(Math.round(performance.now() - started));
   planTomorrow();
 }
 

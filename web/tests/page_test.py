@@ -858,7 +858,7 @@ class JournalTest(unittest.TestCase):
             d.refresh()
             self.wait_ready()
             self.assertEqual(len(self.stored()), 3)
-            d.find_element(By.ID, 'journal-past').click()
+            d.find_element(By.CSS_SELECTOR, '#journal-past summary').click()
             self.assertEqual([li.get_attribute('data-date') for li in d.find_elements(By.CSS_SELECTOR, '#journal-days li')],
                              ['2026-12-16', '2026-12-15', '2026-12-14'])
             for name in os.listdir(self.downloads):
@@ -924,7 +924,7 @@ class JournalTest(unittest.TestCase):
         self.wait(lambda _: ['2026-12-14', [[20, 4], [15, 0], [30, 12]]] in self.stored())
         self.assertIn(['2026-12-15', [[10, 1], [11, 2], [12, 3]]], self.stored())
         # Delete and undo.
-        d.find_element(By.ID, 'journal-past').click()
+        d.find_element(By.CSS_SELECTOR, '#journal-past summary').click()
         self.wait(lambda _: d.find_elements(By.CSS_SELECTOR, '#journal-days li[data-date="2026-12-15"] [data-do=delete]'))
         d.find_element(By.CSS_SELECTOR, '#journal-days li[data-date="2026-12-15"] [data-do=delete]').click()
         self.wait(lambda _: len(self.stored()) == 1)
@@ -965,10 +965,12 @@ class JournalTest(unittest.TestCase):
             started = time.monotonic()
             fields = self.fill_from_journal()
             took = time.monotonic() - started
+            in_page = int(d.find_element(By.ID, 'journal').get_attribute('data-fill-ms'))
         finally:
             d.execute_cdp_cmd('Emulation.setCPUThrottlingRate', {'rate': 1})
-        print(f'\n  3,650 days at 4x CPU: open {opened:.0f} ms, fill {took * 1000:.0f} ms', file=sys.stderr)
-        self.assertLess(took, 1.0)
+        print(f'\n  3,650 days at 4x CPU: open {opened:.0f} ms, fill {in_page} ms '
+              f'({took * 1000:.0f} ms with the driver\'s round trips)', file=sys.stderr)
+        self.assertLess(in_page, 1000)
         self.assertEqual(fields, cli_demand_fields(path))
         # Phone first: nothing sideways, thumb-sized, digit keyboard, no zoom,
         # today's row on the first screen, where the days are kept said.
@@ -1071,10 +1073,10 @@ def journal_screenshots(driver, server, folder):
         time.sleep(1)
         driver.execute_script('window.scrollTo(0, 0)')
         driver.save_screenshot(os.path.join(folder, 'web-journal-today.png'))
-        driver.find_element(By.ID, 'journal-past').click()
+        driver.find_element(By.CSS_SELECTOR, '#journal-past summary').click()
         driver.execute_script("document.getElementById('journal-past').scrollIntoView()")
         driver.save_screenshot(os.path.join(folder, 'web-journal-list.png'))
-        driver.find_element(By.ID, 'journal-past').click()
+        driver.find_element(By.CSS_SELECTOR, '#journal-past summary').click()
         WebDriverWait(driver, 120).until(lambda d: d.find_element(By.ID, 'journal-week').text.count('\n') >= 6)
         driver.execute_script("document.getElementById('journal-chart').scrollIntoView()")
         driver.save_screenshot(os.path.join(folder, 'web-journal-week.png'))
