@@ -7,7 +7,7 @@
 // (page/journalStore.js); every rule, word and figure is the module's:
 // its journal reader and writer (journal/), the demand of the one journal
 // chain and the plan of tomorrow's weekday (command/JournalChain).
-import { call, workers } from './workers.js';
+import { call, journalWorker } from './workers.js';
 import { $, field, fill, inputTexts, separator, state } from './form.js';
 import { allDays, askToKeep, changeDay, onOtherTab, putDays } from './journalStore.js';
 
@@ -93,7 +93,9 @@ function showToday() {
     const cell = stored && stored.papers[k];
     const bought = $(`bought${k + 1}`);
     const returned = $(`returned${k + 1}`);
-    if (document.activeElement !== bought) {
+    // A cell being typed or one that is no count yet keeps what was typed.
+    const keep = (input) => document.activeElement === input || input.getAttribute('aria-invalid') === 'true';
+    if (!keep(bought)) {
       bought.value = cell ? String(cell[0]) : '';
       bought.classList.toggle('prefilled', false);
       if (!cell && prefill && prefill.date === date && !jstate.editing) {
@@ -101,7 +103,7 @@ function showToday() {
         bought.classList.add('prefilled');
       }
     }
-    if (document.activeElement !== returned) returned.value = cell && cell[1] !== null ? String(cell[1]) : '';
+    if (!keep(returned)) returned.value = cell && cell[1] !== null ? String(cell[1]) : '';
     const sold = !!cell && cell[1] === 0;
     $(`soldout${k + 1}`).setAttribute('aria-pressed', String(sold));
     $(`soldout${k + 1}`).textContent = sold ? jw().soldOutMarked : jw().soldOut;
@@ -216,8 +218,13 @@ async function undo() {
   say('');
 }
 
+// The days are read while the module loads.
+let firstRead = allDays().catch(() => null);
+
 async function reload() {
-  jstate.days = (await allDays()).sort((a, b) => (a.date < b.date ? -1 : 1));
+  const read = firstRead ? await firstRead : null;
+  firstRead = null;
+  jstate.days = (read || await allDays()).sort((a, b) => (a.date < b.date ? -1 : 1));
   showToday();
   showList();
 }
@@ -297,7 +304,7 @@ async function fillFields() {
   planTomorrow();
 }
 
-function journalCall(name, request) { return workers.journal.call(name, request); }
+function journalCall(name, request) { return journalWorker().call(name, request); }
 
 let planning = 0;
 async function planTomorrow() {
@@ -443,6 +450,7 @@ export async function startJournal() {
     const date = $('journal-date').value;
     if (!/^\d{4}-\d{2}-\d{2}$/.test(date)) return;
     jstate.editing = date === today() ? null : date;
+    for (const input of $('today-papers').querySelectorAll('input')) input.removeAttribute('aria-invalid');
     showToday();
   });
   $('journal-past').addEventListener('toggle', showList);

@@ -59,8 +59,17 @@ class PageWorker {
   }
 }
 
+let handlers = null;
 export function startWorkers(onReport, onFailure) {
-  for (const name of ['docs', 'search', 'explain', 'journal']) workers[name] = new PageWorker(onReport, onFailure);
+  handlers = [onReport, onFailure];
+  for (const name of ['docs', 'search', 'explain']) workers[name] = new PageWorker(onReport, onFailure);
+}
+
+// The journal's worker, started at its first call: its module does not
+// compile beside the others while the page opens.
+export function journalWorker() {
+  if (!workers.journal) workers.journal = new PageWorker(...handlers);
+  return workers.journal;
 }
 
 // A call on the documents' worker.

@@ -859,8 +859,8 @@ class JournalTest(unittest.TestCase):
             self.wait_ready()
             self.assertEqual(len(self.stored()), 3)
             d.find_element(By.CSS_SELECTOR, '#journal-past summary').click()
-            self.assertEqual([li.get_attribute('data-date') for li in d.find_elements(By.CSS_SELECTOR, '#journal-days li')],
-                             ['2026-12-16', '2026-12-15', '2026-12-14'])
+            self.wait(lambda _: [li.get_attribute('data-date') for li in d.find_elements(By.CSS_SELECTOR, '#journal-days li')]
+                      == ['2026-12-16', '2026-12-15', '2026-12-14'])
             for name in os.listdir(self.downloads):
                 os.remove(os.path.join(self.downloads, name))
             d.find_element(By.ID, 'journal-export').click()
