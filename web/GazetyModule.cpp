@@ -298,7 +298,6 @@ Json Run(const Json& request) {
   return reply;
 }
 
-
 // The page's rows as a journal. The rows go through journal/'s writer and
 // reader, so the page's days obey every rule of a journal file (dates,
 // counts, handed back at most bought); a row that does not gives the

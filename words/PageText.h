@@ -57,7 +57,6 @@ inline constexpr std::string_view kPageCommandsLabel = "сценарий";
 inline constexpr std::string_view kPageOrderLabel = "заказ";
 inline constexpr std::string_view kPageDemandLevelLabel = "{paper}, спрос {level}: {caption}";
 
-
 // The page's journal section: the seller's days kept in the browser.
 // {paper} a paper's name, {date} a date, {days} a count of days, {file} a
 // file's name, {weekday} tomorrow's weekday.
@@ -77,8 +76,7 @@ inline constexpr std::string_view kPageJournalFileName = "журнал.csv";
 inline constexpr std::string_view kPageJournalShare = "Отправить";
 inline constexpr std::string_view kPageJournalFilled = "спрос заполнен из журнала: дней {days}";
 inline constexpr std::string_view kPageJournalTomorrow = "Заказ на завтра, {weekday}";
-inline constexpr std::string_view kPageJournalNoTomorrow =
-    "Заказа на завтра пока нет: в журнале нет закрытых дней.";
+inline constexpr std::string_view kPageJournalNoTomorrow = "Заказа на завтра пока нет: в журнале нет закрытых дней.";
 inline constexpr std::string_view kPageJournalChartLabel = "прибыль по дням журнала против плана";
 inline constexpr std::string_view kPageJournalKept =
     "Дни журнала хранятся только в этом браузере на этом телефоне (хранилище сайта). Перед сменой телефона, "
