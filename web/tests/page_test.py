@@ -1032,8 +1032,8 @@ def screenshots(folder):
                 driver.find_element(By.CSS_SELECTOR, '#details summary').click()
             if target:
                 driver.execute_script(f"document.getElementById('{target}').scrollIntoView({{block: 'center'}})")
-            else:
-                driver.execute_script('window.scrollTo(0, 0)')
+            else:  # the form's top (the journal stands above it)
+                driver.execute_script("document.getElementById('form').scrollIntoView()")
             driver.save_screenshot(os.path.join(folder, name))
         journal_screenshots(driver, server, folder)
     finally:
