@@ -16,15 +16,18 @@
 //                            runs, every progress step and every plan written
 //                            goes to Module.onReport; returns the end state,
 //                            the message or error box, and the insight with
-//                            its Russian texts. With "stopped" it explains a
+//                            its Russian texts and its charts' ticks. With "stopped" it explains a
 //                            run the page stopped: the plan it showed and the
 //                            first quantity it had begun; with
 //                            "insight": false it leaves the insight out
 //                            (the order of a stopped plan at once). The
 //                            order of the plan as the window copies and
 //                            prints it comes with every run that has one
-//   gazety_parse_scenario    a .gazety file's text -> assignments or error
-//   gazety_write_scenario    input texts -> the file's text
+//   gazety_paper_name        why a text cannot name a paper, in Russian
+//   gazety_parse_scenario    a .gazety file's text -> assignments, or the
+//                            window's Russian refusal
+//   gazety_write_scenario    input texts -> the file's text, or the
+//                            window's Russian refusal naming the field
 //   gazety_journal_read      a journal file's bytes -> its days, or the
 //                            reader's reason in Russian (journal/)
 //   gazety_journal_write     the page's days -> the file's text, exactly
@@ -103,9 +106,17 @@ class TReportingFieldSet : public TMemoryFieldSet {
     TMemoryFieldSet::SetProgressPosition(position);
     if (live_) Report({{"position", position}});
   }
+  // The command reads the fields in its order and stops at the first text
+  // that does not convert: the last field read is the one to mark.
+  std::string Text(std::string_view name) const override {
+    lastRead_ = std::string(name);
+    return TMemoryFieldSet::Text(name);
+  }
+  const std::string& LastRead() const { return lastRead_; }
 
  private:
   bool live_;
+  mutable std::string lastRead_;
 };
 
 std::string g_reply;  // the last reply, alive until the next call
@@ -254,6 +265,7 @@ Json Run(const Json& request) {
   options.record = &record;
   TCommandOutcome outcome = TCommandOutcome::Completed;
   std::exception_ptr failure;
+  std::string failedField;
   try {
     outcome = CalculateCommand(fields, options);
     if (explainStopped && record.scenario) {
@@ -267,6 +279,7 @@ Json Run(const Json& request) {
     }
   } catch (...) {
     failure = std::current_exception();
+    failedField = fields.LastRead();
   }
 
   Json reply;
@@ -287,7 +300,17 @@ Json Run(const Json& request) {
   run.record = &record;
   run.insight = insight ? &*insight : nullptr;
   reply["report"] = JsonReport(fields, run);
-  if (failure) reply["error"] = ErrorJson(failure);
+  if (failure) {
+    reply["error"] = ErrorJson(failure);
+    // A text that does not convert: the field it is in, for the page to
+    // mark (the box's text stays the window's).
+    try {
+      std::rethrow_exception(failure);
+    } catch (const EConvertError&) {
+      reply["error"]["field"] = failedField;
+    } catch (...) {
+    }
+  }
   if (outcome == TCommandOutcome::ShareRejected) {
     reply["message"] = {{"text", fields.MessageText()}, {"caption", fields.MessageCaption()}};
   }

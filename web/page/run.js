@@ -75,6 +75,20 @@ function finishRun(reply, stopped, snapshot = shownTexts()) {
   offerOrder();
 }
 
+// The field whose text did not convert: marked, and focused once the
+// error box is closed (the box's text is the window's); typing clears it.
+function markField(name) {
+  const input = name && field(name);
+  if (!input) return;
+  input.classList.add('invalid');
+  input.setAttribute('aria-invalid', 'true');
+  $('message').addEventListener('close', () => input.focus(), { once: true });
+  input.addEventListener('input', () => {
+    input.classList.remove('invalid');
+    input.removeAttribute('aria-invalid');
+  }, { once: true });
+}
+
 export async function calculate() {
   if (state.running || !state.table) return;
   const texts = inputTexts();
@@ -92,7 +106,10 @@ export async function calculate() {
   setRunning(false);
   if (reply.words && reply.words.stopped) setStatus(reply.words.stopped, true);
   if (reply.message) showMessage(reply.message.caption, reply.message.text);
-  if (reply.error) showMessage(applicationTitle(), reply.error.shown);
+  if (reply.error) {
+    markField(reply.error.field);
+    showMessage(applicationTitle(), reply.error.shown);
+  }
   if (reply.internal) showMessage(applicationTitle(), reply.internal);
 }
 

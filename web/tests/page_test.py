@@ -35,6 +35,9 @@ BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build-web')
 RESULTS = ['NCount1', 'NCount2', 'NCount3', 'MPD1', 'MPD2', 'MPD3', 'total']
 # Every largest demand 100000: a search of many seconds in the page.
 LONG_RUN = {'shtuk1_6': '100000', 'shtuk2_6': '100000', 'shtuk3_6': '100000'}
+# Sale and return prices equal to the purchase price: every plan of a
+# paper nearly ties (a flat landscape).
+FLAT_PRICES = {'prod1': '0,5', 'muk1': '0,5', 'prod2': '0,7', 'muk2': '0,7', 'prod3': '1', 'muk3': '1'}
 DESKTOP = (1000, 900)
 DESKTOP_SHOT = (1000, 640)
 PHONE = (360, 740)
@@ -328,6 +331,11 @@ class PageTest(unittest.TestCase):
         _, shown, code = cli('pok2=0,5x')
         self.assertEqual(code, 1)
         self.assertEqual((caption, text), ('gazety', shown))
+        # The box keeps the window's text; the field it names is marked and
+        # has the focus once the box is closed, until it is typed into.
+        self.wait(lambda d: d.switch_to.active_element.get_attribute('id') == 'pok2')
+        self.assertEqual(self.field('pok2').get_attribute('aria-invalid'), 'true')
+        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, 'input[aria-invalid]'), [self.field('pok2')])
 
         self.type_into('pok2', '0,7')
         self.type_into('slu4ij', '150')
@@ -352,23 +360,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.progress()[1], 100000)
         self.assertTrue(self.running())
         self.assertFalse(self.field('shtuk1_1').is_enabled())
-        # Signs of life: the status says the search goes on, for how long
-        # and how far, each second anew.
-        self.wait(lambda _: 'идёт поиск' in self.field('status').text)
-        first = self.field('status').text
-        self.assertIn('из 100000', first)
-        self.wait(lambda _: self.field('status').text != first, timeout=10)
-        # A save does not wait for the search, and a save with a stop right
-        # after it still gives the file.
-        self.clear_downloads()
-        self.field('save').click()
-        saved = os.path.join(self.downloads, 'сценарий.gazety')
-        self.wait(lambda _: os.path.exists(saved) and os.path.getsize(saved) > 0, timeout=10)
-        self.assertTrue(self.running())
-        self.clear_downloads()
-        self.field('save').click()
         self.driver.find_element(By.TAG_NAME, 'body').send_keys(Keys.ESCAPE)
-        self.wait(lambda _: os.path.exists(saved) and os.path.getsize(saved) > 0, timeout=10)
         self.wait(lambda _: self.field('Button2').is_enabled())
         kept = self.results()
         self.assertNotEqual(kept['total'], '0')
@@ -386,6 +378,36 @@ class PageTest(unittest.TestCase):
         self.wait(lambda _: self.field('status').text == 'заказ скопирован')
         copied = self.driver.execute_async_script('navigator.clipboard.readText().then(arguments[0])')
         self.assertRegex(copied, r'\nПоиск остановлен на \d+\u00a0% планов: это лучший из найденных планов')
+
+    def test_a_flat_search_shows_signs_of_life_and_documents_do_not_wait(self):
+        """Every largest demand 100000 with sale and return prices equal to
+        the purchase price: a flat landscape, a search of minutes."""
+        self.open_page()
+        for name, text in {**LONG_RUN, **FLAT_PRICES}.items():
+            self.type_into(name, text)
+        self.field('Button2').click()
+        self.wait(lambda _: self.running())
+        # The status says the search goes on, for how long and how far,
+        # each second anew.
+        self.wait(lambda _: 'идёт поиск' in self.field('status').text)
+        first = self.field('status').text
+        self.assertIn('из 100000', first)
+        self.wait(lambda _: self.field('status').text != first, timeout=10)
+        # A save does not wait for the search, and a save with a stop right
+        # after it still gives the file.
+        self.clear_downloads()
+        self.field('save').click()
+        saved = os.path.join(self.downloads, 'сценарий.gazety')
+        self.wait(lambda _: os.path.exists(saved) and os.path.getsize(saved) > 0, timeout=10)
+        self.assertTrue(self.running())
+        self.clear_downloads()
+        self.field('save').click()
+        self.driver.find_element(By.TAG_NAME, 'body').send_keys(Keys.ESCAPE)
+        self.wait(lambda _: os.path.exists(saved) and os.path.getsize(saved) > 0, timeout=10)
+        with open(saved, encoding='utf-8') as f:
+            self.assertIn('muk1=0,5\n', f.read())
+        self.wait(lambda _: self.field('Button2').is_enabled())
+        self.assertIn('поиск остановлен', self.field('status').text)
 
     def test_a_run_after_a_stop_does_not_wait_for_the_explanation(self):
         """The stopped plan of a 100000-copy demand takes seconds to explain;
@@ -490,6 +512,13 @@ class PageTest(unittest.TestCase):
         refused = subprocess.run(['node', os.path.join(BUILD, 'gazety-cli.js'), '--scenario=плохой.gazety'],
                                  cwd=self.downloads, capture_output=True, text=True)
         self.assertEqual(refused.returncode, 2)
+        self.assertEqual(self.value('slu4ij'), '45')
+        # Beyond the reader's limit by one byte: refused the same way.
+        large = os.path.join(self.downloads, 'большой.gazety')
+        with open(large, 'w', encoding='utf-8') as f:
+            f.write('slu4ij=10\n' + '#' * (1024 * 1024 - 9))
+        self.field('file').send_keys(large)
+        self.assertEqual(self.message(), ('Газеты', 'Не удалось открыть сценарий.\nбольшой.gazety: файл больше 1 МиБ'))
         self.assertEqual(self.value('slu4ij'), '45')
 
     def test_copied_and_printed_order(self):
@@ -715,13 +744,17 @@ class PageTest(unittest.TestCase):
             with open(os.path.join(folder, 'sw.js'), encoding='utf-8') as f:
                 worker = f.read()
             with open(os.path.join(folder, 'sw.js'), 'w', encoding='utf-8') as f:
-                f.write(worker.replace("const CACHE = 'gazety-page-", "const CACHE = 'gazety-page-2"))
+                f.write(worker.replace("const CACHE = 'gazety-page-", "const CACHE = 'gazety-page-new-"))
             server.start()
             d.get(server.url())
             self.assertEqual(d.title, 'газеты')
-            self.wait(lambda _: d.execute_async_script(
-                "caches.keys().then((k) => arguments[0](k.filter((n) => n.startsWith('gazety-page')).join(' ')))")
-                .startswith('gazety-page-2'))
+            # The new service worker active (its install kept the new
+            # files, its activation deleted the old cache).
+            self.wait(lambda _: d.execute_async_script("""
+                const done = arguments[0];
+                Promise.all([caches.keys(), navigator.serviceWorker.getRegistration()]).then(([keys, r]) => done(
+                  keys.filter((n) => n.startsWith('gazety-page')).join(' ').startsWith('gazety-page-new-') &&
+                  r.active !== null && r.active.state === 'activated' && !r.installing && !r.waiting));"""))
             d.get(server.url())
             self.assertEqual(d.title, 'газеты 2')
             caches = d.execute_async_script('caches.keys().then(arguments[0])')
