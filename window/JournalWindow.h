@@ -4,7 +4,7 @@
 // the days, newest first, typed straight into a table; the commands on
 // keys, on its tool bar and in the table's context menu:
 //
-//   Сегодня                    Ctrl+T, Insert   a row for today with the plan's quantities as bought
+//   Сегодня                    Ctrl+T, Insert   an open row for today with the plan's quantities as bought
 //   Удалить день               Delete           the selected days
 //   Отменить                   Ctrl+Z           the last change (adding, editing, deleting, importing)
 //   Открыть журнал…            Ctrl+O           a journal CSV
@@ -16,6 +16,10 @@
 //   Копировать неделю          Ctrl+Shift+C     the week table as text
 //   Печать недели…                              the week table on a page
 //   Закрыть                    Esc, Ctrl+W      (with unsaved days asks: save, discard or stay)
+//
+// A day whose returns are not yet known is open (TPaperDay::open): its
+// «сдано» empty, shown grey with a tooltip, no observation until the
+// returns are typed in.
 //
 // Unsaved days are never dropped without a question (save, discard, stay):
 // before another journal is opened, when this window closes and when the
