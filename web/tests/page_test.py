@@ -891,6 +891,8 @@ class JournalTest(unittest.TestCase):
             d.refresh()
             self.wait_ready()
             self.assertEqual(len(self.stored()), 3)
+            # Tomorrow's order in place (the page below it has moved down).
+            self.wait(lambda _: d.find_elements(By.CSS_SELECTOR, '#tomorrow-order tr.total'), timeout=60)
             d.find_element(By.CSS_SELECTOR, '#journal-past summary').click()
             self.wait(lambda _: [li.get_attribute('data-date') for li in d.find_elements(By.CSS_SELECTOR, '#journal-days li')]
                       == ['2026-12-16', '2026-12-15', '2026-12-14'])
@@ -956,7 +958,8 @@ class JournalTest(unittest.TestCase):
         d.find_element(By.ID, 'journal-save-day').click()
         self.wait(lambda _: ['2026-12-14', [[20, 4], [15, 0], [30, 12]]] in self.stored())
         self.assertIn(['2026-12-15', [[10, 1], [11, 2], [12, 3]]], self.stored())
-        # Delete and undo.
+        # Delete and undo, once tomorrow's order stands above the list.
+        self.wait(lambda _: d.find_elements(By.CSS_SELECTOR, '#tomorrow-order tr.total'), timeout=60)
         d.find_element(By.CSS_SELECTOR, '#journal-past summary').click()
         self.wait(lambda _: d.find_elements(By.CSS_SELECTOR, '#journal-days li[data-date="2026-12-15"] [data-do=delete]'))
         d.find_element(By.CSS_SELECTOR, '#journal-days li[data-date="2026-12-15"] [data-do=delete]').click()
