@@ -650,7 +650,14 @@ EMSCRIPTEN_KEEPALIVE const char* gazety_journal_read(const char* requestText) {
   const std::string file = request.at("file").get<std::string>();
   const TJournalParse parse = ParseJournalText(bytes, file);
   if (!parse.Ok()) return Reply({{"error", JournalProblemText(parse.problem, TLanguage::Russian)}});
-  Json reply = {{"rows", RowsOf(parse.journal)}};
+  // The page keeps the days as rows; a journal holding more than the rows
+  // carry would lose it on the next export, so it is refused whole.
+  const Json rows = RowsOf(parse.journal);
+  const TPageJournal kept = JournalOfRows(rows);
+  if (!kept.error.empty() || WriteJournalText(kept.journal) != WriteJournalText(parse.journal)) {
+    return Reply({{"error", file + ": " + std::string(kPageJournalNotKept)}});
+  }
+  Json reply = {{"rows", rows}};
   if (parse.journal.rows.empty()) reply["note"] = HeaderOnlyText(file, TLanguage::Russian);
   return Reply(reply);
 }

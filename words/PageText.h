@@ -83,6 +83,10 @@ inline constexpr std::string_view kPageJournalKept =
     "браузера или очисткой данных сохраните журнал кнопкой «{export}» и откройте файл на новом месте "
     "кнопкой «{import}».";
 inline constexpr std::string_view kPageJournalKeptDurable = "Браузер обещал не стирать эти данные сам.";
+// A journal whose columns the page's days cannot hold all of: refused,
+// nothing lost.
+inline constexpr std::string_view kPageJournalNotKept =
+    "в журнале есть данные, которые страница не хранит; откройте его в программе на компьютере";
 inline constexpr std::string_view kPageJournalOtherTab = "журнал изменён в другой вкладке — показаны все дни";
 
 }  // namespace gazety

@@ -152,6 +152,7 @@ async function saveCell(k, extra = {}) {
   $(`bought${k + 1}`).classList.remove('prefilled');
   await reload();
   say(fill(jw().saved, { date }));
+  planSoon();
   return true;
 }
 
@@ -207,6 +208,7 @@ async function onListClick(event) {
     jstate.undoGone = [];
     await reload();
     say(fill(jw().deleted, { date }), true);
+    planSoon();
   }
 }
 
@@ -216,6 +218,7 @@ async function undo() {
   jstate.undo = null;
   await reload();
   say('');
+  planSoon();
 }
 
 // The days are read while the module loads.
@@ -305,6 +308,13 @@ async function fillFields() {
 }
 
 function journalCall(name, request) { return journalWorker().call(name, request); }
+
+// Tomorrow's order again once the days stop changing.
+let planTimer = 0;
+function planSoon() {
+  clearTimeout(planTimer);
+  planTimer = setTimeout(planTomorrow, 400);
+}
 
 let planning = 0;
 async function planTomorrow() {
@@ -457,7 +467,11 @@ export async function startJournal() {
   $('tomorrow-copy').addEventListener('click', copyTomorrow);
   $('tomorrow-print').addEventListener('click', printTomorrow);
   $('tomorrow-share').addEventListener('click', shareTomorrow);
-  onOtherTab(async () => { await reload(); say(w.otherTab); });
+  onOtherTab(async () => {
+    await reload();
+    say(w.otherTab);
+    planSoon();
+  });
   askToKeep().then((kept) => { if (kept) $('journal-kept').textContent += ` ${w.keptDurable}`; });
   await reload();
   document.body.dataset.journal = 'ready';

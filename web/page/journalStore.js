@@ -24,7 +24,15 @@ function db() {
   if (!opened) {
     const open = indexedDB.open(DB_NAME, 1);
     open.onupgradeneeded = () => open.result.createObjectStore(STORE, { keyPath: 'date' });
-    opened = request(open);
+    opened = request(open).then((database) => {
+      // Another page deleting or upgrading the database is not held up by
+      // this one; the next write opens it again.
+      database.onversionchange = () => {
+        database.close();
+        opened = null;
+      };
+      return database;
+    });
   }
   return opened;
 }

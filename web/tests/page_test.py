@@ -947,11 +947,14 @@ class JournalTest(unittest.TestCase):
         self.assertLessEqual((taps - 1) / 3, 2)  # per paper two taps (a field each, or a field and «распродано»)
         first = d.current_window_handle
         d.switch_to.new_window('tab')
-        set_size(d, PHONE)
-        d.get(self.server.url())
-        self.wait_ready()
-        self.enter_day('2026-12-15', [(10, 1), (11, 2), (12, 3)])
-        d.switch_to.window(first)
+        try:
+            set_size(d, PHONE)
+            d.get(self.server.url())
+            self.wait_ready()
+            self.enter_day('2026-12-15', [(10, 1), (11, 2), (12, 3)])
+        finally:
+            d.close()
+            d.switch_to.window(first)
         # The first tab writes a cell of its own day after the other tab's write.
         self.set_date('2026-12-14')
         self.enter('returned1', '4')
@@ -966,9 +969,6 @@ class JournalTest(unittest.TestCase):
         self.wait(lambda _: len(self.stored()) == 1)
         d.find_element(By.ID, 'journal-undo').click()
         self.wait(lambda _: len(self.stored()) == 2)
-        d.switch_to.window([h for h in d.window_handles if h != first][0])
-        d.close()
-        d.switch_to.window(first)
 
     def test_a_91_day_journal_fills_the_fields_as_the_cli_and_again_after_a_reload(self):
         d = self.driver
