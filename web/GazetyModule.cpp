@@ -28,6 +28,20 @@
 //                            window's Russian refusal
 //   gazety_write_scenario    input texts -> the file's text, or the
 //                            window's Russian refusal naming the field
+//   gazety_journal_read      a journal file's bytes -> its days, or the
+//                            reader's reason in Russian (journal/)
+//   gazety_journal_write     the page's days -> the file's text, exactly
+//                            what journal/'s writer saves for them
+//   gazety_journal_fill      the page's days, the weekday and weeks filter ->
+//                            the 36 demand fields as the CLI fills them
+//   gazety_journal_plan      the input texts and the days -> one weekday's
+//                            plan through the journal chain (its order, what
+//                            the data cannot see, the days against the
+//                            plan) and, when asked, the week table
+//
+// The page keeps its days as JSON rows: {"date": "2026-12-14", "papers":
+// [[20, 3], [15, null], null]}: per paper bought and handed back (null while
+// the day is open), null for a paper not stocked.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -40,18 +54,24 @@
 
 #include "command/JsonReport.h"
 #include "command/CalculateCommand.h"
+#include "command/JournalChain.h"
+#include "command/JournalFields.h"
 #include "command/ErrorText.h"
 #include "command/FieldSet.h"
 #include "command/FieldTable.h"
 #include "command/PaperTitles.h"
 #include "command/ScenarioFile.h"
 #include "engine/PlanOutcome.h"
+#include "journal/JournalCsv.h"
+#include "journal/JournalDate.h"
 #include "insight/PlanInsight.h"
 #include "numeric/Exceptions.h"
 #include "numeric/NumberText.h"
 #include "words/DocumentText.h"
 #include "words/FormText.h"
 #include "words/InsightSpelling.h"
+#include "words/JournalReason.h"
+#include "words/JournalText.h"
 #include "words/OrderText.h"
 #include "words/PageText.h"
 #include "words/PaperNames.h"
@@ -301,6 +321,123 @@ Json Run(const Json& request) {
   return reply;
 }
 
+// The page's rows as a journal. The rows go through journal/'s writer and
+// reader, so the page's days obey every rule of a journal file (dates,
+// counts, handed back at most bought); a row that does not gives the
+// reader's reason in Russian.
+struct TPageJournal {
+  TSalesJournal journal;
+  std::string error;
+};
+
+TPageJournal JournalOfRows(const Json& rows) {
+  TPageJournal result;
+  for (const Json& row : rows) {
+    TJournalRow day;
+    const std::optional<TJournalDay> date = DayFromIso(row.at("date").get<std::string>());
+    if (!date) {
+      result.error = journal_words::BadDateText(row.at("date").get<std::string>());
+      return result;
+    }
+    day.date = *date;
+    const Json& papers = row.at("papers");
+    for (int k = 0; k < kPapers && k < static_cast<int>(papers.size()); ++k) {
+      const Json& cell = papers[static_cast<std::size_t>(k)];
+      if (!cell.is_array() || cell.size() != 2 || !cell[0].is_number_integer()) continue;
+      TPaperDay paper;
+      paper.bought = cell[0].get<std::int32_t>();
+      paper.open = !cell[1].is_number_integer();
+      paper.returned = paper.open ? 0 : cell[1].get<std::int32_t>();
+      day.paper[static_cast<std::size_t>(k)] = paper;
+    }
+    result.journal.rows.push_back(day);
+  }
+  std::sort(result.journal.rows.begin(), result.journal.rows.end(),
+            [](const TJournalRow& a, const TJournalRow& b) { return a.date < b.date; });
+  const TJournalParse check = ParseJournalText(WriteJournalText(result.journal), "journal.csv");
+  if (!check.Ok()) result.error = JournalReasonText(check.problem, TLanguage::Russian);
+  return result;
+}
+
+Json RowsOf(const TSalesJournal& journal) {
+  Json rows = Json::array();
+  for (const TJournalRow& day : journal.rows) {
+    Json papers = Json::array();
+    for (const std::optional<TPaperDay>& paper : day.paper) {
+      if (!paper) {
+        papers.push_back(nullptr);
+      } else {
+        papers.push_back({paper->bought, paper->open ? Json(nullptr) : Json(paper->returned)});
+      }
+    }
+    rows.push_back({{"date", IsoFromDay(day.date)}, {"weekday", WeekdayOf(day.date)}, {"papers", papers}});
+  }
+  return rows;
+}
+
+TJournalFilter FilterOf(const Json& request) {
+  TJournalFilter filter;
+  filter.weekday = request.value("weekday", 0);
+  filter.weeks = request.value("weeks", 0);
+  return filter;
+}
+
+Json JournalPlan(const Json& request) {
+  const TPageJournal page = JournalOfRows(request.at("rows"));
+  if (!page.error.empty()) return {{"error", page.error}};
+  const std::string sep = request.at("separator").get<std::string>();
+  TMemoryFieldSet fields(sep);
+  for (const auto& [name, text] : request.at("fields").items()) {
+    if (FindField(name) != nullptr || PaperTitleIndex(name) >= 0) fields.SetText(name, text.get<std::string>());
+  }
+  const std::vector<std::string> names = PaperTitlesOf(fields);
+  TCommandOptions options;
+  options.separator = sep;
+  options.latestOnly = true;
+  Json reply;
+  if (request.value("week", false)) {
+    const auto week = WeekPlans(fields, page.journal, request.value("weeks", 0), options);
+    Json days = Json::array();
+    for (const TWeekdayPlan& day : week) {
+      Json copies = Json::array();
+      if (day.plan) {
+        for (int k = 0; k < kPapers; ++k) copies.push_back(IntegerToText(day.plan->x[static_cast<std::size_t>(k)]));
+      }
+      days.push_back({{"weekday", journal_words::kWeekdays[static_cast<std::size_t>(day.weekday - 1)]},
+                      {"copies", copies},
+                      {"total", day.plan ? Json(MoneyText(day.plan->total, sep)) : Json(nullptr)},
+                      {"error", day.error}});
+    }
+    reply["week"] = days;
+    reply["weekText"] = journal_words::WeekText(week, names, sep);
+    return reply;
+  }
+  TJournalFilter filter = FilterOf(request);
+  TRunRecord record;
+  options.record = &record;
+  const TJournalChainRun run = RunJournalChain(fields, &page.journal, filter, options, true);
+  if (run.failure) reply["error"] = ErrorJson(run.failure)["shown"];
+  if (run.outcome == TCommandOutcome::ShareRejected) reply["error"] = fields.MessageText();
+  if (RunExplainable(run.outcome, run.failure != nullptr, run.record)) {
+    reply["order"] = OrderJson(*run.record.scenario, *run.record.plan, ReachOf(run.outcome, run.record), sep, names);
+  }
+  if (run.report) {
+    const TJournalReport& report = *run.report;
+    reply["review"] = journal_words::ReviewText(report, names, sep);
+    Json days = Json::array();
+    for (const TDayProfit& day : report.days.days) {
+      days.push_back({{"date", IsoFromDay(day.date)}, {"profit", day.profit}, {"soldOut", day.soldOut}});
+    }
+    reply["days"] = days;
+    if (report.planKnown) {
+      reply["expected"] = report.expectedTotal;
+      reply["expectedText"] = MoneyText(report.expectedTotal, sep);
+    }
+    reply["meanText"] = MoneyText(report.days.mean, sep);
+  }
+  return reply;
+}
+
 }  // namespace
 
 extern "C" {
@@ -392,6 +529,49 @@ EMSCRIPTEN_KEEPALIVE const char* gazety_fields(const char* requestText) {
                   {"commandsLabel", kPageCommandsLabel},
                   {"orderLabel", kPageOrderLabel},
                   {"demandLevel", kPageDemandLevelLabel}}},
+                {"journal",
+                 {{"title", journal_words::kTitle},
+                  {"date", journal_words::kDate},
+                  {"bought", journal_words::kBought},
+                  {"returned", journal_words::kReturned},
+                  {"delete", journal_words::kDelete},
+                  {"undo", journal_words::kUndo},
+                  {"import", journal_words::kImport},
+                  {"export", journal_words::kExport},
+                  {"fill", journal_words::kFill},
+                  {"weekTable", journal_words::kWeekTable},
+                  {"copyWeek", journal_words::kCopyWeek},
+                  {"days", journal_words::kDays},
+                  {"everyDay", journal_words::kEveryDay},
+                  {"weeks", journal_words::kWeeks},
+                  {"weekday", journal_words::kWeekday},
+                  {"total", journal_words::kTotal},
+                  {"actual", journal_words::kActual},
+                  {"expected", journal_words::kExpected},
+                  {"openDay", journal_words::kOpenDay},
+                  {"noDays", journal_words::kNoDays},
+                  {"weekdays", journal_words::kWeekdays},
+                  {"today", kPageJournalTodayTitle},
+                  {"soldOut", kPageJournalSoldOut},
+                  {"soldOutMarked", kPageJournalSoldOutMarked},
+                  {"saveDay", kPageJournalSaveDay},
+                  {"saved", kPageJournalSaved},
+                  {"notSaved", kPageJournalNotSaved},
+                  {"deleted", kPageJournalDeleted},
+                  {"edit", kPageJournalEdit},
+                  {"pastDays", kPageJournalPastDays},
+                  {"openMark", kPageJournalOpenMark},
+                  {"imported", kPageJournalImported},
+                  {"importTitle", kPageJournalImportTitle},
+                  {"fileName", kPageJournalFileName},
+                  {"share", kPageJournalShare},
+                  {"filled", kPageJournalFilled},
+                  {"tomorrow", kPageJournalTomorrow},
+                  {"noTomorrow", kPageJournalNoTomorrow},
+                  {"chartLabel", kPageJournalChartLabel},
+                  {"kept", kPageJournalKept},
+                  {"keptDurable", kPageJournalKeptDurable},
+                  {"otherTab", kPageJournalOtherTab}}},
                 {"shareMessage", {{"text", InvalidShareMessage}, {"caption", InvalidShareCaption}}}});
 }
 
@@ -449,6 +629,61 @@ EMSCRIPTEN_KEEPALIVE const char* gazety_write_scenario(const char* requestText) 
     }
   }
   return Reply({{"text", WriteScenarioText(fields, request.at("separator").get<std::string>())}});
+}
+
+EMSCRIPTEN_KEEPALIVE const char* gazety_journal_read(const char* requestText) {
+  const Json request = Json::parse(requestText);
+  // The file's bytes come as a string of code points 0 to 255, one a byte,
+  // so the reader sees them as they are on the disk.
+  std::string bytes;
+  const std::string latin = request.at("bytes").get<std::string>();
+  bytes.reserve(latin.size());
+  for (std::size_t i = 0; i < latin.size(); ++i) {
+    const auto c = static_cast<unsigned char>(latin[i]);
+    if (c < 0x80) {
+      bytes.push_back(static_cast<char>(c));
+    } else if (i + 1 < latin.size()) {
+      bytes.push_back(static_cast<char>(((c & 0x03u) << 6) | (static_cast<unsigned char>(latin[i + 1]) & 0x3Fu)));
+      ++i;
+    }
+  }
+  const std::string file = request.at("file").get<std::string>();
+  const TJournalParse parse = ParseJournalText(bytes, file);
+  if (!parse.Ok()) return Reply({{"error", JournalProblemText(parse.problem, TLanguage::Russian)}});
+  // The page keeps the days as rows; a journal holding more than the rows
+  // carry would lose it on the next export, so it is refused whole.
+  const Json rows = RowsOf(parse.journal);
+  const TPageJournal kept = JournalOfRows(rows);
+  if (!kept.error.empty() || WriteJournalText(kept.journal) != WriteJournalText(parse.journal)) {
+    return Reply({{"error", file + ": " + std::string(kPageJournalNotKept)}});
+  }
+  Json reply = {{"rows", rows}};
+  if (parse.journal.rows.empty()) reply["note"] = HeaderOnlyText(file, TLanguage::Russian);
+  return Reply(reply);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* gazety_journal_write(const char* requestText) {
+  const TPageJournal page = JournalOfRows(Json::parse(requestText).at("rows"));
+  if (!page.error.empty()) return Reply({{"error", page.error}});
+  return Reply({{"text", WriteJournalText(page.journal)}});
+}
+
+EMSCRIPTEN_KEEPALIVE const char* gazety_journal_fill(const char* requestText) {
+  const Json request = Json::parse(requestText);
+  const TPageJournal page = JournalOfRows(request.at("rows"));
+  if (!page.error.empty()) return Reply({{"error", page.error}});
+  const TJournalFilter filter = FilterOf(request);
+  Json fields = Json::object();
+  for (const auto& [name, text] : DemandFieldTexts(DemandFromJournal(page.journal, filter))) fields[name] = text;
+  return Reply({{"fields", fields}});
+}
+
+EMSCRIPTEN_KEEPALIVE const char* gazety_journal_plan(const char* requestText) {
+  try {
+    return Reply(JournalPlan(Json::parse(requestText)));
+  } catch (const std::exception& e) {
+    return Reply({{"internal", e.what()}});
+  }
 }
 
 }  // extern "C"

@@ -5,7 +5,8 @@
 // the form (page/form.js) lays the fields out, a run (page/run.js) shows
 // what the search reports, the insight (page/insight.js, page/charts.js),
 // the scenario documents and what the browser keeps (page/documents.js)
-// and the order (page/order.js) do the rest.
+// the order (page/order.js) and the seller's journal (page/journal.js) do
+// the rest.
 import { startWorkers, call } from './page/workers.js';
 import { $, buildForm, field, inputNames, separator, setDefaults, state } from './page/form.js';
 import { applyReport, calculate, stop } from './page/run.js';
@@ -14,6 +15,7 @@ import {
   newScenario, openScenario, renamePaper, restoreLastScenario, restoreResults, saveLastScenario, saveScenario,
 } from './page/documents.js';
 import { buildOrder, copyOrder, offerOrder } from './page/order.js';
+import { startJournal } from './page/journal.js';
 
 // The page without its module (gazety_web.wasm missing, cut short or not
 // WebAssembly): the message in the page says so; no half-built form.
@@ -21,6 +23,7 @@ function moduleFailed() {
   if (document.body.dataset.ready === 'true') return;
   document.body.dataset.ready = 'failed';
   $('form').hidden = true;
+  $('journal').hidden = true;
   $('load-failed').hidden = false;
 }
 
@@ -37,6 +40,7 @@ async function main() {
   offerOrder();
   $('form').setAttribute('aria-busy', 'false');
   document.body.dataset.ready = 'true';
+  startJournal();
   $('Button2').addEventListener('click', calculate);
   $('stop').addEventListener('click', stop);
   document.addEventListener('keydown', (event) => {

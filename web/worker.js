@@ -47,6 +47,10 @@ const calls = {
   parse: 'gazety_parse_scenario',
   write: 'gazety_write_scenario',
   paperName: 'gazety_paper_name',
+  journalRead: 'gazety_journal_read',
+  journalWrite: 'gazety_journal_write',
+  journalFill: 'gazety_journal_fill',
+  journalPlan: 'gazety_journal_plan',
 };
 
 onmessage = async (event) => {

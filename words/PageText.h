@@ -57,4 +57,36 @@ inline constexpr std::string_view kPageCommandsLabel = "сценарий";
 inline constexpr std::string_view kPageOrderLabel = "заказ";
 inline constexpr std::string_view kPageDemandLevelLabel = "{paper}, спрос {level}: {caption}";
 
+// The page's journal section: the seller's days kept in the browser.
+// {paper} a paper's name, {date} a date, {days} a count of days, {file} a
+// file's name, {weekday} tomorrow's weekday.
+inline constexpr std::string_view kPageJournalTodayTitle = "Сегодня";
+inline constexpr std::string_view kPageJournalSoldOut = "распродано";
+inline constexpr std::string_view kPageJournalSoldOutMarked = "распродано ✓";
+inline constexpr std::string_view kPageJournalSaveDay = "Записать день";
+inline constexpr std::string_view kPageJournalSaved = "записано в журнал: {date}";
+inline constexpr std::string_view kPageJournalNotSaved = "не записано: браузер не даёт хранить данные ({reason})";
+inline constexpr std::string_view kPageJournalDeleted = "день {date} удалён";
+inline constexpr std::string_view kPageJournalEdit = "Изменить";
+inline constexpr std::string_view kPageJournalPastDays = "Прошлые дни ({days})";
+inline constexpr std::string_view kPageJournalOpenMark = "не закрыт";
+inline constexpr std::string_view kPageJournalImported = "из {file} добавлено дней: {days}";
+inline constexpr std::string_view kPageJournalImportTitle = "Импорт журнала";
+inline constexpr std::string_view kPageJournalFileName = "журнал.csv";
+inline constexpr std::string_view kPageJournalShare = "Отправить";
+inline constexpr std::string_view kPageJournalFilled = "спрос заполнен из журнала: дней {days}";
+inline constexpr std::string_view kPageJournalTomorrow = "Заказ на завтра, {weekday}";
+inline constexpr std::string_view kPageJournalNoTomorrow = "Заказа на завтра пока нет: в журнале нет закрытых дней.";
+inline constexpr std::string_view kPageJournalChartLabel = "прибыль по дням журнала против плана";
+inline constexpr std::string_view kPageJournalKept =
+    "Дни журнала хранятся только в этом браузере на этом телефоне (хранилище сайта). Перед сменой телефона, "
+    "браузера или очисткой данных сохраните журнал кнопкой «{export}» и откройте файл на новом месте "
+    "кнопкой «{import}».";
+inline constexpr std::string_view kPageJournalKeptDurable = "Браузер обещал не стирать эти данные сам.";
+// A journal whose columns the page's days cannot hold all of: refused,
+// nothing lost.
+inline constexpr std::string_view kPageJournalNotKept =
+    "в журнале есть данные, которые страница не хранит; откройте его в программе на компьютере";
+inline constexpr std::string_view kPageJournalOtherTab = "журнал изменён в другой вкладке — показаны все дни";
+
 }  // namespace gazety

@@ -3,7 +3,8 @@
 // The page's workers (each runs web/worker.js with its own module), so
 // nothing waits behind a search or an explanation: `search` runs the
 // Calculate command (ended and started afresh by Стоп), `explain` explains
-// a stopped plan (ended when a new run starts), `docs` answers the field
+// a stopped plan (ended when a new run starts), `journal` works out the
+// journal's plans (tomorrow's order, the week), `docs` answers the field
 // table, the scenario files, the papers' names and the order of a stopped
 // plan at once. A call is a promise of the module's JSON reply; a call
 // whose worker was ended gets null. Reports of a running search go to the
@@ -58,8 +59,17 @@ class PageWorker {
   }
 }
 
+let handlers = null;
 export function startWorkers(onReport, onFailure) {
+  handlers = [onReport, onFailure];
   for (const name of ['docs', 'search', 'explain']) workers[name] = new PageWorker(onReport, onFailure);
+}
+
+// The journal's worker, started at its first call: its module does not
+// compile beside the others while the page opens.
+export function journalWorker() {
+  if (!workers.journal) workers.journal = new PageWorker(...handlers);
+  return workers.journal;
 }
 
 // A call on the documents' worker.

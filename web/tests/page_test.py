@@ -120,6 +120,49 @@ def cli(*args):
     return fields, out.stderr.strip(), out.returncode
 
 
+def native_cli():
+    """The native gazety-cli beside the web build (make build), else the
+    node one (compared with the native one by make test-web)."""
+    native = os.environ.get('GAZETY_NATIVE_CLI') or os.path.join(BUILD, '..', 'build', 'gazety-cli')
+    return [native] if os.path.exists(native) else ['node', os.path.join(BUILD, 'gazety-cli.js')]
+
+
+def cli_demand_fields(journal, *filters):
+    """The 36 demand fields as gazety-cli --journal=FILE --print-fields fills them."""
+    out = subprocess.run(native_cli() + ['--separator=,', f'--journal={journal}', *filters, '--print-fields'],
+                         capture_output=True, text=True, check=True)
+    fields = dict(line.split('=', 1) for line in out.stdout.splitlines() if '=' in line and not line.startswith('#'))
+    return {name: text for name, text in fields.items() if re.fullmatch(r'(shtuk|dnej)[123]_[1-6]', name)}
+
+
+def journal_text(days, seed, separator=',', spreadsheet=False):
+    """A journal of `days` days from 2026-01-05 (a Monday) in the desktop's
+    format: some days sold out, some papers not stocked on Sundays; with
+    `spreadsheet` as a spreadsheet saves it (sep= line, DD.MM.YYYY, a
+    separator at each line's end, "20,00" counts under ';')."""
+    import datetime
+    import random
+    rng = random.Random(seed)
+    start = datetime.date(2026, 1, 5)
+    header = separator.join(['date', 'bought1', 'returned1', 'bought2', 'returned2', 'bought3', 'returned3'])
+    lines = ([f'sep={separator}'] if spreadsheet else []) + [header + (separator if spreadsheet else '')]
+    for i in range(days):
+        date = start + datetime.timedelta(days=i)
+        cells = [date.strftime('%d.%m.%Y') if spreadsheet else date.isoformat()]
+        for k in range(3):
+            if k == 2 and date.isoweekday() == 7:
+                cells += ['', '']
+                continue
+            bought = rng.randint(10, 40)
+            returned = 0 if rng.random() < 0.3 else rng.randint(0, bought)
+            if spreadsheet and separator == ';' and i % 5 == 0:
+                cells += [f'{bought},00', str(returned)]
+            else:
+                cells += [str(bought), str(returned)]
+        lines.append(separator.join(cells) + (separator if spreadsheet else ''))
+    return '\r\n'.join(lines) + '\r\n' if spreadsheet else '\n'.join(lines) + '\n'
+
+
 def set_size(driver, size):
     """A desktop window, or a phone's viewport (mobile emulation: the page's
     viewport meta and touch sizes apply)."""
@@ -722,6 +765,265 @@ class PageTest(unittest.TestCase):
             shutil.rmtree(os.path.dirname(folder), ignore_errors=True)
 
 
+class JournalTest(unittest.TestCase):
+    """The journal at the kiosk, at phone size: the days kept in the browser
+    offline and across reloads and tabs, the desktop's file in and out
+    through the module's journal reader and writer, the demand filled as the
+    CLI fills it, tomorrow's order."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = Server()
+        cls.server.start()
+        cls.downloads = tempfile.mkdtemp(prefix='gazety-web-')
+        cls.files = tempfile.mkdtemp(prefix='gazety-journal-')
+        cls.driver = browser(cls.downloads)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.server.stop()
+        shutil.rmtree(cls.downloads, ignore_errors=True)
+        shutil.rmtree(cls.files, ignore_errors=True)
+
+    def wait(self, condition, timeout=20):
+        return WebDriverWait(self.driver, timeout, poll_frequency=0.02).until(condition)
+
+    def open_page(self, clear=True):
+        d = self.driver
+        set_size(d, PHONE)
+        d.get(self.server.url())
+        if clear:
+            d.set_script_timeout(30)
+            d.execute_async_script("""
+                localStorage.clear();
+                const done = arguments[0];
+                const r = indexedDB.deleteDatabase('gazety-journal');
+                r.onsuccess = r.onerror = r.onblocked = () => done();""")
+            d.get(self.server.url())
+        self.wait_ready()
+
+    def wait_ready(self):
+        self.wait(lambda d: d.execute_script('return document.body.dataset.journal') == 'ready')
+
+    def stored(self):
+        self.driver.set_script_timeout(30)
+        return self.driver.execute_async_script("""
+            const done = arguments[0];
+            const open = indexedDB.open('gazety-journal', 1);
+            open.onsuccess = () => {
+              const r = open.result.transaction('days').objectStore('days').getAll();
+              r.onsuccess = () => { open.result.close(); done(r.result.map(d => [d.date, d.papers])); };
+            };""")
+
+    def status(self):
+        return self.driver.find_element(By.ID, 'journal-status').text
+
+    def set_date(self, iso):
+        self.driver.execute_script("""
+            const f = document.getElementById('journal-date');
+            f.value = arguments[0];
+            f.dispatchEvent(new Event('change'));""", iso)
+
+    def enter(self, name, text):
+        f = self.driver.find_element(By.ID, name)
+        f.click()
+        f.send_keys(Keys.CONTROL, 'a')
+        f.send_keys(text)
+
+    def enter_day(self, iso, cells):
+        """Types a day as a seller would: per paper bought, then handed back
+        or the «распродано» tap; waits until the status says it is kept."""
+        self.set_date(iso)
+        for k, (bought, returned) in enumerate(cells, 1):
+            self.enter(f'bought{k}', str(bought))
+            if returned == 'soldout':
+                self.driver.find_element(By.ID, f'soldout{k}').click()
+            else:
+                self.enter(f'returned{k}', str(returned))
+        self.driver.find_element(By.ID, 'journal-save-day').click()
+        self.wait(lambda _: [d for d in self.stored() if d[0] == iso and all(c and c[1] is not None for c in d[1])])
+
+    def import_file(self, text, name='days.csv', encoding='utf-8'):
+        path = os.path.join(self.files, name)
+        with open(path, 'wb') as f:
+            f.write(text.encode(encoding) if isinstance(text, str) else text)
+        self.driver.find_element(By.ID, 'journal-file').send_keys(path)
+        return path
+
+    def filled(self):
+        return self.driver.execute_script("""
+            const out = {};
+            for (const e of document.querySelectorAll('input[id^=shtuk], input[id^=dnej]')) out[e.id] = e.value;
+            return out;""")
+
+    def fill_from_journal(self, weekday='0', weeks='0'):
+        d = self.driver
+        d.execute_script("document.getElementById('journal-weekday').value = arguments[0];"
+                         "document.getElementById('journal-weeks').value = arguments[1];"
+                         "for (const e of document.querySelectorAll('input[id^=shtuk], input[id^=dnej]')) e.value = '';",
+                         weekday, weeks)
+        d.find_element(By.ID, 'journal-fill').click()
+        self.wait(lambda _: d.execute_script("return document.getElementById('dnej1_1').value") != '')
+        return self.filled()
+
+    # ---- tests --------------------------------------------------------
+
+    def test_three_days_offline_then_reload_and_export_the_writers_bytes(self):
+        d = self.driver
+        self.open_page()
+        d.set_script_timeout(30)
+        d.execute_async_script('navigator.serviceWorker.ready.then(() => arguments[0]())')
+        d.refresh()
+        self.wait(lambda _: d.execute_script('return navigator.serviceWorker.controller !== null'))
+        self.wait_ready()
+        self.server.stop()
+        try:
+            self.enter_day('2026-12-14', [(20, 3), (15, 'soldout'), (30, 12)])
+            self.enter_day('2026-12-16', [(22, 0), (15, 4), (31, 'soldout')])
+            self.enter_day('2026-12-15', [(18, 18), (16, 2), (29, 1)])
+            # The third paper not stocked one day: its cells left empty.
+            self.set_date('2026-12-15')
+            self.enter('bought3', Keys.BACKSPACE * 3)
+            self.enter('returned3', Keys.BACKSPACE * 3)
+            d.find_element(By.ID, 'journal-save-day').click()
+            self.wait(lambda _: ['2026-12-15', [[18, 18], [16, 2], None]] in self.stored())
+            d.refresh()
+            self.wait_ready()
+            self.assertEqual(len(self.stored()), 3)
+            # Tomorrow's order in place (the page below it has moved down).
+            self.wait(lambda _: d.find_elements(By.CSS_SELECTOR, '#tomorrow-order tr.total'), timeout=60)
+            d.find_element(By.CSS_SELECTOR, '#journal-past summary').click()
+            self.wait(lambda _: [li.get_attribute('data-date') for li in d.find_elements(By.CSS_SELECTOR, '#journal-days li')]
+                      == ['2026-12-16', '2026-12-15', '2026-12-14'])
+            for name in os.listdir(self.downloads):
+                os.remove(os.path.join(self.downloads, name))
+            d.find_element(By.ID, 'journal-export').click()
+            self.wait(lambda _: [n for n in os.listdir(self.downloads) if n.endswith('.csv')])
+        finally:
+            self.server.start()
+            d.execute_script('return navigator.serviceWorker.getRegistrations()'
+                             '.then(rs => Promise.all(rs.map(r => r.unregister())))')
+        name = [n for n in os.listdir(self.downloads) if n.endswith('.csv')][0]
+        with open(os.path.join(self.downloads, name), 'rb') as f:
+            exported = f.read()
+        # journal/'s writer: the header, the days by date, ',', LF, a paper
+        # not stocked as two empty cells.
+        self.assertEqual(exported, b'date,bought1,returned1,bought2,returned2,bought3,returned3\n'
+                                   b'2026-12-14,20,3,15,0,30,12\n'
+                                   b'2026-12-15,18,18,16,2,,\n'
+                                   b'2026-12-16,22,0,15,4,31,0\n')
+        # ... and the native reader fills from it what the page fills.
+        path = os.path.join(self.files, 'exported.csv')
+        with open(path, 'wb') as f:
+            f.write(exported)
+        self.assertEqual(self.fill_from_journal(), cli_demand_fields(path))
+
+    def test_bad_journals_say_why_in_russian_and_keep_the_days(self):
+        self.open_page()
+        self.enter_day('2026-12-14', [(20, 3), (15, 1), (30, 12)])
+        cases = [
+            ('date,bought1,returned1,bought2,returned2,bought3,returned3\n2026-12-01,5,1,4,0,,\n2026-12-02,4,1,4,5,,\n',
+             ['строка 3', 'сдано больше, чем куплено']),
+            ('date;bought1;returned1;bought2;returned2;bought3;returned3\n2026-02-30;5;1;4;0;;\n', ['строка 2']),
+            ('datum,a,b\n', []),
+        ]
+        for i, (text, parts) in enumerate(cases):
+            with self.subTest(text=text):
+                self.import_file(text, f'bad{i}.csv')
+                self.wait(lambda _: f'bad{i}.csv' in self.status())
+                for part in parts:
+                    self.assertIn(part, self.status())
+                self.assertRegex(self.status().split(':', 1)[1], '[а-яё]{3,}')
+        self.assertEqual([d[0] for d in self.stored()], ['2026-12-14'])
+
+    def test_a_day_takes_few_taps_and_two_tabs_keep_each_others_days(self):
+        d = self.driver
+        self.open_page()
+        d.execute_script("window.taps = 0; document.addEventListener('pointerdown', () => ++window.taps, true);")
+        self.enter_day('2026-12-14', [(20, 3), (15, 'soldout'), (30, 12)])
+        taps = d.execute_script('return window.taps')
+        self.assertLessEqual(taps, 6 * 3)
+        self.assertLessEqual((taps - 1) / 3, 2)  # per paper two taps (a field each, or a field and «распродано»)
+        first = d.current_window_handle
+        d.switch_to.new_window('tab')
+        try:
+            set_size(d, PHONE)
+            d.get(self.server.url())
+            self.wait_ready()
+            self.enter_day('2026-12-15', [(10, 1), (11, 2), (12, 3)])
+        finally:
+            d.close()
+            d.switch_to.window(first)
+        # The first tab writes a cell of its own day after the other tab's write.
+        self.set_date('2026-12-14')
+        self.enter('returned1', '4')
+        d.find_element(By.ID, 'journal-save-day').click()
+        self.wait(lambda _: ['2026-12-14', [[20, 4], [15, 0], [30, 12]]] in self.stored())
+        self.assertIn(['2026-12-15', [[10, 1], [11, 2], [12, 3]]], self.stored())
+        # Delete and undo, once tomorrow's order stands above the list.
+        self.wait(lambda _: d.find_elements(By.CSS_SELECTOR, '#tomorrow-order tr.total'), timeout=60)
+        d.find_element(By.CSS_SELECTOR, '#journal-past summary').click()
+        self.wait(lambda _: d.find_elements(By.CSS_SELECTOR, '#journal-days li[data-date="2026-12-15"] [data-do=delete]'))
+        d.find_element(By.CSS_SELECTOR, '#journal-days li[data-date="2026-12-15"] [data-do=delete]').click()
+        self.wait(lambda _: len(self.stored()) == 1)
+        d.find_element(By.ID, 'journal-undo').click()
+        self.wait(lambda _: len(self.stored()) == 2)
+
+    def test_a_91_day_journal_fills_the_fields_as_the_cli_and_again_after_a_reload(self):
+        d = self.driver
+        self.open_page()
+        text = journal_text(91, seed=7, separator=';', spreadsheet=True)
+        path = self.import_file(text, 'season.csv')
+        self.wait(lambda _: len(self.stored()) == 91)
+        self.assertEqual(self.fill_from_journal(), cli_demand_fields(path))
+        self.assertEqual(self.fill_from_journal('3', '8'), cli_demand_fields(path, '--weekday=3', '--weeks=8'))
+        d.refresh()
+        self.wait_ready()
+        self.assertEqual(self.fill_from_journal(), cli_demand_fields(path))
+        # Tomorrow's order: per paper the copies, the price and the sum to pay.
+        self.wait(lambda _: d.find_elements(By.CSS_SELECTOR, '#tomorrow-order tr.total'), timeout=60)
+        rows = d.find_elements(By.CSS_SELECTOR, '#tomorrow-order tbody tr')
+        self.assertEqual(len(rows), 4)
+        self.assertTrue(d.find_element(By.ID, 'tomorrow-copy').is_enabled())
+        self.wait(lambda _: d.find_element(By.ID, 'journal-week').text.count('\n') >= 6, timeout=120)
+
+    def test_phone_sizes_and_a_ten_year_journal_opens_fast(self):
+        d = self.driver
+        self.open_page()
+        path = self.import_file(journal_text(3650, seed=11), 'ten-years.csv')
+        self.wait(lambda _: len(self.stored()) == 3650, timeout=60)
+        d.execute_cdp_cmd('Emulation.setCPUThrottlingRate', {'rate': 4})
+        try:
+            d.refresh()
+            self.wait_ready()
+            opened = d.execute_script("return performance.now()")
+            started = time.monotonic()
+            fields = self.fill_from_journal()
+            took = time.monotonic() - started
+            in_page = int(d.find_element(By.ID, 'journal').get_attribute('data-fill-ms'))
+        finally:
+            d.execute_cdp_cmd('Emulation.setCPUThrottlingRate', {'rate': 1})
+        print(f'\n  3,650 days at 4x CPU: open {opened:.0f} ms, fill {in_page} ms '
+              f'({took * 1000:.0f} ms with the driver\'s round trips)', file=sys.stderr)
+        self.assertLess(in_page, 1000)
+        self.assertEqual(fields, cli_demand_fields(path))
+        # Phone first: nothing sideways, thumb-sized, digit keyboard, no zoom,
+        # today's row on the first screen, where the days are kept said.
+        self.assertLessEqual(d.execute_script('return document.documentElement.scrollWidth'), PHONE[0])
+        small = d.execute_script("""
+            return [...document.querySelectorAll('#journal input:not([type=file]), #journal button, #journal select, #journal summary')]
+              .filter(e => e.offsetParent !== null)
+              .filter(e => e.getBoundingClientRect().height < 44 || e.getBoundingClientRect().width < 44
+                           || (e.tagName !== 'BUTTON' && e.tagName !== 'SUMMARY' && parseFloat(getComputedStyle(e).fontSize) < 16))
+              .map(e => e.id || e.textContent);""")
+        self.assertEqual(small, [])
+        self.assertEqual(d.find_element(By.ID, 'bought1').get_attribute('inputmode'), 'numeric')
+        self.assertLessEqual(d.find_element(By.ID, 'journal-save-day').rect['y']
+                             + d.find_element(By.ID, 'journal-save-day').rect['height'], PHONE[1])
+        self.assertTrue(d.find_element(By.ID, 'journal-kept').text)
+
+
 class PageSourceTest(unittest.TestCase):
     def test_the_words_come_from_the_module(self):
         """The page's script and HTML keep no seller's word of their own
@@ -766,13 +1068,56 @@ def screenshots(folder):
                 driver.find_element(By.CSS_SELECTOR, '#details summary').click()
             if target:
                 driver.execute_script(f"document.getElementById('{target}').scrollIntoView({{block: 'center'}})")
-            else:
-                driver.execute_script('window.scrollTo(0, 0)')
+            else:  # the form's top (the journal stands above it)
+                driver.execute_script("document.getElementById('form').scrollIntoView()")
             driver.save_screenshot(os.path.join(folder, name))
+        journal_screenshots(driver, server, folder)
     finally:
         driver.quit()
         server.stop()
         shutil.rmtree(downloads, ignore_errors=True)
+
+
+def journal_screenshots(driver, server, folder):
+    """The journal at phone size with 91 days: tomorrow's order and today's
+    row (the first screen), the past days, the week and the plan against
+    the days."""
+    import datetime
+    set_size(driver, PHONE)
+    driver.get(server.url())
+    driver.execute_script('localStorage.clear(); indexedDB.deleteDatabase("gazety-journal")')
+    driver.get(server.url())
+    WebDriverWait(driver, 20).until(lambda d: d.execute_script('return document.body.dataset.journal') == 'ready')
+    files = tempfile.mkdtemp(prefix='gazety-journal-')
+    try:
+        path = os.path.join(files, 'season.csv')
+        with open(path, 'w', encoding='utf-8') as f:
+            f.write(journal_text(91, seed=7))
+        driver.find_element(By.ID, 'journal-file').send_keys(path)
+        WebDriverWait(driver, 60).until(lambda d: d.find_elements(By.CSS_SELECTOR, '#tomorrow-order tr.total'))
+        # Today: bought in the morning, one paper sold out.
+        driver.execute_script("""
+            const f = document.getElementById('journal-date');
+            f.value = arguments[0]; f.dispatchEvent(new Event('change'));""", datetime.date.today().isoformat())
+        for k, text in [(1, '24'), (2, '18'), (3, '30')]:
+            field = driver.find_element(By.ID, f'bought{k}')
+            field.send_keys(Keys.CONTROL, 'a')
+            field.send_keys(text)
+        driver.find_element(By.ID, 'returned1').send_keys('5')
+        driver.find_element(By.ID, 'soldout2').click()
+        driver.find_element(By.ID, 'journal-save-day').click()
+        time.sleep(1)
+        driver.execute_script('window.scrollTo(0, 0)')
+        driver.save_screenshot(os.path.join(folder, 'web-journal-today.png'))
+        driver.find_element(By.CSS_SELECTOR, '#journal-past summary').click()
+        driver.execute_script("document.getElementById('journal-past').scrollIntoView()")
+        driver.save_screenshot(os.path.join(folder, 'web-journal-list.png'))
+        driver.find_element(By.CSS_SELECTOR, '#journal-past summary').click()
+        WebDriverWait(driver, 120).until(lambda d: d.find_element(By.ID, 'journal-week').text.count('\n') >= 6)
+        driver.execute_script("document.getElementById('journal-chart').scrollIntoView()")
+        driver.save_screenshot(os.path.join(folder, 'web-journal-week.png'))
+    finally:
+        shutil.rmtree(files, ignore_errors=True)
 
 
 if __name__ == '__main__':

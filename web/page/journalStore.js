@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
+// The seller's days, kept in the browser: IndexedDB, one record per day
+// keyed by its date ({ date, papers: [[bought, returned or null] or null]
+// per paper, version }), the browser asked to keep them (storage.persist).
+// A write is one transaction that reads the day as stored and changes
+// only the cells the seller changed, so two tabs never overwrite each
+// other's days or cells; a write resolves once the browser has committed
+// it, and the other tabs hear of it on a BroadcastChannel.
+
+const DB_NAME = 'gazety-journal';
+const STORE = 'days';
+let opened = null;
+const channel = 'BroadcastChannel' in self ? new BroadcastChannel('gazety-journal') : null;
+
+function request(r) {
+  return new Promise((resolve, reject) => {
+    r.onsuccess = () => resolve(r.result);
+    r.onerror = () => reject(r.error);
+  });
+}
+
+function db() {
+  if (!opened) {
+    const open = indexedDB.open(DB_NAME, 1);
+    open.onupgradeneeded = () => open.result.createObjectStore(STORE, { keyPath: 'date' });
+    opened = request(open).then((database) => {
+      // Another page deleting or upgrading the database is not held up by
+      // this one; the next write opens it again.
+      database.onversionchange = () => {
+        database.close();
+        opened = null;
+      };
+      return database;
+    });
+  }
+  return opened;
+}
+
+function committed(tx) {
+  return new Promise((resolve, reject) => {
+    tx.oncomplete = () => resolve();
+    tx.onerror = () => reject(tx.error);
+    tx.onabort = () => reject(tx.error || new Error('abort'));
+  });
+}
+
+// Whether the browser promised to keep the days (asked once a visit).
+export async function askToKeep() {
+  try {
+    if (navigator.storage && navigator.storage.persist) return await navigator.storage.persist();
+  } catch (refused) { /* an answer of no */ }
+  return false;
+}
+
+export async function allDays() {
+  const tx = (await db()).transaction(STORE, 'readonly');
+  return request(tx.objectStore(STORE).getAll());
+}
+
+function announce() { if (channel) channel.postMessage('changed'); }
+export function onOtherTab(listener) { if (channel) channel.onmessage = listener; }
+
+// Changes cells of one day: `cells` maps a paper (0..2) to { bought,
+// returned } (either may be left out; null returned: not known yet; a
+// paper set to null: not stocked). Returns the day as stored.
+export async function changeDay(date, cells) {
+  const tx = (await db()).transaction(STORE, 'readwrite');
+  const store = tx.objectStore(STORE);
+  const stored = (await request(store.get(date))) || { date, papers: [null, null, null], version: 0 };
+  for (const [k, cell] of Object.entries(cells)) {
+    if (cell === null) {
+      stored.papers[k] = null;
+      continue;
+    }
+    const old = stored.papers[k] || [null, null];
+    const bought = 'bought' in cell ? cell.bought : old[0];
+    const returned = 'returned' in cell ? cell.returned : old[1];
+    stored.papers[k] = bought === null ? null : [bought, bought === null ? null : returned];
+  }
+  stored.version += 1;
+  store.put(stored);
+  await committed(tx);
+  announce();
+  return stored;
+}
+
+// Puts whole days (an import, an undo); deletes the dates in `gone`.
+export async function putDays(days, gone = []) {
+  const tx = (await db()).transaction(STORE, 'readwrite');
+  const store = tx.objectStore(STORE);
+  for (const date of gone) store.delete(date);
+  for (const day of days) store.put({ ...day, version: (day.version || 0) + 1 });
+  await committed(tx);
+  announce();
+}
