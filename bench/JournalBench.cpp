@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // What reading demand from the sales journal is worth: a simulation over
 // random true demand tables. Each table (six levels per paper, random prices
 // and switching share) is sold for 120 days; every day the seller orders

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // What gazety-cli prints about the sales journal (English, full digits):
 // the journal part of --explain, the "journal" member of --json, and the
 // --week table of the seven weekday plans.

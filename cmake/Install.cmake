@@ -19,7 +19,7 @@
 # dpkg-shlibdeps reads from the binaries; it has no maintainer scripts.
 include(GNUInstallDirs)
 
-# Set these before a real release (see README, Install).
+# Set these before a real release (see HACKING.md, Packaging).
 set(GAZETY_MAINTAINER "gazety developers <gazety@example.org>"
     CACHE STRING "Maintainer of the Debian package and contact in the copyright file")
 set(GAZETY_HOMEPAGE "https://gazety.github.io/" CACHE STRING "Homepage of the project")

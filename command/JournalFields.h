@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The sales journal meets the window's fields: the 36 demand fields filled
 // from a journal's demand, the seven weekday plans (the Calculate command
 // run once per weekday on the fields in force with that weekday's demand),

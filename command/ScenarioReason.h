@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Why a scenario file, a NAME=TEXT or a text to be written was refused, in
 // the CLI's English and the window's Russian from one table: each reason
 // has both texts, with {name}, {first} and {system} filled in from the

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "engine/SearchLimits.h"
+#include "engine/search/SearchLimits.h"
 
 namespace gazety {
 

@@ -12,16 +12,16 @@
 #include <thread>
 #include <vector>
 
-#include "engine/BestFirstSearch.h"
-#include "engine/OrderedWalk.h"
-#include "engine/PlanRegions.h"
+#include "engine/search/BestFirstSearch.h"
+#include "engine/search/OrderedWalk.h"
+#include "engine/search/PlanRegions.h"
 #include "engine/PlanSearchTuning.h"
-#include "engine/PlanSink.h"
-#include "engine/PlanTables.h"
-#include "engine/RowKernel.h"
-#include "engine/SearchLimits.h"
-#include "engine/SearchPipeline.h"
-#include "engine/SearchReports.h"
+#include "engine/search/PlanSink.h"
+#include "engine/search/PlanTables.h"
+#include "engine/search/RowKernel.h"
+#include "engine/search/SearchLimits.h"
+#include "engine/search/SearchPipeline.h"
+#include "engine/search/SearchReports.h"
 
 namespace gazety {
 

@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 gazety developers
 // Switches of the fast plan search, for the benchmark and the differential
-// tests (`SearchBestPlanTuned`, PlanSearch.h). `SearchBestPlan` uses the
-// defaults; every combination gives the same observer calls as
-// `SearchBestPlanDirect`.
+// tests (`SearchBestPlanTuned`, declared in PlanSearch.h above this header).
+// `SearchBestPlan` uses the defaults; every combination gives the same
+// observer calls as `SearchBestPlanDirect`.
 #pragma once
 
 #include <cstdint>
 
-#include "engine/PlanSearch.h"
-#include "engine/SearchLimits.h"
+#include "engine/search/SearchLimits.h"
 
 namespace gazety {
 

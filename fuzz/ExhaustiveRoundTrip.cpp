@@ -26,6 +26,7 @@ namespace {
 
 using gazety::DecimalToText;
 using gazety::ParseDecimal;
+using gazety::TExtended;
 
 constexpr std::uint64_t kBlock = 1u << 16;
 

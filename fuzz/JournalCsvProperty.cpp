@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The journal-reader property: arbitrary bytes as a journal file either
 // give one error that names the file, a line that exists and a reason, and
 // no rows; or a journal whose rows are the file's non-empty data lines, by

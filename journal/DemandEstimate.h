@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // A paper's daily demand estimated from its journal days.
 //
 // A day with copies handed back shows the demand exactly (it was what was

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Calendar dates of the sales journal as day numbers: days since
 // 1970-01-01 in the proleptic Gregorian calendar, so that dates sort,
 // subtract and give their weekday as plain integers. ISO 8601 text

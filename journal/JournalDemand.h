@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The demand table a journal gives for a choice of days: the filter (all
 // days, one weekday, the last N weeks), then per paper its days, the
 // censored estimate (DemandEstimate) and its six levels (LevelReduction).

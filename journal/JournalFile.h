@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The sales journal on disk. Reading takes the whole file (at most
 // kJournalFileLimit bytes) and parses it (JournalCsv.h); nothing is kept
 // from a bad file. Saving writes the whole text to a temporary file in the

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // What the journal says about a plan: where the data cannot see, and how
 // the days went against what the plan expects.
 //

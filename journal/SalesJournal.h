@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The sales journal: one row per day, per paper the copies bought and the
 // copies handed back unsold. Sold = bought - handed back; a day on which
 // nothing was handed back is a sell-out (demand was at least what was

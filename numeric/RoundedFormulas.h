@@ -28,7 +28,7 @@
 //                            TrySingleOfLinear, in integers (the sum
 //                            before * c by shifts where it is exact).
 //   SaturatedBound(...)      the plan bounds' two sums of products
-//   FittedBounds(...)        (engine/PlanRegions.cpp): in double with a
+//   FittedBounds(...)        (engine/search/PlanRegions.cpp): in double with a
 //                            bound of the error, as the profit, else the
 //                            expressions; ...InDouble the shortcuts alone,
 //                            for callers that keep their inputs in double.
@@ -117,7 +117,7 @@ constexpr void FittedBoundsFormula(X baseMax, X baseMag, X xW, X xAbs, X rMax, f
   w = static_cast<float>(baseMax + (xW * margin + rMax * Abs(m)) * c + mag * tiny);
   if (withSaturated) ws = static_cast<float>(sat + satRounding + rMax * Abs(m) * c + mag * tiny);
 }
-// FittedBelowSaturated's test (engine/PlanRegions.cpp, where its argument
+// FittedBelowSaturated's test (engine/search/PlanRegions.cpp, where its argument
 // stands): with prod, muk the prices' magnitudes and margin = prod - muk > 0,
 //   mag      = baseMag + (xAbs (prod + muk + |margin|) + rMax muk) c
 //   step     = max(|L|min 2^-25, 2^-149, (lMin - eTop) / 2 where lMin > eTop)

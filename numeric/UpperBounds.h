@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 gazety developers
-// The row kernel's quick tests (engine/RowKernel.h): bounds of a plan's
+// The row kernel's quick tests (engine/search/RowKernel.h): bounds of a plan's
 // profits in double, and the one test a bound of a paper's profit then meets
 // in a three-term sum, reduced to one comparison. On the portable backend,
 // whose profit costs an integer evaluation wherever sale and return price

@@ -17,6 +17,7 @@
 #   web          emscripten, node and headless Chromium with its driver (make web,
 #                make test-web)
 #   format       clang-format (make format)
+#   lint         clang-format 14, the compiler and git (make lint: no build)
 #
 # Idempotent: apt-get runs only when a package is missing.
 set -euo pipefail
@@ -34,6 +35,7 @@ declare -A GROUPS_OF=(
   [web]="make cmake ninja-build python3 nlohmann-json3-dev
          emscripten nodejs chromium chromium-driver python3-selenium poppler-utils"
   [format]="clang-format"
+  [lint]="clang-format g++ python3 git"
 )
 
 # Installs the packages of one group that are missing (any group of the

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 gazety developers
 # Runs `gazety-screenshots --screen` under Xvfb with openbox, once per screen
 # size, in a Russian locale. Stops only the servers it started, by their ids.
 set -euo pipefail

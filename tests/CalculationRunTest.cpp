@@ -13,6 +13,7 @@
 #include "command/CalculationRun.h"
 #include "command/FieldSet.h"
 #include "command/FieldTable.h"
+#include "engine/PlanSearch.h"
 #include "engine/PlanSearchTuning.h"
 #include "numeric/Exceptions.h"
 #include "numeric/NumberText.h"

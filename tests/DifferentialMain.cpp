@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/PlanSearch.h"
 #include "engine/PlanSearchTuning.h"
 #include "engine/Scenario.h"
 #include "numeric/Exceptions.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The sales journal without the window: its CSV (round trip, the bad-row
 // table, safe saves that fail half-way), the censored demand estimate
 // against the redistribution model of testsupport/JournalModel, the six

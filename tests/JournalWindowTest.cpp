@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The sales journal window driven through its own actions and keys: opened
 // with Ctrl+J and from the context menu; «сегодня» with the plan's
 // quantities and the evening's returns typed in; a bad cell put back with

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // What the WebAssembly build adds to emscripten's older C++ library
 // (web/compat/LibraryGaps.h) against the host's own: the scientific form of
 // a double, every digit, at every precision the number output uses and at

@@ -28,7 +28,7 @@
 #include "command/FieldTable.h"
 #include "insight/PlanInsight.h"
 #include "engine/PlanOutcome.h"
-#include "engine/SearchLimits.h"
+#include "engine/search/SearchLimits.h"
 #include "testsupport/LongDoubleBridge.h"
 #include "numeric/NumberText.h"
 #include "command/DefaultScenario.h"

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/SearchPipeline.h"
+#include "engine/search/SearchPipeline.h"
 #include "testsupport/RecordingObserver.h"
 
 namespace gazety {

@@ -51,6 +51,19 @@ TEST(WideInteger, HalvesMatchTheCompilersWideType) {
 #endif
 }
 
+// A single of random bits, weighted towards subnormals, zeros, infinities
+// and NaN; the x87 comparisons and the row kernel's bounds below both draw
+// it, so it is defined for every processor.
+float RandomBitsSingle(std::mt19937_64& random) {
+  const std::uint32_t bits = static_cast<std::uint32_t>(random());
+  switch (random() % 8) {
+    case 0: return std::bit_cast<float>(bits & 0x807fffffu);               // subnormal or zero
+    case 1: return std::bit_cast<float>((bits & 0x80000000u) | 0x7f800000u);  // infinity
+    case 2: return std::bit_cast<float>(bits | 0x7f800000u);                // NaN or infinity
+    default: return std::bit_cast<float>(bits);
+  }
+}
+
 #if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
 
 using TSoft = TSoftExtended;
@@ -366,16 +379,6 @@ TEST(SoftExtended, NamedConstantsAreTheDecimalsNearestValues) {
 // it would be tested through its fallback only.
 bool SameSingle(float hardware, float portable) {
   return std::memcmp(&hardware, &portable, sizeof hardware) == 0 || (std::isnan(hardware) && std::isnan(portable));
-}
-
-float RandomBitsSingle(std::mt19937_64& random) {
-  const std::uint32_t bits = static_cast<std::uint32_t>(random());
-  switch (random() % 8) {
-    case 0: return std::bit_cast<float>(bits & 0x807fffffu);               // subnormal or zero
-    case 1: return std::bit_cast<float>((bits & 0x80000000u) | 0x7f800000u);  // infinity
-    case 2: return std::bit_cast<float>(bits | 0x7f800000u);                // NaN or infinity
-    default: return std::bit_cast<float>(bits);
-  }
 }
 
 // The operands of a profit ((s + e) p + l m) c + cost: for kinds 0 to 2 as

@@ -27,6 +27,7 @@
 #include "command/DefaultScenario.h"
 #include "command/FieldTable.h"
 #include "engine/PlanOutcome.h"
+#include "engine/PlanSearch.h"
 #include "engine/PlanSearchTuning.h"
 #include "numeric/Exceptions.h"
 #include "numeric/NumberText.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // What the window shows must be so: the details window never presents
 // another scenario's plan as the one shown; a stopped search's plan is
 // marked on the window, the copied and the printed order; no order is
@@ -27,7 +28,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "engine/SearchLimits.h"
+#include "engine/search/SearchLimits.h"
 #include "numeric/NumberText.h"
 #include "window/OrderSheet.h"
 #include "window/PlanDetailsWindow.h"

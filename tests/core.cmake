@@ -15,6 +15,8 @@ add_test(NAME cli_end_to_end
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/cli_end_to_end.sh $<TARGET_FILE:gazety-cli>)
 set_tests_properties(cli_end_to_end PROPERTIES LABELS cli)
 
-# No include runs from a lower floor of the code up to a higher one.
-add_test(NAME include_floors COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/include_floors.py ${PROJECT_SOURCE_DIR})
-set_tests_properties(include_floors PROPERTIES LABELS unit)
+# The floors of the code (the table in floors.py): no include or link runs
+# up or sideways; the self-test's fixture tree must fail as planted.
+add_test(NAME floors COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/floors.py ${PROJECT_SOURCE_DIR})
+add_test(NAME floors_self_test COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/floors.py --self-test)
+set_tests_properties(floors floors_self_test PROPERTIES LABELS unit)

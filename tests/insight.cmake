@@ -7,7 +7,7 @@ add_executable(gazety_insight_tests
   DayByDayTest.cpp
   PlanInsightTest.cpp
 )
-target_link_libraries(gazety_insight_tests PRIVATE gazety_test_support gazety_command gazety_fuzz_properties GTest::gtest GTest::gtest_main)
+target_link_libraries(gazety_insight_tests PRIVATE gazety_test_support gazety_command GTest::gtest GTest::gtest_main)
 gtest_discover_tests(gazety_insight_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
 
 # --json through Python's own parser, against the plain output of the same run.

@@ -51,7 +51,8 @@ check_tree() {  # root: the folder that holds usr/
   for page in "$usr"/share/man/man1/*.1.gz; do
     check "groff $(basename "$page")" "|0" "$(zcat "$page" | groff -ww -man -Tutf8 -z 2>&1)|$?"
   done
-  # The pages tell of the day by day, the safer plan and the documents.
+  # The pages tell of the day by day, the safer plan, the documents and the
+  # journal.
   man_text() { zcat "$usr/share/man/man1/$1.1.gz" | groff -man -Tutf8 -P-cbou 2>/dev/null | tr -s ' \n' '  '; }
   # gazety(1) comes with the window: a build without Qt installs the CLI's
   # page alone.
@@ -66,6 +67,8 @@ check_tree() {  # root: the folder that holds usr/
   if [ "$with_qt" == ON ]; then
     check "gazety(1) tells of the documents and the order sheet" "yes|yes|yes" \
       "$(man_text gazety | grep -q 'SCENARIO DOCUMENTS' && echo yes)|$(man_text gazety | grep -q 'amount to pay' && echo yes)|$(man_text gazety | grep -q "seller's section" && echo yes)"
+    check "gazety(1) tells of the sales journal window" "yes|yes" \
+      "$(man_text gazety | grep -q 'SALES JOURNAL' && echo yes)|$(man_text gazety | grep -q 'Ctrl+J' && echo yes)"
   fi
   check "copyright file is machine-readable" \
     "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" \

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 gazety developers
 # The one package list of scripts/install-deps.sh, by group: `make run`
 # installs only what building and running need, `make test` adds the test
 # tools and the package checks, `make test-arm64` the cross compiler.
@@ -27,4 +28,6 @@ groups_of() { make -n -C "$root" "$1" BUILD=/nonexistent-build 2>/dev/null | sed
 check "make run installs build" "build" "$(groups_of run)"
 check "make test installs build test package" "build test package" "$(groups_of test)"
 check "make test-arm64 adds arm64" "build test package arm64" "$(groups_of test-arm64)"
+check "make lint installs lint: clang-format, no Qt" "lint|yes|no" \
+  "$(groups_of lint)|$(has clang-format lint)|$(has qt6-base-dev lint)"
 finish "install-deps groups"

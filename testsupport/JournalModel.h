@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // A reference for the journal's demand estimate, written apart from it:
 // Efron's redistribution to the right in exact fractions. Every day starts
 // with mass 1/n; the days are lined up by value, a sell-out of v just

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/PlanOutcome.h"
+#include "engine/PlanSearch.h"
 #include "engine/PlanSearchTuning.h"
 #include "engine/Scenario.h"
 #include "testsupport/RecordingObserver.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The page's WebAssembly module: what the worker (web/worker.js) calls.
 // Every call takes and returns one JSON text; the Calculate command, the
 // scenario files and the insight are the libraries' own.

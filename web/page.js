@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The page's own code: builds the window's fields from the module's field
 // table, runs the Calculate command in the worker (worker.js) and shows what
 // it reports, the window's messages, the plan's insight, and the scenario

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The service worker: keeps the page, its worker and the WebAssembly module
 // so the page opens and calculates without a network. Online, every file
 // comes from the network and refreshes the copy kept; offline, the kept

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The page's worker: loads the WebAssembly module and runs one request at a
 // time on it, so the page never waits for a search. While a run goes on,
 // every plan written and the progress bar (at most every 30 ms, and its

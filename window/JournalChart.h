@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The chart of the journal window: each day's actual profit (dots joined by
 // a line) against what the plan of its weekday expects (a step line), over
 // the journal's days in date order, with the lowest and highest money on

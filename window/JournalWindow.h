@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The sales journal window («Журнал продаж…», Ctrl+J in the main window):
 // the days, newest first, typed straight into a table; the commands on
 // keys, on its tool bar and in the table's context menu:

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The plan a run left in the main window's result fields, and how it stands
 // to the fields shown now: kept by TForm1, read by the details window, the
 // order and the caption.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The Russian words of the sales journal as the seller reads them in the
 // journal window: its captions and commands, the weekdays, the week table
 // as copied text, what the data cannot see and the days against the plan.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The words and figures of the order a seller hands to the supplier: per
 // paper the copies to buy, the purchase price and the amount to pay; the
 // total to pay; optional seller and supplier lines; a stopped search's

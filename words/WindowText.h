@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // The window's own words around the plan: the program's name for captions
 // and message-box titles, the caption with a document and with a stopped
 // search, and the marks a plan carries when it is not the finished plan of

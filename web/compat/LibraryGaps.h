@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 gazety developers
 // Included before every source of the WebAssembly build (-include): the
 // C++20 library parts the project uses that emscripten 3.1.6's libc++ does
 // not have yet, each only where the library lacks it.

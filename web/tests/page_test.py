@@ -1,5 +1,6 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 gazety developers
 # The page in headless Chromium, driven as a person would: typing into the
 # fields, clicking, pressing Esc, reading the fields, the progress bar and
 # the message box. The figures expected are the node CLI's (which

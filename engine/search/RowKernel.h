@@ -13,11 +13,11 @@
 #include <cstdint>
 
 #include "engine/PlanOutcome.h"
-#include "engine/PlanRegions.h"
-#include "engine/PlanSink.h"
-#include "engine/PlanTables.h"
+#include "engine/search/PlanRegions.h"
+#include "engine/search/PlanSink.h"
+#include "engine/search/PlanTables.h"
 #include "engine/Scenario.h"
-#include "engine/SearchLimits.h"
+#include "engine/search/SearchLimits.h"
 #include "engine/SearchTypes.h"
 #include "numeric/UpperBounds.h"
 

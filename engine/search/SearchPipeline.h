@@ -31,8 +31,8 @@
 #include <vector>
 
 #include "engine/PlanOutcome.h"
-#include "engine/PlanSink.h"
-#include "engine/SearchReports.h"
+#include "engine/search/PlanSink.h"
+#include "engine/search/SearchReports.h"
 #include "engine/SearchTypes.h"
 
 namespace gazety {

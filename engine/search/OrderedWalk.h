@@ -33,7 +33,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/RowKernel.h"
+#include "engine/search/RowKernel.h"
 
 namespace gazety::search_detail {
 

@@ -22,7 +22,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/PlanTables.h"
+#include "engine/search/PlanTables.h"
 
 namespace gazety {
 

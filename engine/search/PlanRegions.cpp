@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 gazety developers
-#include "engine/PlanRegions.h"
+#include "engine/search/PlanRegions.h"
 
 #include <algorithm>
 #include <bit>

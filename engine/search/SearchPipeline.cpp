@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 gazety developers
-#include "engine/SearchPipeline.h"
+#include "engine/search/SearchPipeline.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 gazety developers
-#include "engine/PlanTables.h"
+#include "engine/search/PlanTables.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/SearchLimits.h"
+#include "engine/search/SearchLimits.h"
 #include "numeric/Exceptions.h"
 #include "numeric/FloatStore.h"
 #include "numeric/RoundedFormulas.h"

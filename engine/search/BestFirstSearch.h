@@ -27,7 +27,7 @@
 
 #include <optional>
 
-#include "engine/RowKernel.h"
+#include "engine/search/RowKernel.h"
 
 namespace gazety::search_detail {
 
