@@ -19,6 +19,7 @@
 #include "words/InsightSpelling.h"
 #include "numeric/NumberText.h"
 #include "window/DayChart.h"
+#include "words/MenuText.h"
 #include "words/PlanInsightText.h"
 #include "words/WindowText.h"
 #include "window/ProfitChart.h"
@@ -37,7 +38,7 @@ TPlanDetailsWindow::TPlanDetailsWindow(QWidget* parent)
       days_(new QLabel(content_)),
       dayChart_(new TDayChart(content_)) {
   setObjectName("PlanDetailsWindow");
-  setWindowTitle(QString::fromUtf8("Подробнее о плане"));
+  setWindowTitle(QString::fromUtf8(kDetailsCaption.data()));
   note_->setObjectName("PlanStateNote");
   note_->setTextFormat(Qt::PlainText);
   note_->setWordWrap(true);
@@ -67,8 +68,8 @@ TPlanDetailsWindow::TPlanDetailsWindow(QWidget* parent)
   outer->addWidget(note_);
   outer->addWidget(scroll_, 1);
   Arrange(true);
-  QAction* close =
-      AddAction(QString::fromUtf8("Закрыть"), {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
+  QAction* close = AddAction(QString::fromUtf8(kCloseEntry.data()),
+                             {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
   close->setObjectName("CloseDetailsAction");
   connect(close, &QAction::triggered, this, &QWidget::close);
   SetInsight(nullptr, {}, ",");
@@ -82,8 +83,8 @@ QAction* TPlanDetailsWindow::AddAction(const QString& text, const QList<QKeySequ
   return action;
 }
 
-void TPlanDetailsWindow::SetInsight(std::shared_ptr<const TPlanInsight> insight, const std::vector<std::string>& paperNames,
-                                    const std::string& separator) {
+void TPlanDetailsWindow::SetInsight(std::shared_ptr<const TPlanInsight> insight,
+                                    const std::vector<std::string>& paperNames, const std::string& separator) {
   table_->clear();
   dayChart_->SetInsight(insight, paperNames, separator);
   hasInsight_ = insight != nullptr;
@@ -98,15 +99,7 @@ void TPlanDetailsWindow::SetInsight(std::shared_ptr<const TPlanInsight> insight,
     return;
   }
   const TPlanExplanation& plan = insight->explanation;
-  std::string summary = "План: " + IntegerToText(plan.result.x[0]) + ", " + IntegerToText(plan.result.x[1]) + ", " +
-                        IntegerToText(plan.result.x[2]) + " шт.; итого за день " +
-                        MoneyText(plan.result.total, separator) + ".";
-  if (insight->reach.stopped) ((summary += '\n') += StoppedInsightText(insight->reach, paperNames)) += '.';
-  summary += "\nПочти так же выгодно — " + ToleranceInsightText(*insight, separator) + ":";
-  for (int k = 0; k < kPapers; ++k) {
-    (summary += k == 0 ? " " : "; ") += PaperName(paperNames, k) + " " + RangeText(insight->range[k], kRangeRussian);
-  }
-  summary_->setText(QString::fromStdString(summary));
+  summary_->setText(QString::fromStdString(DetailsSummaryText(*insight, paperNames, separator)));
 
   const std::string days = DetailsDaysText(*insight, separator, paperNames);
   days_->setText(QString::fromStdString(days));

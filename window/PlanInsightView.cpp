@@ -13,6 +13,7 @@
 #include "window/PaperTitles.h"
 #include "window/Form.h"
 #include "window/PlanDetailsWindow.h"
+#include "words/MenuText.h"
 #include "words/PlanInsightText.h"
 
 namespace gazety {
@@ -24,7 +25,7 @@ TPlanInsightView::TPlanInsightView(TForm& form) : QObject(&form), form_(form) {
   connect(shortcut, &QShortcut::activated, this, &TPlanInsightView::OpenDetails);
 }
 
-QString TPlanInsightView::DetailsActionText() { return QString::fromUtf8("Подробнее о плане…"); }
+QString TPlanInsightView::DetailsActionText() { return QString::fromUtf8(kDetailsMenuEntry.data()); }
 
 QKeySequence TPlanInsightView::DetailsShortcut() { return QKeySequence(Qt::CTRL | Qt::Key_I); }
 
@@ -121,7 +122,8 @@ constexpr int kTooltipWidth = 72;
 
 void TPlanInsightView::SetTooltips() {
   for (int k = 0; k < kPapers; ++k) {
-    const QString tip = QString::fromStdString(WrapLines(PaperTooltip(*insight_, k, separator_, PaperNames()), kTooltipWidth));
+    const QString tip =
+        QString::fromStdString(WrapLines(PaperTooltip(*insight_, k, separator_, PaperNames()), kTooltipWidth));
     form_.Edit(FieldName(TFieldKind::Quantity, k + 1))->setToolTip(tip);
     form_.Edit(FieldName(TFieldKind::Profit, k + 1))->setToolTip(tip);
   }

@@ -23,6 +23,7 @@
 #include "window/Form.h"
 #include "window/MainWindow.h"
 #include "window/PlanInsightView.h"
+#include "words/ScenarioText.h"
 #include "words/WindowText.h"
 
 namespace gazety {
@@ -31,14 +32,14 @@ namespace {
 
 constexpr const char* kRecentKey = "recentScenarios";
 
-QString FileFilter() {
-  return QString::fromUtf8("Сценарии (*.%1);;Все файлы (*)").arg(QString::fromLatin1(TScenarioDocument::kExtension));
-}
+QString FileFilter() { return QString::fromStdString(ScenarioFileFilter(TScenarioDocument::kExtension)); }
 
 // The per-user settings of the window program (~/.config/gazety/gazety.conf).
 QSettings Settings() { return QSettings(QStringLiteral("gazety"), QStringLiteral("gazety")); }
 
 std::string Utf8(const QString& text) { return text.toStdString(); }
+
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // The local file a drag carries, if it carries exactly one.
 QString DraggedFile(const QMimeData* data) {
@@ -56,7 +57,7 @@ TScenarioDocument::TScenarioDocument(TMainWindow& window)
       baseCaption_(form_.windowTitle()),
       ask_([this](const QString& fileName) {
         QMessageBox box(QMessageBox::Question, QString::fromUtf8(kProgramName.data(), kProgramName.size()),
-                        QString::fromUtf8("Сохранить изменения в сценарии «%1»?").arg(fileName),
+                        QString::fromStdString(SaveChangesQuestion(fileName.toStdString())),
                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, &form_);
         box.setDefaultButton(QMessageBox::Save);
         switch (box.exec()) {
@@ -65,11 +66,10 @@ TScenarioDocument::TScenarioDocument(TMainWindow& window)
           default: return TAnswer::Cancel;
         }
       }),
-      openName_([this] {
-        return QFileDialog::getOpenFileName(&form_, QString::fromUtf8("Открыть сценарий"), QString(), FileFilter());
-      }),
+      openName_(
+          [this] { return QFileDialog::getOpenFileName(&form_, Q(kOpenScenarioCaption), QString(), FileFilter()); }),
       saveName_([this](const QString& suggested) {
-        QFileDialog dialog(&form_, QString::fromUtf8("Сохранить сценарий"), suggested, FileFilter());
+        QFileDialog dialog(&form_, Q(kSaveScenarioCaption), suggested, FileFilter());
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QString::fromLatin1(kExtension));
         return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().front()
@@ -116,7 +116,7 @@ void TScenarioDocument::ResetFields() {
 bool TScenarioDocument::Open(const QString& path) {
   TScenarioParse parsed = ReadScenarioFile(QFile::encodeName(path).toStdString());
   if (!parsed.Ok()) {
-    Error("Не удалось открыть сценарий.\n" + ProblemText(parsed.problem, TLanguage::Russian));
+    Error(std::string(kScenarioNotOpened) + ProblemText(parsed.problem, TLanguage::Russian));
     return false;
   }
   // Numbers written with another decimal separator read as the same numbers here.
@@ -143,13 +143,12 @@ bool TScenarioDocument::OpenArgument(const QStringList& arguments) {
 }
 
 bool TScenarioDocument::SaveTo(const QString& path) {
-  const std::string where = "Не удалось сохранить сценарий «" + Utf8(path) + "»: ";
+  const std::string where = ScenarioNotSavedText(Utf8(path));
   for (std::string_view name : kInputFieldNames) {
     TScenarioProblem problem;
     problem.reason = UnwritableText(Utf8(form_.Edit(name)->text()));
     if (problem.reason != TScenarioReason::None) {
-      Error(where + "текст поля " + std::string(name) + " не записать (" + ReasonText(problem, TLanguage::Russian) +
-            ")");
+      Error(where + UnwritableFieldText(name, ReasonText(problem, TLanguage::Russian)));
       return false;
     }
   }
@@ -225,7 +224,7 @@ void TScenarioDocument::Save() {
 }
 
 void TScenarioDocument::SaveAs() {
-  const QString suggested = HasDocument() ? path_ : QString::fromUtf8("сценарий.") + QString::fromLatin1(kExtension);
+  const QString suggested = HasDocument() ? path_ : QString::fromStdString(SuggestedScenarioName(kExtension));
   const QString path = saveName_(suggested);
   if (!path.isEmpty()) SaveTo(path);
 }
@@ -242,7 +241,7 @@ void TScenarioDocument::OpenRecent(const QString& path) {
   if (window_.Running() || !MayDiscard()) return;
   if (!QFileInfo::exists(path)) {
     ForgetRecent(path);
-    inform_("Сценария «" + Utf8(path) + "» больше нет; он убран из списка недавних.");
+    inform_(RecentScenarioGoneText(Utf8(path)));
     return;
   }
   Open(path);

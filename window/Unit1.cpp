@@ -23,6 +23,7 @@
 #include <QShortcut>
 
 #include "command/FieldTable.h"
+#include "words/FormText.h"
 #include "words/PaperNames.h"
 #include "words/WindowText.h"
 #include "window/AccessibleNames.h"
@@ -108,23 +109,23 @@ constexpr std::array<TControlDescription, kControlsPerBlock> PaperControls(const
   std::array<TControlDescription, kControlsPerBlock> c{};
   int n = 0;
   c[n++] = {kLabel, b.title, x, 8, b.titleWidth, 24, b.titleCaption, 19};
-  c[n++] = {kLabel, b.priceHeading, x, 32, 36, 20, "цена", 16};
-  c[n++] = {kLabel, b.demandHeading, x + 72, 32, 43, 20, "спрос", 16};
-  c[n++] = {kLabel, b.purchaseCaption, x, 56, 41, 13, "покупка"};
-  c[n++] = {kLabel, b.copiesCaption, x + 72, 56, 24, 13, "штук"};
-  c[n++] = {kLabel, b.daysCaption, x + 120, 56, 24, 13, "дней"};
+  c[n++] = {kLabel, b.priceHeading, x, 32, 36, 20, kPriceHeading.data(), 16};
+  c[n++] = {kLabel, b.demandHeading, x + 72, 32, 43, 20, kDemandHeading.data(), 16};
+  c[n++] = {kLabel, b.purchaseCaption, x, 56, 41, 13, kPurchaseCaption.data()};
+  c[n++] = {kLabel, b.copiesCaption, x + 72, 56, 24, 13, kCopiesCaption.data()};
+  c[n++] = {kLabel, b.daysCaption, x + 120, 56, 24, 13, kDaysCaption.data()};
   c[n++] = {kEdit, Field(&TPaperInput::pok, k), x, 72, 49, 19, nullptr};
-  c[n++] = {kLabel, b.saleCaption, x, 96, 44, 13, "продажа"};
+  c[n++] = {kLabel, b.saleCaption, x, 96, 44, 13, kSaleCaption.data()};
   c[n++] = {kEdit, Field(&TPaperInput::prod, k), x, 112, 49, 19, nullptr};
-  c[n++] = {kLabel, b.returnCaption, x, 136, 29, 13, "сдача"};
+  c[n++] = {kLabel, b.returnCaption, x, 136, 29, 13, kReturnCaption.data()};
   c[n++] = {kEdit, Field(&TPaperInput::muk, k), x, 152, 49, 19, nullptr};
   for (int i = 1; i <= kLevels; ++i) {
     const int top = 72 + 24 * (i - 1);
     c[n++] = {kEdit, Field(TFieldKind::Level, k, i), x + 72, top, 33, 19, nullptr};
     c[n++] = {kEdit, Field(TFieldKind::Days, k, i), x + b.offsets.daysLeft, top, 33, 19, nullptr};
   }
-  c[n++] = {kLabel, b.quantityCaption, x, 224, 52, 13, "закупок/д"};
-  c[n++] = {kLabel, b.profitCaption, x + b.offsets.profitCaptionLeft, 224, 92, 13, "прибыль <max>", 0, true};
+  c[n++] = {kLabel, b.quantityCaption, x, 224, 52, 13, kQuantityCaption.data()};
+  c[n++] = {kLabel, b.profitCaption, x + b.offsets.profitCaptionLeft, 224, 92, 13, kProfitCaption.data(), 0, true};
   c[n++] = {kEdit, Field(TFieldKind::Quantity, k), x, 240, 57, 19, nullptr};
   c[n++] = {kEdit, Field(TFieldKind::Profit, k), x + b.offsets.profitLeft, 240, b.offsets.profitWidth, 19, nullptr};
   if (n != kControlsPerBlock) throw std::logic_error("a control left out of the block");
@@ -132,12 +133,12 @@ constexpr std::array<TControlDescription, kControlsPerBlock> PaperControls(const
 }
 
 constexpr TControlDescription kBelowBlocks[] = {
-    {kLabel, "Label14", 8, 268, 153, 13, "в отсутствии любимой газеты"},
-    {kLabel, "Label29", 8, 279, 150, 13, "покупаяют другую с вер-стью"},
+    {kLabel, "Label14", 8, 268, 153, 13, kShareCaptionFirstLine.data()},
+    {kLabel, "Label29", 8, 279, 150, 13, kShareCaptionSecondLine.data()},
     {kEdit, Field(TFieldKind::Share), 168, 272, 25, 19, nullptr},
     {kLabel, "Label30", 200, 272, 14, 20, "%", 16},
-    {kButton, "Button2", 224, 272, 113, 17, "<max> за T", 13},
-    {kLabel, "Label31", 360, 264, 57, 24, "итого:", 19},
+    {kButton, "Button2", 224, 272, 113, 17, kRunButtonCaption.data(), 13},
+    {kLabel, "Label31", 360, 264, 57, 24, kTotalCaption.data(), 19},
     {kEdit, Field(TFieldKind::Total), 424, 264, 73, 30, nullptr, 19},
     {kBar, "ProgressBar1", 8, 304, 505, 16, nullptr, 0, false, 50},
 };
@@ -191,18 +192,9 @@ constexpr auto kTabOrder = [] {
   return order;
 }();
 
-// Caption: 43 spaces, then the letters of the word each followed by a space.
+// Caption: words/FormText.
 constexpr TFormDescription kForm1 = {
-    "Form1",
-    "                                           г а з е т ы ",
-    193,
-    127,
-    514,
-    327,
-    "MS Sans Serif",
-    11,
-    kControls,
-    kTabOrder,
+    "Form1", kFormCaption.data(), 193, 127, 514, 327, "MS Sans Serif", 11, kControls, kTabOrder,
 };
 
 // An edit shows the start of its text, as a fresh field does.

@@ -30,6 +30,8 @@
 #include "window/MainWindow.h"
 #include "window/PlanInsightView.h"
 #include "words/JournalText.h"
+#include "words/MenuText.h"
+#include "words/OrderText.h"
 #include "words/WindowText.h"
 
 namespace gazety {
@@ -43,14 +45,15 @@ constexpr qint64 kInsightWaitMs = 5000;
 
 TWindowActions::TWindowActions(TMainWindow& window, TScenarioDocument& document)
     : QObject(&window.Form()),
-      OpenAction(AddAction("OpenScenarioAction", "Открыть сценарий…", QKeySequence(Qt::CTRL | Qt::Key_O))),
-      SaveAction(AddAction("SaveScenarioAction", "Сохранить сценарий", QKeySequence(Qt::CTRL | Qt::Key_S))),
-      SaveAsAction(
-          AddAction("SaveScenarioAsAction", "Сохранить сценарий как…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S))),
-      NewAction(AddAction("NewScenarioAction", "Новый сценарий", QKeySequence(Qt::CTRL | Qt::Key_N))),
-      CopyOrderAction(AddAction("CopyOrderAction", "Копировать заказ", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C))),
-      PrintOrderAction(AddAction("PrintOrderAction", "Печать заказа…", QKeySequence(Qt::CTRL | Qt::Key_P))),
-      OrderSettingsAction(AddAction("OrderSettingsAction", "Реквизиты заказа…", QKeySequence())),
+      OpenAction(AddAction("OpenScenarioAction", kOpenScenarioMenuEntry.data(), QKeySequence(Qt::CTRL | Qt::Key_O))),
+      SaveAction(AddAction("SaveScenarioAction", kSaveScenarioMenuEntry.data(), QKeySequence(Qt::CTRL | Qt::Key_S))),
+      SaveAsAction(AddAction("SaveScenarioAsAction", kSaveScenarioAsMenuEntry.data(),
+                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S))),
+      NewAction(AddAction("NewScenarioAction", kNewScenarioMenuEntry.data(), QKeySequence(Qt::CTRL | Qt::Key_N))),
+      CopyOrderAction(
+          AddAction("CopyOrderAction", kCopyOrderMenuEntry.data(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C))),
+      PrintOrderAction(AddAction("PrintOrderAction", kPrintOrderMenuEntry.data(), QKeySequence(Qt::CTRL | Qt::Key_P))),
+      OrderSettingsAction(AddAction("OrderSettingsAction", kOrderSettingsMenuEntry.data(), QKeySequence())),
       PaperNamesAction(AddAction("PaperNamesAction", kPaperNamesMenuEntry.data(), QKeySequence())),
       JournalAction(AddAction("JournalAction", journal_words::kMenuEntry.data(), QKeySequence(Qt::CTRL | Qt::Key_J))),
       window_(window),
@@ -106,7 +109,8 @@ void TWindowActions::OfferOrder() {
 }
 
 void TWindowActions::RenamePapers() {
-  if (const std::optional<std::vector<std::string>> names = askNames_(window_.PaperTitles())) window_.SetPaperTitles(*names);
+  if (const std::optional<std::vector<std::string>> names = askNames_(window_.PaperTitles()))
+    window_.SetPaperTitles(*names);
 }
 
 void TWindowActions::EditOrderSettings() {
@@ -160,7 +164,7 @@ void TWindowActions::PrintOrder() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
   }
   QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(QString::fromUtf8("Заказ газет"));
+  printer.setDocName(QString::fromUtf8(kOrderTitle.data(), static_cast<qsizetype>(kOrderTitle.size())));
   if (!printDialog_ || !printDialog_(printer)) return;
   PaintOrderPage(printer, CurrentOrder());
 }
@@ -178,7 +182,7 @@ void TWindowActions::OpenJournal() {
 }
 
 void TWindowActions::AddRecentMenu(QMenu* menu) {
-  QMenu* recent = menu->addMenu(QString::fromUtf8("Недавние сценарии"));
+  QMenu* recent = menu->addMenu(QString::fromUtf8(kRecentScenariosMenu.data()));
   recent->setObjectName("RecentScenariosMenu");
   const QStringList files = document_.RecentFiles();
   recent->setEnabled(!files.isEmpty() && !window_.Running());

@@ -283,11 +283,25 @@ std::string DetailsDaysText(const TPlanInsight& insight, std::string_view sep, c
   return days;
 }
 
+std::string DetailsSummaryText(const TPlanInsight& insight, const TNames& names, std::string_view sep) {
+  const TPlanExplanation& plan = insight.explanation;
+  std::string summary = "План: " + IntegerToText(plan.result.x[0]) + ", " + IntegerToText(plan.result.x[1]) + ", " +
+                        IntegerToText(plan.result.x[2]) + " шт.; итого за день " + MoneyText(plan.result.total, sep) +
+                        ".";
+  if (insight.reach.stopped) ((summary += '\n') += StoppedInsightText(insight.reach, names)) += '.';
+  summary += "\nПочти так же выгодно — " + ToleranceInsightText(insight, sep) + ":";
+  for (int k = 0; k < kPapers; ++k) {
+    (summary += k == 0 ? " " : "; ") += PaperName(names, k) + " " + RangeText(insight.range[k], kRangeRussian);
+  }
+  return summary;
+}
+
 std::string TotalTooltip(const TPlanInsight& insight, std::string_view sep, const TNames& names) {
   std::string text = "итого: " + DecimalToText(insight.explanation.result.total, sep);
   if (insight.reach.stopped) AddLine(text, StoppedInsightText(insight.reach, names));
   AddLine(text, "почти так же выгодные закупки — " + ToleranceInsightText(insight, sep) + ":");
-  for (int k = 0; k < kPapers; ++k) AddLine(text, PaperName(names, k) + ": " + RangeText(insight.range[k], kRangeRussian));
+  for (int k = 0; k < kPapers; ++k)
+    AddLine(text, PaperName(names, k) + ": " + RangeText(insight.range[k], kRangeRussian));
   AddLine(text, DaysSummaryText(insight, sep, names));
   if (insight.days.unavailable == TDaysUnavailable::None) AddLine(text, kMeanDiffersText);
   return text;

@@ -82,6 +82,12 @@ std::string SaferPlanText(const TPlanInsight& insight, std::string_view separato
 std::string DetailsDaysText(const TPlanInsight& insight, std::string_view separator,
                             const std::vector<std::string>& paperNames);
 
+// The details window's first part: "План: 18, 15, 19 шт.; итого за день
+// 37,39.", a stopped search's sentence, then the near-optimal ranges
+// ("Почти так же выгодно — итого не ниже …: известия … 20–23 шт.; …").
+std::string DetailsSummaryText(const TPlanInsight& insight, const std::vector<std::string>& paperNames,
+                               std::string_view separator);
+
 // The tooltip of `total`: its full text, the near-optimal ranges and one
 // line of the plan day by day.
 std::string TotalTooltip(const TPlanInsight& insight, std::string_view separator,
