@@ -16,7 +16,6 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
-#include "words/InsightSpelling.h"
 #include "numeric/NumberText.h"
 #include "window/DayChart.h"
 #include "words/MenuText.h"
