@@ -16,7 +16,6 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
-#include "numeric/NumberText.h"
 #include "window/DayChart.h"
 #include "words/MenuText.h"
 #include "words/PlanInsightText.h"
