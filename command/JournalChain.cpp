@@ -11,7 +11,10 @@ TJournalChainRun RunJournalChain(TFieldSet& fields, const TSalesJournal* journal
   TJournalChainRun run;
   if (journal != nullptr) {
     run.demand = DemandFromJournal(*journal, filter);
-    if (fill) FillDemandFields(fields, run.demand);
+    if (fill) {
+      FillDemandFields(fields, run.demand);
+      KeepNotStockedOut(fields, run.demand);
+    }
   }
   options.record = &run.record;
   try {

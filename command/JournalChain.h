@@ -8,8 +8,10 @@
 //
 // Data flow: RunJournalChain takes the caller's field set (the window's
 // fields copied into memory, the CLI's own set with its progress notices);
-// `fill` puts the journal's demand in the fields first (the CLI has put
-// them in command-line order already and passes false). The command's
+// `fill` puts the journal's demand in the fields first, and keeps a paper
+// not stocked on the weekday out of the plan (KeepNotStockedOut: the fields
+// must be a copy in memory); the CLI has put the demand in command-line
+// order already and passes false. The command's
 // errors are caught and kept (`failure`), as the front ends show them;
 // the record and the report are there whatever the outcome.
 #pragma once

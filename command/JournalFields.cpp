@@ -31,6 +31,18 @@ void FillDemandFields(TFieldSet& fields, const TJournalDemand& demand) {
   for (const auto& [name, text] : DemandFieldTexts(demand)) fields.SetText(name, text);
 }
 
+void KeepNotStockedOut(TFieldSet& fields, const TJournalDemand& demand) {
+  // Every copy of such a paper would lose, so none is bought, not even for
+  // buyers switching from a sold-out paper; with none bought its prices do
+  // not enter the plan's profit.
+  for (int k = 1; k <= kPapers; ++k) {
+    if (!demand.paper[static_cast<std::size_t>(k - 1)].notStocked) continue;
+    fields.SetText(FieldName(&TPaperInput::pok, k), "1");
+    fields.SetText(FieldName(&TPaperInput::prod, k), "0");
+    fields.SetText(FieldName(&TPaperInput::muk, k), "0");
+  }
+}
+
 std::array<TWeekdayPlan, 7> WeekPlans(const TFieldSet& fields, const TSalesJournal& journal, int weeks,
                                       const TCommandOptions& options) {
   std::array<TWeekdayPlan, 7> week{};
@@ -41,15 +53,7 @@ std::array<TWeekdayPlan, 7> WeekPlans(const TFieldSet& fields, const TSalesJourn
     TMemoryFieldSet copy(options.separator);
     for (std::string_view name : kInputFieldNames) copy.SetText(name, fields.Text(name));
     FillDemandFields(copy, day.demand);
-    // A paper never stocked on the weekday gets no copies, not even for
-    // buyers switching from a sold-out paper: every copy of it would lose.
-    // With none bought its prices do not enter the plan's profit.
-    for (int k = 1; k <= kPapers; ++k) {
-      if (!day.demand.paper[static_cast<std::size_t>(k - 1)].notStocked) continue;
-      copy.SetText(FieldName(&TPaperInput::pok, k), "1");
-      copy.SetText(FieldName(&TPaperInput::prod, k), "0");
-      copy.SetText(FieldName(&TPaperInput::muk, k), "0");
-    }
+    KeepNotStockedOut(copy, day.demand);
     TCommandOptions run = options;
     TRunRecord record;
     run.record = &record;

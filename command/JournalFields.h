@@ -35,6 +35,11 @@ std::vector<std::pair<std::string, std::string>> DemandFieldTexts(const TJournal
 
 void FillDemandFields(TFieldSet& fields, const TJournalDemand& demand);
 
+// On fields in memory only (a plan worked out beside the seller's fields):
+// a paper not stocked on the weekday gets prices at which no copy pays, so
+// its plan is 0 whatever buyers switching from a sold-out paper would take.
+void KeepNotStockedOut(TFieldSet& fields, const TJournalDemand& demand);
+
 // `weeks` as in TJournalFilter (0: every week). Only the input texts of
 // `fields` are read; options.record is ignored.
 std::array<TWeekdayPlan, 7> WeekPlans(const TFieldSet& fields, const TSalesJournal& journal, int weeks,

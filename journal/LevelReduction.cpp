@@ -3,31 +3,8 @@
 #include "journal/LevelReduction.h"
 
 #include <algorithm>
-#include <limits>
-#include <numeric>
 
 namespace gazety {
-
-std::vector<std::int32_t> WholeShares(const std::vector<TExtended>& masses, std::int32_t total) {
-  TExtended sum = 0;
-  for (TExtended m : masses) sum = sum + m;
-  std::vector<std::int32_t> shares(masses.size(), 0);
-  std::vector<TExtended> remainder(masses.size(), 0);
-  std::int64_t given = 0;
-  for (std::size_t i = 0; i < masses.size(); ++i) {
-    const TExtended exact = sum > 0 ? masses[i] * static_cast<TExtended>(total) / sum : TExtended(0);
-    const std::int64_t whole = TruncateToInt64(exact);
-    shares[i] = static_cast<std::int32_t>(whole);
-    remainder[i] = exact - static_cast<TExtended>(whole);
-    given += whole;
-  }
-  std::vector<std::size_t> order(masses.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return remainder[a] > remainder[b]; });
-  for (std::size_t i = 0; given < total && !order.empty(); ++i, ++given) ++shares[order[i % order.size()]];
-  return shares;
-}
 
 namespace {
 

@@ -49,8 +49,4 @@ struct TLevelTable {
 
 TLevelTable ReduceToLevels(const std::vector<TDemandPoint>& points, std::int32_t days);
 
-// Whole shares of `total` in proportion to `masses` (adding up to 1), by the
-// largest remainders, earlier entries first on ties.
-std::vector<std::int32_t> WholeShares(const std::vector<TExtended>& masses, std::int32_t total);
-
 }  // namespace gazety

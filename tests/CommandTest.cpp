@@ -11,6 +11,7 @@
 #include "command/CalculateCommand.h"
 #include "command/FieldSet.h"
 #include "command/FieldTable.h"
+#include "command/JournalChain.h"
 #include "numeric/Exceptions.h"
 
 namespace gazety {
@@ -210,6 +211,37 @@ TEST(Command, HexadecimalLevelsAreWholeNumbers) {
   TMemoryFieldSet f = Fields({{"shtuk1_6", "$32"}, {"shtuk2_6", "0x32"}, {"shtuk3_6", "X32"}});
   EXPECT_EQ(CalculateCommand(f, {","}), TCommandOutcome::Completed);
   EXPECT_EQ(f.Text("total"), "37,3920021057129");
+}
+
+// The journal's way to a plan in one call: its demand in the fields, the
+// run, the report. Papers 2 and 3 are never stocked on the Tuesdays the
+// seller worked, so their plan is 0 even with buyers switching to them.
+TEST(JournalChain, FillsRunsAndReportsWithThePapersNotStockedAtZero) {
+  TSalesJournal journal;
+  const TJournalDay monday = DayFromCivil(2026, 11, 16);
+  for (TJournalDay d = monday; d < monday + 28; ++d) {
+    TJournalRow row{d, {}};
+    row.paper[0] = TPaperDay{14, WeekdayOf(d) == 6 ? 0 : 3};
+    if (WeekdayOf(d) == 1) row.paper[1] = TPaperDay{8, 1};
+    journal.rows.push_back(row);
+  }
+  TMemoryFieldSet fields(",");
+  fields.SetText("slu4ij", "100");
+  const TJournalChainRun run = RunJournalChain(fields, &journal, {2, 0}, TCommandOptions{});
+  ASSERT_FALSE(run.failure);
+  EXPECT_EQ(run.outcome, TCommandOutcome::Completed);
+  EXPECT_EQ(fields.Text("shtuk1_1"), "11");
+  EXPECT_EQ(fields.Text("dnej2_1"), "4");
+  ASSERT_TRUE(run.record.plan);
+  EXPECT_GT(run.record.plan->x[0], 0);
+  EXPECT_EQ(run.record.plan->x[1], 0);
+  EXPECT_EQ(run.record.plan->x[2], 0);
+  ASSERT_TRUE(run.report);
+  EXPECT_TRUE(run.report->planKnown);
+  EXPECT_EQ(run.report->days.days.size(), 4u);
+  // Without a journal: the plain run, no report.
+  TMemoryFieldSet plain(",");
+  EXPECT_FALSE(RunJournalChain(plain, nullptr, {}, TCommandOptions{}).report);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 gazety developers
-// The sales journal without the window: its CSV (round trip, the bad-row
-// table, safe saves that fail half-way), the censored demand estimate
+// The sales journal without the window: its CSV (round trip, open days, the
+// seller's spreadsheet, the bad-row table and the reasons in both
+// languages, safe saves that fail half-way), the censored demand estimate
 // against the redistribution model of testsupport/JournalModel, the six
-// levels, the filters, the blind spots and the days against the plan.
+// levels (the written table's distance against a brute force, the split
+// against every split tried, median ties), the filters, the blind spots and
+// the days against the plan.
 #include <gtest/gtest.h>
 
 #include <algorithm>
