@@ -7,7 +7,7 @@
 #include "cli/ExplanationText.h"
 #include "command/PaperTitles.h"
 #include "cli/JournalOutput.h"
-#include "cli/JsonReport.h"
+#include "command/JsonReport.h"
 #include "command/ErrorText.h"
 #include "numeric/Exceptions.h"
 

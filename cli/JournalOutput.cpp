@@ -3,6 +3,7 @@
 #include "cli/JournalOutput.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "command/FieldTable.h"
@@ -59,7 +60,55 @@ std::string Percent(int part, int whole, const std::string& sep) {
   return DecimalToText(static_cast<float>(static_cast<TExtended>(part) * 100 / static_cast<TExtended>(whole)), sep);
 }
 
+// An interval end in whole percentages, rounded outwards.
+std::string PercentOf(double share, bool up) {
+  return IntegerToText(static_cast<std::int32_t>(up ? std::ceil(share * 100 - 1e-9) : std::floor(share * 100 + 1e-9))) +
+         " %";
+}
+
+// The sell-out minutes: the hours they were read under, per paper the
+// sell-outs that had one and the demand they stand for, and the share.
+std::string SellOutHoursText(const TJournalReport& report, const std::string& sep,
+                             const std::vector<std::string>& names) {
+  const TOpeningHours& hours = report.demand.filter.hours;
+  std::string text = "sell-out minutes: opening hours " + OpeningHoursText(hours) +
+                     (hours.arrivals.empty() ? ", buyers evenly over the day" : ", buyers by the arrival profile") +
+                     "\n";
+  for (int k = 0; k < kPapers; ++k) {
+    const TPaperDemand& paper = report.demand.paper[static_cast<std::size_t>(k)];
+    if (paper.days == 0) continue;
+    text += "  " + PaperName(names, k) + ": sell-outs with a minute " + IntegerToText(paper.timedSellOuts);
+    if (paper.timedSellOuts > 0) {
+      text += " (" + DecimalToText(static_cast<float>(paper.timedCopies), sep) +
+              " copies bought, standing for demand of " + DecimalToText(static_cast<float>(paper.timedDemand), sep) +
+              ")";
+    }
+    text += ", without " + IntegerToText(paper.sellOuts) + "\n";
+  }
+  const TSwitchingShare& share = report.share;
+  if (share.known) {
+    text += "switching share from the journal: " + IntegerToText(share.percent) + " % (95 % interval " +
+            PercentOf(share.low, false) + " to " + PercentOf(share.high, true) + "; " + IntegerToText(share.days) +
+            " days beside another paper's timed sell-out, " + IntegerToText(share.usualDays) + " usual days)\n";
+  } else {
+    text += "switching share: " + SwitchingShareUnknownText(share) + "\n";
+  }
+  return text;
+}
+
 }  // namespace
+
+std::string SwitchingShareUnknownText(const TSwitchingShare& share) {
+  if (share.fitsAny) {
+    return "the journal cannot tell it: on its " + IntegerToText(share.days) +
+           " days beside another paper's timed sell-out every share from 0 to 100 % fits";
+  }
+  return "the journal cannot tell it yet: " + IntegerToText(share.days) +
+         " days on which a paper had copies left while another sold out at a noted minute (" +
+         IntegerToText(kShareMinDays) + " needed), " + IntegerToText(share.usualDays) +
+         " usual days with copies left and no other sell-out (" + IntegerToText(kShareMinUsualDays) +
+         " a paper needed)";
+}
 
 std::string JournalExplanationText(const TJournalReport& report, const std::string& sep,
                                    const std::vector<std::string>& names) {
@@ -83,6 +132,7 @@ std::string JournalExplanationText(const TJournalReport& report, const std::stri
     else if (paper.days == 0)
       text += PaperName(names, k) + ": no days; its fields are left as they were\n";
   }
+  if (report.sellOutTimes) text += SellOutHoursText(report, sep, names);
   if (report.planKnown) {
     for (int k = 0; k < kPapers; ++k) {
       const TBlindSpot& spot = report.blind[static_cast<std::size_t>(k)];
@@ -158,6 +208,34 @@ Json JournalJson(const TJournalReport& report, const std::string& sep) {
     papers.push_back(p);
   }
   journal["papers"] = papers;
+  if (report.sellOutTimes) {
+    // Only for a journal with sell-out minutes, so that other reports keep their form.
+    const TOpeningHours& hours = report.demand.filter.hours;
+    Json timed = Json::object();
+    timed["opening_hours"] = OpeningHoursText(hours);
+    timed["arrival_profile"] = hours.arrivals.empty() ? Json() : Json(hours.arrivals);
+    Json perPaper = Json::array();
+    for (const TPaperDemand& paper : report.demand.paper) {
+      perPaper.push_back(Json{{"sell_outs_with_minute", paper.timedSellOuts},
+                              {"copies_bought", paper.timedCopies},
+                              {"demand", paper.timedDemand},
+                              {"sell_outs_without_minute", paper.sellOuts}});
+    }
+    timed["papers"] = perPaper;
+    const TSwitchingShare& share = report.share;
+    Json s = Json::object();
+    s["known"] = share.known;
+    s["percent"] = share.known ? Json(share.percent) : Json();
+    s["share"] = share.known ? Json(ToDouble(share.share)) : Json();
+    s["low"] = share.known ? Json(share.low) : Json();
+    s["high"] = share.known ? Json(share.high) : Json();
+    s["days"] = share.days;
+    s["usual_days"] = share.usualDays;
+    s["days_needed"] = kShareMinDays;
+    s["reason"] = share.known ? Json() : Json(SwitchingShareUnknownText(share));
+    timed["switching_share"] = s;
+    journal["sell_out_minutes"] = timed;
+  }
   Json actual = Json::object();
   actual["days"] = report.days.days.size();
   actual["mean_profit"] = static_cast<double>(report.days.mean);

@@ -24,6 +24,9 @@ std::string JournalExplanationText(const TJournalReport& report, const std::stri
 
 nlohmann::ordered_json JournalJson(const TJournalReport& report, const std::string& separator);
 
+// Why the journal cannot tell the switching share yet, in one line.
+std::string SwitchingShareUnknownText(const TSwitchingShare& share);
+
 std::string WeekText(const std::array<TWeekdayPlan, 7>& week, int weeks);
 
 }  // namespace gazety

@@ -51,6 +51,7 @@
 #include "engine/LongSearch.h"
 #include "command/ScenarioFile.h"
 #include "journal/JournalFile.h"
+#include "journal/SwitchingShare.h"
 #include "numeric/DecimalSeparator.h"
 #include "numeric/Exceptions.h"
 #include "numeric/NumberText.h"
@@ -206,9 +207,12 @@ struct TCliOptions {
   // The sales journal, its filter and where its fields go among the
   // assignments.
   std::optional<TSalesJournal> journal;
+  std::string journalPath;
   TJournalFilter journalFilter;
   std::size_t journalAt = 0;
   bool week = false;
+  bool journalShare = false;
+  std::optional<std::string> hoursText, arrivalsPath;
 };
 
 // How reading the command line ended when there is nothing to run: the exit
@@ -245,18 +249,18 @@ std::variant<TCliOptions, TCliExit> ParseArguments(int argc, char** argv) {
         options.assignments.push_back({std::move(assignment.name), std::move(assignment.text), scenario.separator});
       }
     } else if (arg.substr(0, 10) == "--journal=") {
+      // Read once the opening hours are known, below.
       if (arg.size() == 10) return usage("--journal takes a file name");
-      if (options.journal) return usage("--journal given twice");
-      TJournalParse journal = ReadJournalFile(std::string(arg.substr(10)));
-      if (!journal.Ok()) {
-        Print(stderr, "gazety-cli: " + JournalProblemText(journal.problem, TLanguage::English));
-        return TCliExit{2};
-      }
-      // A journal of a header alone fills nothing: said, and the run goes on.
-      if (journal.journal.rows.empty())
-        Print(stderr, "gazety-cli: " + HeaderOnlyText(std::string(arg.substr(10)), TLanguage::English));
-      options.journal = std::move(journal.journal);
+      if (!options.journalPath.empty()) return usage("--journal given twice");
+      options.journalPath = std::string(arg.substr(10));
       options.journalAt = options.assignments.size();
+    } else if (arg.substr(0, 8) == "--hours=") {
+      options.hoursText = std::string(arg.substr(8));
+    } else if (arg.substr(0, 11) == "--arrivals=") {
+      if (arg.size() == 11) return usage("--arrivals takes a file name");
+      options.arrivalsPath = std::string(arg.substr(11));
+    } else if (arg == "--journal-share") {
+      options.journalShare = true;
     } else if (arg.substr(0, 10) == "--weekday=") {
       unsigned weekday = 0;
       if (!ParseThreads(arg.substr(10), weekday) || weekday < 1 || weekday > 7) {
@@ -293,8 +297,37 @@ std::variant<TCliOptions, TCliExit> ParseArguments(int argc, char** argv) {
   }
   if (!separatorGiven) options.separator = EnvironmentDecimalSeparator();
   if (options.trace && options.insight.json) return usage("--trace and --json do not go together");
-  if (!options.journal && (options.week || options.journalFilter.weekday != 0 || options.journalFilter.weeks != 0)) {
+  if (options.journalPath.empty() &&
+      (options.week || options.journalFilter.weekday != 0 || options.journalFilter.weeks != 0)) {
     return usage("--week, --weekday and --weeks need --journal");
+  }
+  if (options.journalPath.empty() && (options.hoursText || options.arrivalsPath || options.journalShare)) {
+    return usage("--hours, --arrivals and --journal-share need --journal");
+  }
+  if (options.hoursText) {
+    const std::string reason = ParseOpeningHours(*options.hoursText, options.journalFilter.hours);
+    if (!reason.empty()) return usage("--hours: " + reason);
+  }
+  if (options.arrivalsPath) {
+    TJournalProblem problem;
+    const std::optional<std::string> text = ReadTextFile(*options.arrivalsPath, problem);
+    const std::string reason =
+        text ? ParseArrivals(*text, options.journalFilter.hours) : JournalProblemText(problem, TLanguage::English);
+    if (!reason.empty()) {
+      Print(stderr, "gazety-cli: " + (text ? *options.arrivalsPath + ": " : std::string()) + reason);
+      return TCliExit{2};
+    }
+  }
+  if (!options.journalPath.empty()) {
+    TJournalParse journal = ReadJournalFile(options.journalPath, options.journalFilter.hours);
+    if (!journal.Ok()) {
+      Print(stderr, "gazety-cli: " + JournalProblemText(journal.problem, TLanguage::English));
+      return TCliExit{2};
+    }
+    // A journal of a header alone fills nothing: said, and the run goes on.
+    if (journal.journal.rows.empty())
+      Print(stderr, "gazety-cli: " + HeaderOnlyText(options.journalPath, TLanguage::English));
+    options.journal = std::move(journal.journal);
   }
   if (options.week && (options.journalFilter.weekday != 0 || options.insight.json || options.insight.explain ||
                        options.trace || options.printFields)) {
@@ -304,6 +337,26 @@ std::variant<TCliOptions, TCliExit> ParseArguments(int argc, char** argv) {
     // The journal's fields in its place, with the filter as finally given.
     // Whole numbers only: no separator to read them under.
     std::vector<TCliOptions::TAssignment> filled;
+    if (options.journalShare) {
+      const TSwitchingShare share = SwitchingShareOf(*options.journal, options.journalFilter);
+      if (share.known) {
+        filled.push_back({std::string(FieldName(TFieldKind::Share)), IntegerToText(share.percent), ""});
+      } else {
+        Print(stderr, "gazety-cli: --journal-share: " + SwitchingShareUnknownText(share) + "; slu4ij left as it is");
+      }
+    }
+    // The share in force once every assignment applies takes the switchers
+    // out of the journal's demand.
+    std::string shareText(FindField(FieldName(TFieldKind::Share))->defaultText);
+    for (std::size_t i = 0; i <= options.assignments.size(); ++i) {
+      if (i == options.journalAt && !filled.empty()) shareText = filled.front().text;
+      if (i == options.assignments.size()) break;
+      const auto& [name, text, written] = options.assignments[i];
+      if (name == FieldName(TFieldKind::Share)) {
+        shareText = ReadUnderSeparator(name, text, written, options.separator);
+      }
+    }
+    options.journalFilter.switchingShare = SwitchingShareOfText(shareText, options.separator);
     for (const auto& [name, text] : DemandFieldTexts(DemandFromJournal(*options.journal, options.journalFilter))) {
       filled.push_back({name, text, ""});
     }
@@ -332,7 +385,7 @@ int PrintWeek(const TMemoryFieldSet& fields, const TCliOptions& cli) {
   TCommandOptions options;
   options.separator = cli.separator;
   options.threads = cli.threads;
-  const auto week = WeekPlans(fields, *cli.journal, cli.journalFilter.weeks, options);
+  const auto week = WeekPlans(fields, *cli.journal, cli.journalFilter.weeks, options, cli.journalFilter.hours);
   const std::string text = WeekText(week, cli.journalFilter.weeks);
   std::fwrite(text.data(), 1, text.size(), stdout);
   const bool failed = std::any_of(week.begin(), week.end(), [](const TWeekdayPlan& day) { return !day.error.empty(); });

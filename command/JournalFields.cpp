@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 gazety developers
 #include "command/JournalFields.h"
 
+#include "journal/JournalCsv.h"
+
 #include "command/ErrorText.h"
 #include "command/FieldTable.h"
 #include "insight/DayByDay.h"
@@ -31,6 +33,13 @@ void FillDemandFields(TFieldSet& fields, const TJournalDemand& demand) {
   for (const auto& [name, text] : DemandFieldTexts(demand)) fields.SetText(name, text);
 }
 
+TExtended SwitchingShareOfText(std::string_view text, std::string_view separator) {
+  TExtended percent = 0;
+  const TParseResult read = ParseDecimal(text.data(), text.data() + text.size(), separator, percent);
+  if (read.ec != std::errc() || read.ptr != text.data() + text.size() || !(percent >= 0) || percent > 100) return 0;
+  return static_cast<TExtended>(ShareFromPercent(percent));
+}
+
 void KeepNotStockedOut(TFieldSet& fields, const TJournalDemand& demand) {
   // Every copy of such a paper would lose, so none is bought, not even for
   // buyers switching from a sold-out paper; with none bought its prices do
@@ -44,12 +53,14 @@ void KeepNotStockedOut(TFieldSet& fields, const TJournalDemand& demand) {
 }
 
 std::array<TWeekdayPlan, 7> WeekPlans(const TFieldSet& fields, const TSalesJournal& journal, int weeks,
-                                      const TCommandOptions& options) {
+                                      const TCommandOptions& options, const TOpeningHours& hours) {
   std::array<TWeekdayPlan, 7> week{};
   for (int weekday = 1; weekday <= 7; ++weekday) {
     TWeekdayPlan& day = week[static_cast<std::size_t>(weekday - 1)];
     day.weekday = weekday;
-    day.demand = DemandFromJournal(journal, {weekday, weeks});
+    day.demand = DemandFromJournal(
+        journal,
+        {weekday, weeks, hours, SwitchingShareOfText(fields.Text(FieldName(TFieldKind::Share)), options.separator)});
     TMemoryFieldSet copy(options.separator);
     for (std::string_view name : kInputFieldNames) copy.SetText(name, fields.Text(name));
     FillDemandFields(copy, day.demand);
@@ -73,6 +84,8 @@ std::array<TWeekdayPlan, 7> WeekPlans(const TFieldSet& fields, const TSalesJourn
 TJournalReport JournalReportOf(const TSalesJournal& journal, const TJournalFilter& filter, const TRunRecord& record) {
   TJournalReport report;
   report.demand = DemandFromJournal(journal, filter);
+  report.sellOutTimes = HasSellOutTimes(journal);
+  if (report.sellOutTimes) report.share = SwitchingShareOf(journal, filter);
   if (!record.scenario) return report;
   std::array<TPaperPrices, kPapers> prices = record.scenario->price;
   report.days = DaysAgainstPlan(FilterRows(journal, filter), prices);

@@ -35,15 +35,21 @@ std::vector<std::pair<std::string, std::string>> DemandFieldTexts(const TJournal
 
 void FillDemandFields(TFieldSet& fields, const TJournalDemand& demand);
 
+// The switching share a slu4ij text stands for (as the Calculate command
+// reads it), for taking switchers out of the journal's demand; 0 where the
+// text is not a percentage from 0 to 100.
+TExtended SwitchingShareOfText(std::string_view text, std::string_view separator);
+
 // On fields in memory only (a plan worked out beside the seller's fields):
 // a paper not stocked on the weekday gets prices at which no copy pays, so
 // its plan is 0 whatever buyers switching from a sold-out paper would take.
 void KeepNotStockedOut(TFieldSet& fields, const TJournalDemand& demand);
 
 // `weeks` as in TJournalFilter (0: every week). Only the input texts of
-// `fields` are read; options.record is ignored.
+// `fields` are read (slu4ij also for the switchers taken out of the
+// journal's demand); options.record is ignored.
 std::array<TWeekdayPlan, 7> WeekPlans(const TFieldSet& fields, const TSalesJournal& journal, int weeks,
-                                      const TCommandOptions& options);
+                                      const TCommandOptions& options, const TOpeningHours& hours = {});
 
 TJournalReport JournalReportOf(const TSalesJournal& journal, const TJournalFilter& filter, const TRunRecord& record);
 

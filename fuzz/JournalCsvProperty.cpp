@@ -4,7 +4,9 @@
 // give one error that names the file, a line that exists and a reason, and
 // no rows; or a journal whose rows are the file's non-empty data lines, by
 // strictly rising date, each paper's counts whole with 0 <= handed back
-// <= bought, that written back reads as the same journal. From an accepted
+// <= bought, a sell-out minute only on a sell-out of at least one copy and
+// within the opening hours, that written back (with the soldout columns
+// exactly when some day has a minute) reads as the same journal. From an accepted
 // journal, each paper's censored estimate has positive masses on rising
 // values adding up to 1, its six levels keep the days used, and (for up to
 // ten days) it equals the redistribution model of testsupport/JournalModel.
@@ -109,9 +111,15 @@ void CheckJournalCsv(const std::uint8_t* data, std::size_t size) {
       if (!paper) continue;
       Require(paper->returned >= 0 && paper->returned <= paper->bought && paper->bought <= kJournalCountLimit,
               "counts out of bounds on " + IsoFromDay(row.date) + ": " + where);
+      Require(!paper->SoldOutTimed() ||
+                  (paper->returned == 0 && paper->bought > 0 && WithinHours(TOpeningHours{}, paper->soldOutAt)),
+              "a sell-out minute where none can be on " + IsoFromDay(row.date) + ": " + where);
     }
   }
   const std::string written = WriteJournalText(got.journal);
+  Require(written.starts_with(HasSellOutTimes(got.journal) ? kJournalTimedHeader : kJournalHeader) &&
+              written[HasSellOutTimes(got.journal) ? kJournalTimedHeader.size() : kJournalHeader.size()] == '\n',
+          "written with the wrong header: " + Escaped(written) + ": " + where);
   const TJournalParse again = ParseJournalText(written, "written");
   Require(again.Ok() && again.journal == got.journal,
           "the journal written as " + Escaped(written) +
@@ -120,7 +128,7 @@ void CheckJournalCsv(const std::uint8_t* data, std::size_t size) {
   const TJournalDemand demand = DemandFromJournal(got.journal, {});
   for (int k = 0; k < kPapers; ++k) {
     const TPaperDemand& paper = demand.paper[static_cast<std::size_t>(k)];
-    const std::vector<TDemandObservation> observations = PaperObservations(got.journal.rows, k);
+    const std::vector<TDemandObservation> observations = PaperObservations(got.journal.rows, k, &demand.filter.hours);
     Require(paper.days == static_cast<int>(observations.size()), "days used differ: " + where);
     if (paper.days == 0) continue;
     TExtended sum = 0;

@@ -19,6 +19,7 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t kColumns = 1 + 2 * kPapers;
+constexpr std::size_t kTimedColumns = 1 + 3 * kPapers;
 
 std::string_view Trimmed(std::string_view cell) {
   while (!cell.empty() && (cell.front() == ' ' || cell.front() == '\t')) cell.remove_prefix(1);
@@ -111,7 +112,57 @@ bool LooksLikeUtf16(std::string_view bytes) {
   return evenNul != oddNul;
 }
 
+std::string ColumnName(const char* name, int k) { return name + std::string(1, static_cast<char>('1' + k)); }
+
+// The sell-out minute of a stocked paper's day; reason None when fine.
+TJournalProblem ReadSellOut(std::string_view cell, int k, const TOpeningHours& hours, std::int32_t longSearch,
+                            TPaperDay& day) {
+  using R = TJournalReason;
+  TJournalProblem problem;
+  problem.column = ColumnName("soldout", k);
+  const std::optional<TDayMinute> minute = MinuteFromClock(cell);
+  problem.cell = minute ? ClockFromMinute(*minute) : Shown(cell);
+  problem.other = ColumnName("returned", k);
+  if (!minute) {
+    problem.reason = R::SellOutNotTime;
+  } else if (day.open) {
+    problem.reason = R::SellOutOpenDay;
+  } else if (day.returned > 0) {
+    problem.reason = R::SellOutWithReturns;
+    problem.count = day.returned;
+  } else if (day.bought == 0) {
+    problem.reason = R::SellOutNothingBought;
+  } else if (!WithinHours(hours, *minute)) {
+    problem.reason = R::SellOutOutsideHours;
+    problem.other = OpeningHoursText(hours);
+  } else if (const std::optional<std::int32_t> demand = DemandFromSellOut(hours, day.bought, *minute);
+             demand && *demand > longSearch) {
+    problem.reason = R::SellOutLongSearch;
+    problem.count = *demand;
+    problem.limit = longSearch;
+  } else {
+    day.soldOutAt = *minute;
+  }
+  return problem;
+}
+
 }  // namespace
+
+bool HasSellOutTimes(const TSalesJournal& journal) {
+  return std::any_of(journal.rows.begin(), journal.rows.end(), [](const TJournalRow& row) {
+    return std::any_of(row.paper.begin(), row.paper.end(),
+                       [](const std::optional<TPaperDay>& day) { return day && day->SoldOutTimed(); });
+  });
+}
+
+std::string SellOutOutsideHours(const TSalesJournal& journal, const TOpeningHours& hours) {
+  for (const TJournalRow& row : journal.rows) {
+    for (const auto& day : row.paper) {
+      if (day && day->SoldOutTimed() && !WithinHours(hours, day->soldOutAt)) return IsoFromDay(row.date);
+    }
+  }
+  return "";
+}
 
 std::int32_t LongSearchCount() {
   // The largest count whose search still runs within a minute.
@@ -127,7 +178,7 @@ std::int32_t LongSearchCount() {
   return lo;
 }
 
-TJournalParse ParseJournalText(std::string_view bytes, std::string_view fileName) {
+TJournalParse ParseJournalText(std::string_view bytes, std::string_view fileName, const TOpeningHours& hours) {
   TJournalParse result;
   const auto fail = [&](int line, TJournalProblem problem) {
     result.journal.rows.clear();
@@ -151,7 +202,8 @@ TJournalParse ParseJournalText(std::string_view bytes, std::string_view fileName
   if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
 
   char separator = 0;
-  char named = 0;  // the separator a first line `sep=C` names
+  bool timed = false;  // the header names the soldout columns
+  char named = 0;      // the separator a first line `sep=C` names
   const std::int32_t longSearch = LongSearchCount();
   std::map<TJournalDay, int> dateLine;
   int lineNumber = 0;
@@ -170,9 +222,9 @@ TJournalParse ParseJournalText(std::string_view bytes, std::string_view fileName
       }
       const char candidate = named != 0 ? named : line.find(';') != std::string_view::npos ? ';' : ',';
       std::vector<std::string_view> names = Cells(line, candidate);
-      if (names.size() == kColumns + 1 && names.back().empty()) names.pop_back();
-      const std::vector<std::string_view> expected = Cells(kJournalHeader, ',');
-      if (names != expected) return failWith(lineNumber, R::UnknownHeader);
+      if ((names.size() == kColumns + 1 || names.size() == kTimedColumns + 1) && names.back().empty()) names.pop_back();
+      timed = names == Cells(kJournalTimedHeader, ',');
+      if (names != Cells(kJournalHeader, ',') && !timed) return failWith(lineNumber, R::UnknownHeader);
       separator = candidate;
       continue;
     }
@@ -183,15 +235,18 @@ TJournalParse ParseJournalText(std::string_view bytes, std::string_view fileName
       TJournalProblem problem;
       problem.reason = R::QuotedSeparator;
       problem.count = static_cast<std::int64_t>(cells.size());
+      problem.limit = static_cast<std::int64_t>(timed ? kTimedColumns : kColumns);
       problem.separator = separator;
       return fail(lineNumber, std::move(problem));
     }
     // A spreadsheet's separator at the end of the line.
-    if (cells.size() == kColumns + 1 && cells.back().empty()) cells.pop_back();
-    if (cells.size() != kColumns) {
+    const std::size_t columns = timed ? kTimedColumns : kColumns;
+    if (cells.size() == columns + 1 && cells.back().empty()) cells.pop_back();
+    if (cells.size() != columns) {
       TJournalProblem problem;
       problem.reason = R::CellCount;
       problem.count = static_cast<std::int64_t>(cells.size());
+      problem.limit = static_cast<std::int64_t>(columns);
       return fail(lineNumber, std::move(problem));
     }
     TJournalRow row;
@@ -213,13 +268,19 @@ TJournalParse ParseJournalText(std::string_view bytes, std::string_view fileName
       return fail(lineNumber, std::move(problem));
     }
     for (int k = 0; k < kPapers; ++k) {
-      const std::string_view boughtCell = cells[static_cast<std::size_t>(1 + 2 * k)];
-      const std::string_view returnedCell = cells[static_cast<std::size_t>(2 + 2 * k)];
-      std::string boughtName = "bought", returnedName = "returned";
-      boughtName.push_back(static_cast<char>('1' + k));
-      returnedName.push_back(static_cast<char>('1' + k));
-      if (boughtCell.empty() && returnedCell.empty()) continue;
+      const std::size_t width = timed ? 3 : 2;
+      const std::string_view boughtCell = cells[1 + width * static_cast<std::size_t>(k)];
+      const std::string_view returnedCell = cells[2 + width * static_cast<std::size_t>(k)];
+      const std::string_view soldOutCell = timed ? cells[3 + width * static_cast<std::size_t>(k)] : std::string_view();
+      const std::string boughtName = ColumnName("bought", k), returnedName = ColumnName("returned", k);
       TJournalProblem problem;
+      if (boughtCell.empty() && returnedCell.empty()) {
+        if (soldOutCell.empty()) continue;
+        problem.reason = R::SellOutWithoutPaper;
+        problem.column = ColumnName("soldout", k);
+        problem.other = boughtName;
+        return fail(lineNumber, std::move(problem));
+      }
       if (boughtCell.empty()) {
         problem.reason = R::ReturnedWithoutBought;
         problem.column = boughtName;
@@ -257,6 +318,10 @@ TJournalParse ParseJournalText(std::string_view bytes, std::string_view fileName
         problem.limit = longSearch;
         return fail(lineNumber, std::move(problem));
       }
+      if (!soldOutCell.empty()) {
+        problem = ReadSellOut(soldOutCell, k, hours, longSearch, day);
+        if (!problem.Ok()) return fail(lineNumber, std::move(problem));
+      }
       row.paper[static_cast<std::size_t>(k)] = day;
     }
     result.journal.rows.push_back(row);
@@ -272,7 +337,8 @@ std::string WriteJournalText(const TSalesJournal& journal) {
   rows.reserve(journal.rows.size());
   for (const TJournalRow& row : journal.rows) rows.push_back(&row);
   std::sort(rows.begin(), rows.end(), [](const TJournalRow* a, const TJournalRow* b) { return a->date < b->date; });
-  std::string out(kJournalHeader);
+  const bool timed = HasSellOutTimes(journal);
+  std::string out(timed ? kJournalTimedHeader : kJournalHeader);
   out += '\n';
   for (const TJournalRow* row : rows) {
     out += IsoFromDay(row->date);
@@ -281,6 +347,8 @@ std::string WriteJournalText(const TSalesJournal& journal) {
       if (paper) out += IntegerToText(paper->bought);
       out += ',';
       if (paper && !paper->open) out += IntegerToText(paper->returned);
+      if (timed) out += ',';
+      if (timed && paper && paper->SoldOutTimed()) out += ClockFromMinute(paper->soldOutAt);
     }
     out += '\n';
   }

@@ -6,9 +6,14 @@
 //   date,bought1,returned1,bought2,returned2,bought3,returned3
 //   2026-12-14,20,3,15,0,,
 //
+// or, with the minute each sell-out happened (journal/SellOutHour.h),
+//
+//   date,bought1,returned1,soldout1,bought2,returned2,soldout2,bought3,returned3,soldout3
+//   2026-12-14,20,3,,15,0,11:40,,,
+//
 // Reading (pure: bytes in, journal or one problem out, nothing else
 // touched): UTF-8, an optional byte-order mark, LF or CR LF line ends. The
-// header line names the seven columns in this order and sets the separator:
+// header line names the seven (or ten) columns in this order and sets the separator:
 // ',' or ';' (whichever it uses), unless a first line `sep=C` (as a
 // spreadsheet writes it) names it. A spreadsheet's own ways are read too: a
 // separator at the end of each line, dates DD.MM.YYYY, whole numbers
@@ -24,12 +29,16 @@
 // hold the separator), a bad date, a date twice, a non-number, a negative
 // count, more handed back than bought, copies handed back without copies
 // bought, a count of copies sold too large for the search to finish in a
-// minute (kLongSearchCount); a UTF-16 file or one whose lines end with CR
+// minute (kLongSearchCount); a sell-out minute that is not HH:MM, on a day
+// with copies handed back, not handed back yet or nothing bought, on a
+// paper not stocked, outside the opening hours, or standing for a demand
+// too large for the search; a UTF-16 file or one whose lines end with CR
 // alone is named as such. On a problem the reader returns no journal.
 //
 // Writing: the header, then the rows by date with ',', LF line ends (an
-// open day's returned cell stays empty); whatever is written reads back
-// equal.
+// open day's returned cell stays empty); the soldout columns only when
+// some day has a minute, so a journal without them is written exactly as
+// before. Whatever is written reads back equal.
 #pragma once
 
 #include <cstddef>
@@ -42,6 +51,8 @@
 namespace gazety {
 
 inline constexpr std::string_view kJournalHeader = "date,bought1,returned1,bought2,returned2,bought3,returned3";
+inline constexpr std::string_view kJournalTimedHeader =
+    "date,bought1,returned1,soldout1,bought2,returned2,soldout2,bought3,returned3,soldout3";
 
 // The largest journal file read, in bytes (a ten-year journal is ~150 KiB).
 inline constexpr std::size_t kJournalFileLimit = 16 * 1024 * 1024;
@@ -58,8 +69,8 @@ enum class TJournalReason {
   InvalidUtf8,
   NoHeader,
   UnknownHeader,
-  CellCount,              // {count}
-  QuotedSeparator,        // {count}, {separator}: quotes that would hide the separator
+  CellCount,              // {count} cells, {limit} expected
+  QuotedSeparator,        // {count}, {limit}, {separator}: quotes that would hide the separator
   BadDate,                // {cell}
   DateTwice,              // {cell}, {first}
   NotWhole,               // {column}, {cell}
@@ -68,6 +79,13 @@ enum class TJournalReason {
   MoreReturned,           // {column} {count} > {other} {count2}
   ReturnedWithoutBought,  // {column} empty, {other} not
   LongSearch,             // {column} {count} less {other} {count2} sold; {limit}: the most that runs at once
+  SellOutNotTime,         // {column}, {cell}
+  SellOutWithoutPaper,    // {column} given, {other} empty
+  SellOutOpenDay,         // {column} {cell}, {other} empty
+  SellOutWithReturns,     // {column} {cell}, {other} {count}
+  SellOutNothingBought,   // {column} {cell}
+  SellOutOutsideHours,    // {column} {cell}, {other}: the opening hours
+  SellOutLongSearch,      // {column} {cell} stands for {count}; {limit}
   IsDirectory,
   CannotOpen,  // {system}: the system's error
   CannotRead,
@@ -103,7 +121,15 @@ struct TJournalParse {
 // (engine/LongSearch.h).
 std::int32_t LongSearchCount();
 
-TJournalParse ParseJournalText(std::string_view bytes, std::string_view fileName);
+// Sell-out minutes are checked against `hours`.
+TJournalParse ParseJournalText(std::string_view bytes, std::string_view fileName, const TOpeningHours& hours = {});
+
+// Whether some day of `journal` has a sell-out minute.
+bool HasSellOutTimes(const TSalesJournal& journal);
+
+// The first day with a sell-out minute outside `hours` (ISO date); empty
+// when there is none.
+std::string SellOutOutsideHours(const TSalesJournal& journal, const TOpeningHours& hours);
 
 std::string WriteJournalText(const TSalesJournal& journal);
 

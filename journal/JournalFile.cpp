@@ -21,12 +21,11 @@ TJournalProblem FileProblem(const std::string& path, TJournalReason reason, int 
 
 }  // namespace
 
-TJournalParse ReadJournalFile(const std::string& path) {
-  TJournalParse failed;
+std::optional<std::string> ReadTextFile(const std::string& path, TJournalProblem& failed) {
   const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) {
-    failed.problem = FileProblem(path, TJournalReason::CannotOpen, errno);
-    return failed;
+    failed = FileProblem(path, TJournalReason::CannotOpen, errno);
+    return std::nullopt;
   }
   struct stat status {};
   std::string bytes;
@@ -48,10 +47,17 @@ TJournalParse ReadJournalFile(const std::string& path) {
   }
   close(descriptor);
   if (!problem.Ok()) {
-    failed.problem = problem;
-    return failed;
+    failed = problem;
+    return std::nullopt;
   }
-  return ParseJournalText(bytes, path);
+  return bytes;
+}
+
+TJournalParse ReadJournalFile(const std::string& path, const TOpeningHours& hours) {
+  TJournalParse failed;
+  const std::optional<std::string> bytes = ReadTextFile(path, failed.problem);
+  if (!bytes) return failed;
+  return ParseJournalText(*bytes, path, hours);
 }
 
 TJournalProblem SaveTextFileSafely(const std::string& path, const std::string& text) {

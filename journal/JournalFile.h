@@ -9,13 +9,18 @@
 // file behind.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "journal/JournalCsv.h"
 
 namespace gazety {
 
-TJournalParse ReadJournalFile(const std::string& path);
+// A whole file of at most a little more than kJournalFileLimit bytes;
+// nothing and `problem` when it cannot be read.
+std::optional<std::string> ReadTextFile(const std::string& path, TJournalProblem& problem);
+
+TJournalParse ReadJournalFile(const std::string& path, const TOpeningHours& hours = {});
 
 // Reason None on success, else what failed (words/JournalReason says it).
 TJournalProblem SaveJournalFile(const std::string& path, const TSalesJournal& journal);

@@ -14,6 +14,7 @@ std::array<TBlindSpot, kPapers> BlindSpotsOf(const TJournalDemand& demand, const
   for (int k = 0; k < kPapers; ++k) {
     const TPaperDemand& paper = demand.paper[static_cast<std::size_t>(k)];
     TBlindSpot& spot = spots[static_cast<std::size_t>(k)];
+    // Only sell-outs without a minute hide demand (paper.sellOuts counts those).
     if (paper.days == 0 || paper.sellOuts == 0) continue;
     spot.mostlySoldOut = 2 * paper.sellOuts > paper.days;
     spot.topSoldOut = paper.estimate.completionMass > 0;

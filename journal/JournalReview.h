@@ -32,6 +32,7 @@
 #include "engine/PlanOutcome.h"
 #include "engine/Scenario.h"
 #include "journal/JournalDemand.h"
+#include "journal/SwitchingShare.h"
 
 namespace gazety {
 
@@ -77,6 +78,8 @@ struct TWeekdayPlan {
 // The journal beside a run (command/JournalFields fills it).
 struct TJournalReport {
   TJournalDemand demand;
+  bool sellOutTimes = false;                // some day of the journal has a sell-out minute
+  TSwitchingShare share;                    // with sellOutTimes
   bool planKnown = false;                   // the run left a table and a plan
   std::array<TBlindSpot, kPapers> blind{};  // with planKnown
   TDaysAgainstPlan days;                    // with the run's prices; empty without a table

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 gazety developers
 // The sales journal: one row per day, per paper the copies bought and the
-// copies handed back unsold. Sold = bought - handed back; a day on which
+// copies handed back unsold (and, on a sell-out, the minute it happened,
+// when the seller noted it). Sold = bought - handed back; a day on which
 // nothing was handed back is a sell-out (demand was at least what was
 // bought); a paper not stocked that day has no observation. A day whose
 // copies handed back are not known yet (the day is not over, or they are
@@ -23,6 +24,7 @@
 
 #include "engine/Scenario.h"
 #include "journal/JournalDate.h"
+#include "journal/SellOutHour.h"
 
 namespace gazety {
 
@@ -31,8 +33,12 @@ struct TPaperDay {
   std::int32_t bought = 0;
   std::int32_t returned = 0;  // 0 <= returned <= bought; 0 while open
   bool open = false;          // returned not known yet
+  // The minute of the day the last copy went (journal/SellOutHour.h), on a
+  // closed sell-out of at least one copy; kNoSellOutTime when not noted.
+  TDayMinute soldOutAt = kNoSellOutTime;
   std::int32_t Sold() const { return bought - returned; }
   bool SoldOut() const { return !open && returned == 0; }
+  bool SoldOutTimed() const { return soldOutAt != kNoSellOutTime; }
   // The day shows something about demand: it is closed and copies were
   // bought (a day with none bought shows nothing).
   bool Observed() const { return !open && bought > 0; }

@@ -4,8 +4,9 @@
 # Every sentence a seller reads lives in words/: no Cyrillic letter may stand
 # in a string literal, a character literal or a raw string of product code
 # elsewhere (C++ in every folder but words/, tests/, testsupport/, fuzz/ and
-# bench/; the page's web/*.js, where template strings count too, and
-# web/*.html, where all but comments is text). Comments may name a caption.
+# bench/; the page's scripts under web/, where template strings count too,
+# and its pages, where all but comments is text). Comments may name a
+# caption. The page's two texts of its own are let through by name (PAGE_OWN).
 # Lists each literal it finds (file:line: the literal) and fails.
 #   words_only.py              check the files git tracks (from the source root)
 #   words_only.py --self-test  the built-in cases: the faulty ones must be found
@@ -21,6 +22,17 @@ CYRILLIC = re.compile("[\u0400-\u052F]")
 # A raw string's opening: an optional encoding prefix, R, the delimiter, (.
 RAW_OPEN = re.compile(r'(?:u8|u|U|L)?R"([^()\\\s]{0,16})\(')
 LITERAL_PREFIX = re.compile(r"(?:u8|u|U|L)$")
+# The only Cyrillic the page may hold itself: what web/index.html says before
+# and without its module, which hands it every other word (words/PageText.h
+# through web/GazetyModule.cpp). Its <title>, the browser's name for the tab
+# before the script runs, and the message shown when the module cannot load.
+# One element each, in that file alone.
+PAGE_OWN = {
+    "web/index.html": [
+        re.compile(r"<title>[^<]*</title>"),
+        re.compile(r'<p id="load-failed"[^>]*>[^<]*</p>'),
+    ],
+}
 
 
 def cpp_literals(text):
@@ -88,9 +100,13 @@ def js_literals(text):
             i += 1
 
 
-def html_texts(text):
-    """(line, text) for every line of a page outside its <!-- comments -->."""
-    bare = re.sub(r"<!--.*?-->", lambda m: "\n" * m.group(0).count("\n"), text, flags=re.S)
+def html_texts(text, own=()):
+    """(line, text) for every line of a page outside its <!-- comments -->
+    and the elements `own` lets through."""
+    blank = lambda m: "\n" * m.group(0).count("\n")
+    bare = re.sub(r"<!--.*?-->", blank, text, flags=re.S)
+    for element in own:
+        bare = element.sub(blank, bare, count=1)
     for number, row in enumerate(bare.split("\n"), 1):
         yield number, row.strip()
 
@@ -101,7 +117,7 @@ def hits(path, text):
     elif path.suffix == ".js":
         found = js_literals(text)
     else:
-        found = html_texts(text)
+        found = html_texts(text, PAGE_OWN.get(path.as_posix(), ()))
     return [(line, literal) for line, literal in found if CYRILLIC.search(literal)]
 
 
@@ -113,7 +129,7 @@ def product_files():
             continue
         if path.suffix in CPP_SUFFIXES:
             yield path
-        elif path.parts[0] == "web" and len(path.parts) == 2 and path.suffix in WEB_SUFFIXES:
+        elif path.parts[0] == "web" and path.parts[1] != "tests" and path.suffix in WEB_SUFFIXES:
             yield path
 
 
@@ -137,6 +153,14 @@ SELF_TEST = [
     ("comments only", "window/D.h", '/* «итого:»\n */ int x = 1\'0; // "цена"\nauto s = "ok";\n', []),
     ("script", "web/e.js", "// цена\nconst a = `\nитого ${x}`;\nconst b = 'ok', c = \"спрос\";\n", [2, 4]),
     ("page", "web/f.html", "<!-- цена\n -->\n<p>итого:</p>\n", [3]),
+    ("page's module", "web/page/g.js", "const a = 'сценарий';\n", [1]),
+    (
+        "page's own two",
+        "web/index.html",
+        '<title>газеты</title>\n<p id="load-failed" hidden>нет\n модуля</p>\n<p>итого:</p>\n<title>цена</title>\n',
+        [4, 5],
+    ),
+    ("own two elsewhere", "web/f.html", '<title>газеты</title>\n<p id="load-failed">нет</p>\n', [1, 2]),
 ]
 
 

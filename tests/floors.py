@@ -37,11 +37,8 @@ FLOORS.update({
     "tests": CORE | {"cli", "window", "web", "app", "testsupport", "fuzz", "bench"},
 })
 # Known uses across the floors, each with the file or target that makes it,
-# until it is mended: the page's module reads the CLI's JSON report.
-EXCEPTIONS = {
-    ("web/GazetyModule.cpp", "cli"),
-    ("gazety_web", "cli"),
-}
+# until it is mended (none today).
+EXCEPTIONS = set()
 # Folders inside a floor that are its own business, and who else may use
 # them: the engine's face is at engine/'s top, its search's units below.
 INTERNAL = {

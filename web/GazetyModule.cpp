@@ -5,20 +5,32 @@
 // scenario files and the insight are the libraries' own.
 //
 //   gazety_fields(request)   the 53 edit fields (name, kind, paper, row,
-//                            start-up text with the separator), the papers'
-//                            names, the percentage message, the order's and
-//                            the details' headings (words/)
+//                            whether the seller types it, start-up text
+//                            with the separator), the papers' names, the
+//                            fields a shown plan belongs to, the limits
+//                            (levels, a scenario file's size), the
+//                            percentage message and every word the page
+//                            shows (captions, commands, the order's and
+//                            the details' words, the page's own: words/)
 //   gazety_run(request)      one Calculate run on the input texts; while it
 //                            runs, every progress step and every plan written
 //                            goes to Module.onReport; returns the end state,
 //                            the message or error box, and the insight with
-//                            its Russian texts. With "stopped" it explains a
+//                            its Russian texts and its charts' ticks. With "stopped" it explains a
 //                            run the page stopped: the plan it showed and the
-//                            first quantity it had begun
-//   gazety_parse_scenario    a .gazety file's text -> assignments or error
-//   gazety_write_scenario    input texts -> the file's text
+//                            first quantity it had begun; with
+//                            "insight": false it leaves the insight out
+//                            (the order of a stopped plan at once). The
+//                            order of the plan as the window copies and
+//                            prints it comes with every run that has one
+//   gazety_paper_name        why a text cannot name a paper, in Russian
+//   gazety_parse_scenario    a .gazety file's text -> assignments, or the
+//                            window's Russian refusal
+//   gazety_write_scenario    input texts -> the file's text, or the
+//                            window's Russian refusal naming the field
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <optional>
@@ -26,7 +38,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/JsonReport.h"
+#include "command/JsonReport.h"
 #include "command/CalculateCommand.h"
 #include "command/ErrorText.h"
 #include "command/FieldSet.h"
@@ -37,8 +49,12 @@
 #include "insight/PlanInsight.h"
 #include "numeric/Exceptions.h"
 #include "numeric/NumberText.h"
+#include "words/DocumentText.h"
+#include "words/FormText.h"
 #include "words/InsightSpelling.h"
+#include "words/MenuText.h"
 #include "words/OrderText.h"
+#include "words/PageText.h"
 #include "words/PaperNames.h"
 #include "words/PlanInsightText.h"
 #include "words/WindowText.h"
@@ -71,9 +87,17 @@ class TReportingFieldSet : public TMemoryFieldSet {
     TMemoryFieldSet::SetProgressPosition(position);
     if (live_) Report({{"position", position}});
   }
+  // The command reads the fields in its order and stops at the first text
+  // that does not convert: the last field read is the one to mark.
+  std::string Text(std::string_view name) const override {
+    lastRead_ = std::string(name);
+    return TMemoryFieldSet::Text(name);
+  }
+  const std::string& LastRead() const { return lastRead_; }
 
  private:
   bool live_;
+  mutable std::string lastRead_;
 };
 
 std::string g_reply;  // the last reply, alive until the next call
@@ -126,7 +150,32 @@ Json InsightWords(const TPlanInsight& insight, const std::string& sep, const std
             {"best", MoneyText(d.best, sep)},
             {"papers", perPaper}};
   }
+  // The charts' ticks by the window's 1-2-5 rule (words/), over the ranges
+  // the page draws: quantities from 0, totals and day profits with 0.
+  double maxQ = 1, minT = 0, maxT = 0;
+  for (const TProfitCurve& curve : insight.curve) {
+    for (const TCurvePoint& point : curve.points) {
+      maxQ = std::max(maxQ, static_cast<double>(point.quantity));
+      if (point.overflow) continue;
+      minT = std::min(minT, static_cast<double>(point.total));
+      maxT = std::max(maxT, static_cast<double>(point.total));
+    }
+  }
+  const auto ticks = [&](double low, double high, double minimumStep) {
+    Json list = Json::array();
+    for (const TChartTick& tick : ChartTicks(low, high, minimumStep, sep)) list.push_back({tick.value, tick.text});
+    return list;
+  };
+  Json dayTicks = Json::array();
+  if (d.unavailable == TDaysUnavailable::None && !d.days.empty()) {
+    const double total = static_cast<double>(insight.explanation.result.total);
+    dayTicks = ticks(std::min(static_cast<double>(d.days.front().profit), 0.0),
+                     std::max(static_cast<double>(d.days.back().profit), total), 0.0);
+  }
   return {{"papers", papers},
+          {"summary", PlanSummaryText(insight, sep, names)},
+          {"daysText", DetailsDaysText(insight, sep, names)},
+          {"ticks", {{"quantity", ticks(0, maxQ, 1.0)}, {"total", ticks(minT, maxT, 0.0)}, {"day", dayTicks}}},
           {"total", MoneyText(insight.explanation.result.total, sep)},
           {"dayFigures", days},
           {"stopped", StoppedInsightText(insight.reach, names)},
@@ -135,6 +184,36 @@ Json InsightWords(const TPlanInsight& insight, const std::string& sep, const std
           {"meanDiffers", kMeanDiffersText},
           {"safer", SaferPlanText(insight, sep, names)},
           {"totalTooltip", TotalTooltip(insight, sep, names)}};
+}
+
+// The order of a run's plan as the window copies and prints it: per paper
+// the copies, the purchase price and the amount to pay, the total to pay,
+// a stopped search's sentence, the expected profits.
+Json OrderJson(const TPreparedScenario& scenario, const TPlanResult& plan, const TSearchReach& reach,
+               const std::string& sep, const std::vector<std::string>& names) {
+  TOrderFigures f;
+  for (int k = 0; k < kPapers; ++k) {
+    f.names[k] = PaperName(names, k);
+    f.copies[k] = plan.x[k];
+    f.price[k] = scenario.price[k].pok;
+    f.profit[k] = plan.profit[k];
+  }
+  f.total = plan.total;
+  f.reach = reach;
+  Json papers = Json::array();
+  for (int k = 0; k < kPapers; ++k) {
+    papers.push_back({{"name", f.names[k]},
+                      {"copies", IntegerToText(f.copies[k])},
+                      {"price", MoneyText(f.price[k], sep)},
+                      {"toPay", KopecksText(KopecksToPay(f.copies[k], f.price[k]), sep)},
+                      {"profit", MoneyText(f.profit[k], sep)}});
+  }
+  return {{"text", OrderText(f, sep, true)},
+          {"papers", papers},
+          {"toPay", KopecksText(TotalKopecksToPay(f), sep)},
+          {"profit", MoneyText(f.total, sep)},
+          {"stopped", reach.stopped ? Json(StoppedOrderText(reach)) : Json(nullptr)},
+          {"zero", plan.x[0] == 0 && plan.x[1] == 0 && plan.x[2] == 0}};
 }
 
 Json ErrorJson(const std::exception_ptr& failure) {
@@ -152,7 +231,8 @@ Json Run(const Json& request) {
   const bool explainStopped = request.contains("stopped");
   TReportingFieldSet fields(sep, !explainStopped);
   for (const auto& [name, text] : request.at("fields").items()) {
-    if (FindField(name) != nullptr || PaperTitleIndex(name) >= 0) fields.TMemoryFieldSet::SetText(name, text.get<std::string>());
+    if (FindField(name) != nullptr || PaperTitleIndex(name) >= 0)
+      fields.TMemoryFieldSet::SetText(name, text.get<std::string>());
   }
 
   // A stopped run is read again with the stop already asked for: the same
@@ -166,6 +246,7 @@ Json Run(const Json& request) {
   options.record = &record;
   TCommandOutcome outcome = TCommandOutcome::Completed;
   std::exception_ptr failure;
+  std::string failedField;
   try {
     outcome = CalculateCommand(fields, options);
     if (explainStopped && record.scenario) {
@@ -179,11 +260,13 @@ Json Run(const Json& request) {
     }
   } catch (...) {
     failure = std::current_exception();
+    failedField = fields.LastRead();
   }
 
   Json reply;
   std::optional<TPlanInsight> insight;
-  if (RunExplainable(outcome, failure != nullptr, record)) {
+  const bool wantInsight = !request.contains("insight") || request.at("insight").get<bool>();
+  if (wantInsight && RunExplainable(outcome, failure != nullptr, record)) {
     TTolerance tolerance;
     insight = InsightOf(*record.scenario, *record.plan, tolerance, ReachOf(outcome, record));
   }
@@ -198,11 +281,24 @@ Json Run(const Json& request) {
   run.record = &record;
   run.insight = insight ? &*insight : nullptr;
   reply["report"] = JsonReport(fields, run);
-  if (failure) reply["error"] = ErrorJson(failure);
+  if (failure) {
+    reply["error"] = ErrorJson(failure);
+    // A text that does not convert: the field it is in, for the page to
+    // mark (the box's text stays the window's).
+    try {
+      std::rethrow_exception(failure);
+    } catch (const EConvertError&) {
+      reply["error"]["field"] = failedField;
+    } catch (...) {
+    }
+  }
   if (outcome == TCommandOutcome::ShareRejected) {
     reply["message"] = {{"text", fields.MessageText()}, {"caption", fields.MessageCaption()}};
   }
   if (insight) reply["words"] = InsightWords(*insight, sep, PaperTitlesOf(fields));
+  if (RunExplainable(outcome, failure != nullptr, record)) {
+    reply["order"] = OrderJson(*record.scenario, *record.plan, ReachOf(outcome, record), sep, PaperTitlesOf(fields));
+  }
   return reply;
 }
 
@@ -218,22 +314,85 @@ EMSCRIPTEN_KEEPALIVE const char* gazety_fields(const char* requestText) {
     const TFieldRow& row = *FindField(name);
     fields.push_back({{"name", name},
                       {"kind", KindName(row.kind)},
+                      {"input", IsInputKind(row.kind)},
                       {"paper", row.paper},
                       {"row", row.row},
                       {"text", DefaultFieldText(name, sep)}});
   }
   Json papers = Json::array();
   for (std::string_view name : kPaperNames) papers.push_back(name);
+  // The fields a plan is shown for: every edit field and the papers' names
+  // (the window's shown plan keeps them all).
+  Json shownPlanFields = Json::array();
+  for (std::string_view name : kEditFieldNames) shownPlanFields.push_back(name);
+  for (std::string_view name : kPaperTitleFields) shownPlanFields.push_back(name);
   return Reply({{"fields", fields},
                 {"papers", papers},
                 {"paperFields", kPaperTitleFields},
+                {"shownPlanFields", shownPlanFields},
+                {"levels", kLevels},
+                {"scenarioFileLimit", kScenarioFileLimit},
+                {"captions",
+                 {{"price", kPriceCaption},
+                  {"demand", kDemandCaption},
+                  {"pok", kPurchaseCaption},
+                  {"prod", kSaleCaption},
+                  {"muk", kReturnCaption},
+                  {"level", kCopiesCaption},
+                  {"days", kDaysCaption},
+                  {"quantity", kQuantityCaption},
+                  {"profit", kProfitCaption},
+                  {"shareFirst", kShareCaptionFirst},
+                  {"shareSecond", kShareCaptionSecond},
+                  {"shareUnit", kShareUnit},
+                  {"calculate", kCalculateCaption},
+                  {"total", kTotalCaption},
+                  {"paper", kPaperNameLabel}}},
+                {"actions",
+                 {{"open", kOpenScenarioAction},
+                  {"save", kSaveScenarioAction},
+                  {"new", kNewScenarioAction},
+                  {"copy", kCopyOrderAction},
+                  {"print", kPrintOrderAction},
+                  {"details", kPlanDetailsAction}}},
                 {"heading", kScenarioHeading},
                 {"words",
                  {{"orderTitle", kOrderTitle},
                   {"orderPaperHeading", kOrderPaperHeading},
                   {"orderCopiesHeading", kOrderCopiesHeading},
+                  {"orderPriceHeading", kOrderPriceHeading},
+                  {"orderAmountHeading", kOrderAmountHeading},
+                  {"orderTotalLabel", kOrderTotalLabel},
+                  {"profitSectionTitle", kProfitSectionTitle},
                   {"profitHeading", kProfitHeading},
-                  {"noPlan", kDetailsNoPlanText}}},
+                  {"profitTotalLabel", kProfitTotalLabel},
+                  {"noPlan", kDetailsNoPlanText},
+                  {"oldPlan", kDetailsOldPlanText},
+                  {"programName", kProgramName},
+                  {"searching", kPageSearchingText},
+                  {"searchingPlan", kPageSearchingPlanText},
+                  {"planBeside", kPagePlanBesideText},
+                  {"stopped", kPageStoppedText},
+                  {"stoppedNoPlan", kPageStoppedNoPlanText},
+                  {"newScenarioQuestion", kPageNewScenarioQuestion},
+                  {"noOrder", kPageNoOrderText},
+                  {"orderCopied", kPageOrderCopiedText},
+                  {"profitChartX", kPageProfitChartX},
+                  {"profitChartY", kPageProfitChartY},
+                  {"dayChartX", kProfitHeading},
+                  {"dayChartY", kPageDayChartY},
+                  {"fileName", kPageFileName},
+                  {"stop", kPageStopCaption},
+                  {"opened", kPageOpenedText},
+                  {"rename", kPageRenameText},
+                  {"dayFor", kPageDayColumn},
+                  {"totalMark", kPageTotalMark},
+                  {"profitChartLabel", kPageProfitChartLabel},
+                  {"dayChartLabel", kPageDayChartLabel},
+                  {"progressLabel", kPageProgressLabel},
+                  {"commandsLabel", kPageCommandsLabel},
+                  {"orderLabel", kPageOrderLabel},
+                  {"demandLevel", kPageDemandLevelLabel}}},
                 {"shareMessage", {{"text", InvalidShareMessage}, {"caption", InvalidShareCaption}}}});
 }
 
@@ -256,8 +415,9 @@ EMSCRIPTEN_KEEPALIVE const char* gazety_paper_name(const char* requestText) {
 
 EMSCRIPTEN_KEEPALIVE const char* gazety_parse_scenario(const char* requestText) {
   const Json request = Json::parse(requestText);
-  TScenarioParse parse = ParseScenarioText(request.at("text").get<std::string>(), request.at("file").get<std::string>());
-  if (!parse.Ok()) return Reply({{"error", parse.error}});
+  TScenarioParse parse =
+      ParseScenarioText(request.at("text").get<std::string>(), request.at("file").get<std::string>());
+  if (!parse.Ok()) return Reply({{"error", ScenarioOpenFailedText(ProblemText(parse.problem, TLanguage::Russian))}});
   // A file written under another separator means the same numbers here.
   if (request.contains("separator")) ReadUnderSeparator(parse, request.at("separator").get<std::string>());
   Json assignments = Json::array();
@@ -271,15 +431,23 @@ EMSCRIPTEN_KEEPALIVE const char* gazety_write_scenario(const char* requestText) 
   for (const auto& [name, text] : request.at("fields").items()) {
     if (FindField(name) != nullptr || PaperTitleIndex(name) >= 0) fields.SetText(name, text.get<std::string>());
   }
+  // Refused as the window refuses it, in Russian, naming the field.
+  const std::string file = request.value("file", std::string());
   for (std::string_view name : kInputFieldNames) {
-    const std::string reason = UnwritableTextReason(fields.Text(name));
-    if (!reason.empty()) return Reply({{"error", std::string(name) + ": " + reason}});
+    TScenarioProblem problem;
+    problem.reason = UnwritableText(fields.Text(name));
+    if (problem.reason != TScenarioReason::None) {
+      return Reply({{"error", ScenarioSaveFailedText(
+                                  file, UnwritableFieldText(name, ReasonText(problem, TLanguage::Russian)))}});
+    }
   }
   for (std::string_view name : kPaperTitleFields) {
     TScenarioProblem problem;
     problem.reason = PaperTitleProblem(fields.Text(name));
     problem.name = std::string(name);
-    if (problem.reason != TScenarioReason::None) return Reply({{"error", ReasonText(problem, TLanguage::English)}});
+    if (problem.reason != TScenarioReason::None) {
+      return Reply({{"error", ScenarioSaveFailedText(file, ReasonText(problem, TLanguage::Russian))}});
+    }
   }
   return Reply({{"text", WriteScenarioText(fields, request.at("separator").get<std::string>())}});
 }

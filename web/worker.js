@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 gazety developers
-// The page's worker: loads the WebAssembly module and runs one request at a
-// time on it, so the page never waits for a search. While a run goes on,
-// every plan written and the progress bar (at most every 30 ms, and its
-// last step before the plan that follows) go to the page as they come.
+// One of the page's workers: loads the WebAssembly module and runs one
+// request at a time on it, so the page never waits for a search. While a
+// run goes on, every plan written and the progress bar (at most every
+// 30 ms, and its last step before the plan that follows) go to the page as
+// they come. A module that cannot load is reported once ("failed").
 'use strict';
 importScripts('gazety_web.js');
 
@@ -31,7 +32,15 @@ function onReport(json) {
   postMessage({ type: 'report', report });
 }
 
-const ready = GazetyModule({ onReport });
+let failed = false;
+function fail(reason) {
+  if (failed) return;
+  failed = true;
+  postMessage({ type: 'failed', reason: String(reason) });
+}
+
+const ready = GazetyModule({ onReport, onAbort: fail });
+ready.catch(fail);
 const calls = {
   fields: 'gazety_fields',
   run: 'gazety_run',
@@ -42,7 +51,13 @@ const calls = {
 
 onmessage = async (event) => {
   const { id, call, request } = event.data;
-  const module = await ready;
+  let module;
+  try {
+    module = await ready;
+  } catch (reason) {
+    fail(reason);
+    return;
+  }
   lastPositionPost = 0;
   heldPosition = null;
   const reply = module.ccall(calls[call], 'string', ['string'], [JSON.stringify(request)]);

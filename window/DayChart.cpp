@@ -9,6 +9,7 @@
 #include <QPen>
 
 #include "words/ChartText.h"
+#include "words/OrderText.h"
 #include "words/PlanInsightText.h"
 #include "window/PlotArea.h"
 
@@ -78,7 +79,7 @@ void TDayChart::PaintAxes(QPainter& painter) const {
   for (int percent = 0; percent <= 100; percent += 25) {
     plot.PaintYTick(painter, percent / 100.0, QString::number(percent) + QString::fromUtf8(" %"));
   }
-  plot.PaintXTitle(painter, QString::fromUtf8(kDayChartXTitle.data()));
+  plot.PaintXTitle(painter, QString::fromUtf8(kProfitHeading.data()));
   painter.drawText(QRectF(area.left(), 4, area.width(), 16), Qt::AlignLeft | Qt::AlignVCenter,
                    QString::fromUtf8(kDayChartYTitle.data()));
 }

@@ -22,6 +22,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTimer>
@@ -32,6 +33,7 @@
 #include "command/FieldTable.h"
 #include "command/JournalChain.h"
 #include "command/JournalFields.h"
+#include "journal/JournalCsv.h"
 #include "engine/LongSearch.h"
 #include "journal/JournalFile.h"
 #include "numeric/NumberText.h"
@@ -54,7 +56,12 @@ namespace w = journal_words;
 
 QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
 
-constexpr int kColumns = 1 + 2 * kPapers;
+// The date, bought and returned per paper, then each paper's sell-out minute.
+constexpr int kColumns = 1 + 3 * kPapers;
+constexpr int kFirstSoldOutColumn = 1 + 2 * kPapers;
+
+QSettings JournalSettings() { return QSettings(QStringLiteral("gazety"), QStringLiteral("gazety")); }
+constexpr const char* kHoursKey = "journal/hours";
 
 // A count cell: digits only, at most nine; empty reads as nothing.
 std::optional<std::int32_t> CountOf(const QString& text) {
@@ -68,15 +75,34 @@ std::optional<std::int32_t> CountOf(const QString& text) {
   return value;
 }
 
+// A sell-out minute typed for a paper's day: empty clears it. Empty when
+// taken, else the reason.
+std::string SoldOutEdited(std::optional<TPaperDay>& paper, const std::string& name, const std::string& text,
+                          const TOpeningHours& hours) {
+  if (text.empty()) {
+    if (paper) paper->soldOutAt = kNoSellOutTime;
+    return "";
+  }
+  const std::optional<TDayMinute> minute = MinuteFromClock(text);
+  if (!minute) return w::BadTimeText(name + ", " + std::string(w::kSoldOutAt), text);
+  if (!paper || paper->bought == 0) return w::SoldOutNothingBoughtText(name);
+  if (paper->open || paper->returned > 0) return w::SoldOutWithReturnsText(name);
+  if (!WithinHours(hours, *minute)) {
+    return w::SoldOutOutsideHoursText(name, ClockFromMinute(*minute), OpeningHoursText(hours));
+  }
+  paper->soldOutAt = *minute;
+  return "";
+}
+
 // The largest demand level the week's runs would read: the journal's for the
 // papers it has days of (every weekday falls back to at most these), the
 // main window's fields for the rest. 0 where a level does not read (the run
 // then fails at once).
 std::int64_t LargestDemand(const TMemoryFieldSet& fields, const std::string& separator, const TSalesJournal& journal,
-                           int weeks) {
+                           const TJournalFilter& filter) {
   TMemoryFieldSet planned(separator);
   for (std::string_view name : kInputFieldNames) planned.SetText(name, fields.Text(name));
-  FillDemandFields(planned, DemandFromJournal(journal, {0, weeks}));
+  FillDemandFields(planned, DemandFromJournal(journal, {0, filter.weeks, filter.hours, filter.switchingShare}));
   std::int64_t largest = 0;
   for (int k = 1; k <= kPapers; ++k) {
     for (int i = 1; i <= kLevels; ++i) {
@@ -106,6 +132,7 @@ TJournalWindow::TJournalWindow(TMainWindow& window)
       CopyWeekAction(
           AddAction("JournalCopyWeekAction", w::kCopyWeek, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)})),
       PrintWeekAction(AddAction("JournalPrintWeekAction", w::kPrintWeek, {})),
+      AcceptShareAction(AddAction("JournalAcceptShareAction", w::kAcceptShare, {})),
       window_(window),
       days_(new QTableWidget(0, kColumns, this)),
       weekTable_(new QTableWidget(7, 2 + kPapers, this)),
@@ -113,6 +140,7 @@ TJournalWindow::TJournalWindow(TMainWindow& window)
       weeks_(new QSpinBox(this)),
       review_(new QLabel(this)),
       status_(new QLabel(this)),
+      hoursEdit_(new QLineEdit(this)),
       weekNote_(new QLabel(this)),
       chart_(new TJournalChart(this)),
       recomputeLater_(new QTimer(this)),
@@ -222,6 +250,21 @@ void TJournalWindow::BuildLayout() {
   fill->setToolButtonStyle(Qt::ToolButtonTextOnly);
   fill->addAction(FillAction);
   filter->addWidget(fill);
+  // The opening hours the sell-out minutes lie in, kept with the settings.
+  hoursEdit_->setObjectName("JournalHours");
+  if (std::string kept = JournalSettings().value(kHoursKey).toString().toStdString(); !kept.empty()) {
+    TOpeningHours read;
+    if (ParseOpeningHours(kept, read).empty()) hours_ = read;
+  }
+  hoursEdit_->setText(QString::fromStdString(OpeningHoursText(hours_)));
+  hoursEdit_->setMaximumWidth(hoursEdit_->fontMetrics().horizontalAdvance("00:00-00:00") + 16);
+  connect(hoursEdit_, &QLineEdit::editingFinished, this, [this] { SetHours(hoursEdit_->text()); });
+  filter->addWidget(new QLabel(Q(w::kHours), this));
+  filter->addWidget(hoursEdit_);
+  auto* share = new QToolBar(this);
+  share->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  share->addAction(AcceptShareAction);
+  filter->addWidget(share);
   filter->addStretch();
 
   auto* right = new QWidget(this);
@@ -278,6 +321,8 @@ void TJournalWindow::ConnectActions() {
   connect(FillAction, &QAction::triggered, this, &TJournalWindow::FillDemand);
   connect(CopyWeekAction, &QAction::triggered, this, &TJournalWindow::CopyWeek);
   connect(PrintWeekAction, &QAction::triggered, this, &TJournalWindow::PrintWeek);
+  connect(AcceptShareAction, &QAction::triggered, this, &TJournalWindow::AcceptShare);
+  AcceptShareAction->setEnabled(false);
   UndoAction->setEnabled(false);
 }
 
@@ -290,7 +335,10 @@ QAction* TJournalWindow::AddAction(const char* objectName, std::string_view text
   return action;
 }
 
-TJournalFilter TJournalWindow::Filter() const { return {weekday_->currentIndex(), weeks_->value()}; }
+TJournalFilter TJournalWindow::Filter() const {
+  const std::string share = window_.Form().Edit(FieldName(TFieldKind::Share))->text().toStdString();
+  return {weekday_->currentIndex(), weeks_->value(), hours_, SwitchingShareOfText(share, window_.DecimalSeparator())};
+}
 
 void TJournalWindow::Commit(TSalesJournal changed) {
   std::sort(changed.rows.begin(), changed.rows.end(),
@@ -326,6 +374,10 @@ void TJournalWindow::ShowDays() {
         days_->item(r, 1 + 2 * k)->setForeground(openText);
       }
       days_->setItem(r, 2 + 2 * k, returned);
+      days_->setItem(r, kFirstSoldOutColumn + k,
+                     new QTableWidgetItem(paper && paper->SoldOutTimed()
+                                              ? QString::fromStdString(ClockFromMinute(paper->soldOutAt))
+                                              : QString()));
     }
     if (open) {
       date->setForeground(openText);
@@ -360,6 +412,10 @@ void TJournalWindow::CellEdited(int r, int column) {
     } else {
       row.date = *date;
     }
+  } else if (column >= kFirstSoldOutColumn) {
+    problem = SoldOutEdited(row.paper[static_cast<std::size_t>(column - kFirstSoldOutColumn)],
+                            PaperName(window_.InsightView().PaperNames(), column - kFirstSoldOutColumn),
+                            text.toStdString(), hours_);
   } else {
     const int k = (column - 1) / 2;
     const bool bought = (column - 1) % 2 == 0;
@@ -380,6 +436,10 @@ void TJournalWindow::CellEdited(int r, int column) {
       if (!paper && !bought) day.bought = *count;  // handed back on a day not yet stocked: bought at least that
       if (day.returned > day.bought)
         problem = w::MoreReturnedText(name);
+      else if (day.SoldOutTimed() && day.returned > 0)
+        problem = w::SoldOutWithReturnsText(name);  // the minute first, then the returns
+      else if (day.SoldOutTimed() && day.bought == 0)
+        problem = w::SoldOutNothingBoughtText(name);
       else
         paper = day;
     } else {
@@ -447,7 +507,7 @@ void TJournalWindow::Undo() {
 }
 
 bool TJournalWindow::Open(const QString& path) {
-  const TJournalParse parsed = ReadJournalFile(path.toStdString());
+  const TJournalParse parsed = ReadJournalFile(path.toStdString(), hours_);
   if (!parsed.Ok()) {
     FileError(parsed.problem);
     return false;
@@ -491,7 +551,7 @@ bool TJournalWindow::SaveTo(const QString& path) {
 }
 
 bool TJournalWindow::Import(const QString& path) {
-  const TJournalParse parsed = ReadJournalFile(path.toStdString());
+  const TJournalParse parsed = ReadJournalFile(path.toStdString(), hours_);
   if (!parsed.Ok()) {
     FileError(parsed.problem);
     return false;
@@ -554,6 +614,7 @@ void TJournalWindow::NameColumns() {
     headers << QString::fromStdString(PaperName(names, k)) + "\n" + Q(w::kBought)
             << QString::fromStdString(PaperName(names, k)) + "\n" + Q(w::kReturned);
   }
+  for (int k = 0; k < kPapers; ++k) headers << QString::fromStdString(PaperName(names, k)) + "\n" + Q(w::kSoldOutAt);
   days_->setHorizontalHeaderLabels(headers);
   QStringList weekHeaders = {Q(w::kWeekday)};
   for (int k = 0; k < kPapers; ++k) weekHeaders << QString::fromStdString(PaperName(names, k));
@@ -577,7 +638,7 @@ void TJournalWindow::Recompute() {
   // Demand so large that the search would go plan by plan runs here on the
   // window's thread, where nothing could stop it: the week is not computed
   // (the main window's run says how long it takes and stops on Esc).
-  const std::int64_t bound = LargestDemand(fields, separator, journal_, filter.weeks);
+  const std::int64_t bound = LargestDemand(fields, separator, journal_, filter);
   const bool planByPlan = PlanByPlan(bound);
   if (planByPlan) {
     for (int d = 0; d < 7; ++d) {
@@ -588,7 +649,7 @@ void TJournalWindow::Recompute() {
         w::WeekTooLongText(LongSearchText(bound, std::max(1u, std::thread::hardware_concurrency())))));
     weekNote_->show();
   } else {
-    week_ = WeekPlans(fields, journal_, filter.weeks, options);
+    week_ = WeekPlans(fields, journal_, filter.weeks, options, hours_);
   }
   // A main window's field that does not read stops every day: name it.
   if (!week_[0].plan && !week_[0].error.empty()) {
@@ -628,17 +689,49 @@ void TJournalWindow::Recompute() {
   if (!planByPlan) run = RunJournalChain(planned, &journal_, filter, options);
   const TRunRecord record = run ? run->record : TRunRecord{};
   const TJournalReport report = run && run->report ? *run->report : JournalReportOf(journal_, filter, record);
+  share_ = report.share;
+  AcceptShareAction->setEnabled(share_.known &&
+                                window_.Form().Edit(FieldName(TFieldKind::Share))->text().toStdString() !=
+                                    IntegerToText(share_.percent));
   review_->setText(QString::fromStdString(w::ReviewText(report, names, separator)).trimmed());
 
   std::vector<TChartDay> chart;
   if (record.scenario) {
     for (const TDayProfit& day :
-         DaysAgainstPlan(FilterRows(journal_, {0, filter.weeks}), record.scenario->price).days) {
+         DaysAgainstPlan(FilterRows(journal_, {0, filter.weeks, filter.hours}), record.scenario->price).days) {
       const TWeekdayPlan& plan = week_[static_cast<std::size_t>(WeekdayOf(day.date) - 1)];
       chart.push_back({IsoFromDay(day.date), day.profit, plan.plan.has_value(), plan.plan ? plan.plan->total : 0.0f});
     }
   }
   chart_->SetDays(std::move(chart), separator);
+}
+
+bool TJournalWindow::SetHours(const QString& text) {
+  TOpeningHours read = hours_;
+  const std::string typed = text.trimmed().toStdString();
+  std::string problem = ParseOpeningHours(typed, read).empty() ? std::string() : w::BadHoursText(typed);
+  if (problem.empty()) {
+    const std::string outside = SellOutOutsideHours(journal_, read);
+    if (!outside.empty()) problem = w::HoursExcludeDayText(OpeningHoursText(read), outside.substr(0, 10));
+  }
+  if (!problem.empty()) {
+    status_->setText(QString::fromStdString(problem));
+    hoursEdit_->setText(QString::fromStdString(OpeningHoursText(hours_)));
+    return false;
+  }
+  hoursEdit_->setText(QString::fromStdString(OpeningHoursText(read)));
+  if (read == hours_) return true;
+  hours_ = read;
+  JournalSettings().setValue(kHoursKey, QString::fromStdString(OpeningHoursText(hours_)));
+  status_->clear();
+  Recompute();
+  return true;
+}
+
+void TJournalWindow::AcceptShare() {
+  if (!share_.known) return;
+  window_.Form().Edit(FieldName(TFieldKind::Share))->setText(QString::fromStdString(IntegerToText(share_.percent)));
+  Recompute();
 }
 
 TJournalWindow::TAnswer TJournalWindow::AskAboutUnsaved() {

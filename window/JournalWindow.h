@@ -13,6 +13,7 @@
 //   Импорт CSV…                                 the days of another journal CSV (same dates replaced)
 //   Экспорт CSV…                                a copy of the journal under another name
 //   Заполнить спрос из журнала Ctrl+D           the main window's 36 demand fields, with the filter
+//   Принять долю                                the switching share the journal shows into slu4ij
 //   Копировать неделю          Ctrl+Shift+C     the week table as text
 //   Печать недели…                              the week table on a page
 //   Закрыть                    Esc, Ctrl+W      (with unsaved days asks: save, discard or stay)
@@ -26,6 +27,9 @@
 // main window closes. Discarding on close goes back to the file as last
 // opened or saved, and Undo brings the discarded days back.
 //
+// The table's last columns hold the minute each paper sold out
+// («распродано в», HH:MM, empty when not noted); the opening hours they lie
+// in are set beside the filter («часы работы», kept with the settings).
 // Beside the table: the filter (all days or one weekday; the last N
 // weeks), the week table (each weekday's plan from its days and the main
 // window's prices and percentage), what the journal says beside the plan
@@ -59,6 +63,7 @@ class QTimer;
 class QAction;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPrinter;
 class QSpinBox;
 class QTableWidget;
@@ -110,6 +115,7 @@ class TJournalWindow : public QWidget {
   QAction* const FillAction;
   QAction* const CopyWeekAction;
   QAction* const PrintWeekAction;
+  QAction* const AcceptShareAction;
 
   QTableWidget* Days() const { return days_; }
   QTableWidget* WeekTable() const { return weekTable_; }
@@ -117,6 +123,9 @@ class TJournalWindow : public QWidget {
   QSpinBox* WeeksFilter() const { return weeks_; }
   QLabel* Review() const { return review_; }
   QLabel* Status() const { return status_; }
+  QLineEdit* Hours() const { return hoursEdit_; }
+  const TOpeningHours& OpeningHours() const { return hours_; }
+  const TSwitchingShare& Share() const { return share_; }
   QLabel* WeekNote() const { return weekNote_; }
   TJournalChart* Chart() const { return chart_; }
 
@@ -136,6 +145,11 @@ class TJournalWindow : public QWidget {
   void FillDemand();
   void CopyWeek();
   void PrintWeek();
+  // The opening hours from their text; false (reason below the table, the
+  // hours kept) when it is not HH:MM-HH:MM or a noted minute lies outside.
+  bool SetHours(const QString& text);
+  // slu4ij = the share the journal shows, where it shows one.
+  void AcceptShare();
   // The week table and the review again (the main window's fields changed).
   void Recompute();
   // With unsaved days: asks whether to save them; false when the answer is
@@ -172,6 +186,8 @@ class TJournalWindow : public QWidget {
   QString path_;
   bool showing_ = false;  // the table is being filled: its changes are not edits
   std::array<TWeekdayPlan, 7> week_{};
+  TOpeningHours hours_;
+  TSwitchingShare share_;
 
   QTableWidget* days_;
   QTableWidget* weekTable_;
@@ -179,6 +195,7 @@ class TJournalWindow : public QWidget {
   QSpinBox* weeks_;
   QLabel* review_;
   QLabel* status_;
+  QLineEdit* hoursEdit_;
   QLabel* weekNote_;
   TJournalChart* chart_;
   QTimer* recomputeLater_;

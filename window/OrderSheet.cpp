@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "numeric/NumberText.h"
+#include "words/PageText.h"
 #include "words/PlanInsightText.h"
 #include "words/WindowText.h"
 #include "window/ProfitChart.h"
@@ -163,7 +164,7 @@ void PaintOrderPage(QPaintDevice& device, const TOrder& order) {
 
   // The explanation: one row per fact, one column per paper.
   SetFont(painter, 11, true);
-  std::vector<QString> header = {Q(kInsightTableCorner)};
+  std::vector<QString> header = {Q(kPageDayColumn)};
   for (int k = 0; k < kPapers; ++k) header.push_back(Q(PaperName(order.paperNames, k)));
   y = Row(painter, y, profitColumns, right, header);
   painter.drawLine(QPointF(kMargin, y), QPointF(right, y));

@@ -97,7 +97,7 @@ void TPlanDetailsWindow::SetInsight(std::shared_ptr<const TPlanInsight> insight,
     return;
   }
   const TPlanExplanation& plan = insight->explanation;
-  summary_->setText(QString::fromStdString(DetailsSummaryText(*insight, paperNames, separator)));
+  summary_->setText(QString::fromStdString(PlanSummaryText(*insight, separator, paperNames)));
 
   const std::string days = DetailsDaysText(*insight, separator, paperNames);
   days_->setText(QString::fromStdString(days));

@@ -25,7 +25,9 @@ TPlanInsightView::TPlanInsightView(TForm& form) : QObject(&form), form_(form) {
   connect(shortcut, &QShortcut::activated, this, &TPlanInsightView::OpenDetails);
 }
 
-QString TPlanInsightView::DetailsActionText() { return QString::fromUtf8(kDetailsMenuEntry.data()); }
+QString TPlanInsightView::DetailsActionText() {
+  return QString::fromUtf8(kPlanDetailsAction.data(), static_cast<qsizetype>(kPlanDetailsAction.size()));
+}
 
 QKeySequence TPlanInsightView::DetailsShortcut() { return QKeySequence(Qt::CTRL | Qt::Key_I); }
 

@@ -17,29 +17,8 @@ namespace gazety {
 
 std::vector<TTick> Ticks(double low, double high, double minimumStep, const std::string& sep) {
   std::vector<TTick> ticks;
-  const double raw = std::max((high - low) / 5.0, minimumStep);
-  if (!(raw > 0) || !std::isfinite(raw)) return ticks;
-  int exponent = static_cast<int>(std::floor(std::log10(raw)));
-  const double base = std::pow(10.0, exponent);
-  long long mantissa = 10;
-  for (long long m : {1LL, 2LL, 5LL, 10LL}) {
-    if (m * base >= raw * (1 - 1e-12)) {
-      mantissa = m;
-      break;
-    }
-  }
-  if (mantissa == 10) {
-    mantissa = 1;
-    ++exponent;
-  }
-  const double step = static_cast<double>(mantissa) * std::pow(10.0, exponent);
-  const double first = std::ceil(low / step - 1e-9);
-  const double last = std::floor(high / step + 1e-9);
-  if (last - first > 50) return ticks;
-  for (double i = first; i <= last; ++i) {
-    const long long index = static_cast<long long>(i);
-    ticks.push_back({i * step, QString::fromStdString(TickText(index * mantissa, exponent, sep))});
-  }
+  for (const TChartTick& tick : ChartTicks(low, high, minimumStep, sep))
+    ticks.push_back({tick.value, QString::fromStdString(tick.text)});
   return ticks;
 }
 

@@ -14,6 +14,7 @@
 #include "window/PlotArea.h"
 #include "words/ChartText.h"
 #include "words/InsightSpelling.h"
+#include "words/PageText.h"
 #include "words/PlanInsightText.h"
 
 namespace gazety {
@@ -137,7 +138,7 @@ void TProfitChart::PaintAxes(QPainter& painter) const {
   painter.translate(12, area.center().y());
   painter.rotate(-90);
   painter.drawText(QRectF(-area.height() / 2, -10, area.height(), 16), Qt::AlignCenter,
-                   QString::fromUtf8(kProfitChartYTitle.data()));
+                   QString::fromUtf8(kPageProfitChartY.data()));
   painter.restore();
 }
 

@@ -23,6 +23,9 @@
 #include "window/Form.h"
 #include "window/MainWindow.h"
 #include "window/PlanInsightView.h"
+#include "words/DocumentText.h"
+#include "words/MenuText.h"
+#include "words/PageText.h"
 #include "words/ScenarioText.h"
 #include "words/WindowText.h"
 
@@ -69,7 +72,7 @@ TScenarioDocument::TScenarioDocument(TMainWindow& window)
       openName_(
           [this] { return QFileDialog::getOpenFileName(&form_, Q(kOpenScenarioCaption), QString(), FileFilter()); }),
       saveName_([this](const QString& suggested) {
-        QFileDialog dialog(&form_, Q(kSaveScenarioCaption), suggested, FileFilter());
+        QFileDialog dialog(&form_, Q(kSaveScenarioAction), suggested, FileFilter());
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QString::fromLatin1(kExtension));
         return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().front()
@@ -116,7 +119,7 @@ void TScenarioDocument::ResetFields() {
 bool TScenarioDocument::Open(const QString& path) {
   TScenarioParse parsed = ReadScenarioFile(QFile::encodeName(path).toStdString());
   if (!parsed.Ok()) {
-    Error(std::string(kScenarioNotOpened) + ProblemText(parsed.problem, TLanguage::Russian));
+    Error(ScenarioOpenFailedText(ProblemText(parsed.problem, TLanguage::Russian)));
     return false;
   }
   // Numbers written with another decimal separator read as the same numbers here.
@@ -143,12 +146,11 @@ bool TScenarioDocument::OpenArgument(const QStringList& arguments) {
 }
 
 bool TScenarioDocument::SaveTo(const QString& path) {
-  const std::string where = ScenarioNotSavedText(Utf8(path));
   for (std::string_view name : kInputFieldNames) {
     TScenarioProblem problem;
     problem.reason = UnwritableText(Utf8(form_.Edit(name)->text()));
     if (problem.reason != TScenarioReason::None) {
-      Error(where + UnwritableFieldText(name, ReasonText(problem, TLanguage::Russian)));
+      Error(ScenarioSaveFailedText(Utf8(path), UnwritableFieldText(name, ReasonText(problem, TLanguage::Russian))));
       return false;
     }
   }
@@ -170,7 +172,7 @@ bool TScenarioDocument::SaveTo(const QString& path) {
   if (!written) {
     const QString reason = file.errorString();
     file.cancelWriting();
-    Error(where + Utf8(reason));
+    Error(ScenarioSaveFailedText(Utf8(path), Utf8(reason)));
     return false;
   }
   SetDocument(path);
@@ -224,7 +226,7 @@ void TScenarioDocument::Save() {
 }
 
 void TScenarioDocument::SaveAs() {
-  const QString suggested = HasDocument() ? path_ : QString::fromStdString(SuggestedScenarioName(kExtension));
+  const QString suggested = HasDocument() ? path_ : Q(kPageFileName);
   const QString path = saveName_(suggested);
   if (!path.isEmpty()) SaveTo(path);
 }

@@ -109,8 +109,8 @@ constexpr std::array<TControlDescription, kControlsPerBlock> PaperControls(const
   std::array<TControlDescription, kControlsPerBlock> c{};
   int n = 0;
   c[n++] = {kLabel, b.title, x, 8, b.titleWidth, 24, b.titleCaption, 19};
-  c[n++] = {kLabel, b.priceHeading, x, 32, 36, 20, kPriceHeading.data(), 16};
-  c[n++] = {kLabel, b.demandHeading, x + 72, 32, 43, 20, kDemandHeading.data(), 16};
+  c[n++] = {kLabel, b.priceHeading, x, 32, 36, 20, kPriceCaption.data(), 16};
+  c[n++] = {kLabel, b.demandHeading, x + 72, 32, 43, 20, kDemandCaption.data(), 16};
   c[n++] = {kLabel, b.purchaseCaption, x, 56, 41, 13, kPurchaseCaption.data()};
   c[n++] = {kLabel, b.copiesCaption, x + 72, 56, 24, 13, kCopiesCaption.data()};
   c[n++] = {kLabel, b.daysCaption, x + 120, 56, 24, 13, kDaysCaption.data()};
@@ -133,11 +133,11 @@ constexpr std::array<TControlDescription, kControlsPerBlock> PaperControls(const
 }
 
 constexpr TControlDescription kBelowBlocks[] = {
-    {kLabel, "Label14", 8, 268, 153, 13, kShareCaptionFirstLine.data()},
-    {kLabel, "Label29", 8, 279, 150, 13, kShareCaptionSecondLine.data()},
+    {kLabel, "Label14", 8, 268, 153, 13, kShareCaptionFirst.data()},
+    {kLabel, "Label29", 8, 279, 150, 13, kShareCaptionSecond.data()},
     {kEdit, Field(TFieldKind::Share), 168, 272, 25, 19, nullptr},
-    {kLabel, "Label30", 200, 272, 14, 20, "%", 16},
-    {kButton, "Button2", 224, 272, 113, 17, kRunButtonCaption.data(), 13},
+    {kLabel, "Label30", 200, 272, 14, 20, kShareUnit.data(), 16},
+    {kButton, "Button2", 224, 272, 113, 17, kCalculateCaption.data(), 13},
     {kLabel, "Label31", 360, 264, 57, 24, kTotalCaption.data(), 19},
     {kEdit, Field(TFieldKind::Total), 424, 264, 73, 30, nullptr, 19},
     {kBar, "ProgressBar1", 8, 304, 505, 16, nullptr, 0, false, 50},

@@ -45,15 +45,15 @@ constexpr qint64 kInsightWaitMs = 5000;
 
 TWindowActions::TWindowActions(TMainWindow& window, TScenarioDocument& document)
     : QObject(&window.Form()),
-      OpenAction(AddAction("OpenScenarioAction", kOpenScenarioMenuEntry.data(), QKeySequence(Qt::CTRL | Qt::Key_O))),
-      SaveAction(AddAction("SaveScenarioAction", kSaveScenarioMenuEntry.data(), QKeySequence(Qt::CTRL | Qt::Key_S))),
-      SaveAsAction(AddAction("SaveScenarioAsAction", kSaveScenarioAsMenuEntry.data(),
+      OpenAction(AddAction("OpenScenarioAction", kOpenScenarioAction.data(), QKeySequence(Qt::CTRL | Qt::Key_O))),
+      SaveAction(AddAction("SaveScenarioAction", kSaveScenarioAction.data(), QKeySequence(Qt::CTRL | Qt::Key_S))),
+      SaveAsAction(AddAction("SaveScenarioAsAction", kSaveScenarioAsAction.data(),
                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S))),
-      NewAction(AddAction("NewScenarioAction", kNewScenarioMenuEntry.data(), QKeySequence(Qt::CTRL | Qt::Key_N))),
+      NewAction(AddAction("NewScenarioAction", kNewScenarioAction.data(), QKeySequence(Qt::CTRL | Qt::Key_N))),
       CopyOrderAction(
-          AddAction("CopyOrderAction", kCopyOrderMenuEntry.data(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C))),
-      PrintOrderAction(AddAction("PrintOrderAction", kPrintOrderMenuEntry.data(), QKeySequence(Qt::CTRL | Qt::Key_P))),
-      OrderSettingsAction(AddAction("OrderSettingsAction", kOrderSettingsMenuEntry.data(), QKeySequence())),
+          AddAction("CopyOrderAction", kCopyOrderAction.data(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C))),
+      PrintOrderAction(AddAction("PrintOrderAction", kPrintOrderAction.data(), QKeySequence(Qt::CTRL | Qt::Key_P))),
+      OrderSettingsAction(AddAction("OrderSettingsAction", kOrderSettingsAction.data(), QKeySequence())),
       PaperNamesAction(AddAction("PaperNamesAction", kPaperNamesMenuEntry.data(), QKeySequence())),
       JournalAction(AddAction("JournalAction", journal_words::kMenuEntry.data(), QKeySequence(Qt::CTRL | Qt::Key_J))),
       window_(window),

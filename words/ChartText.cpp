@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 gazety developers
 #include "words/ChartText.h"
 
+#include "words/PageText.h"
+
 namespace gazety {
 
 std::string ProfitLegendText(std::string_view paperName, std::string_view copies) {
@@ -14,6 +16,6 @@ std::string BandsLegendText(std::string_view tolerance, bool stopped) {
       .append(stopped ? " от найденного плана)" : " от лучшего)");
 }
 
-std::string DayChartTotalText(std::string_view money) { return std::string("итого ").append(money); }
+std::string DayChartTotalText(std::string_view money) { return std::string(kPageTotalMark).append(" ").append(money); }
 
 }  // namespace gazety

@@ -16,17 +16,18 @@ inline constexpr std::string_view kChartNoPlanText = "Расчёт ещё не �
 
 // The profit chart.
 inline constexpr std::string_view kProfitChartXTitle = "закупка газеты, шт. (две другие — как в плане)";
-inline constexpr std::string_view kProfitChartYTitle = "итого за день";
+// Its y title is the page's too: kPageProfitChartY (words/PageText.h).
 // A curve's legend: "известия: 18 шт.".
 std::string ProfitLegendText(std::string_view paperName, std::string_view copies);
 // The bands' legend: "полосы внизу — почти так же выгодно (1 % от лучшего)";
 // a stopped search's bands are near the plan found, not the best.
 std::string BandsLegendText(std::string_view tolerance, bool stopped);
 
-// The day chart.
-inline constexpr std::string_view kDayChartXTitle = "прибыль за день";
+// The day chart. Its x title is the order's profit heading, kProfitHeading
+// (words/OrderText.h), as on the page.
 inline constexpr std::string_view kDayChartYTitle = "вероятность, что день принесёт меньше";
-// The expected total's mark: "итого 37,39".
+// The expected total's mark: "итого 37,39" (the page's kPageTotalMark and
+// the money).
 std::string DayChartTotalText(std::string_view money);
 
 }  // namespace gazety

@@ -12,7 +12,8 @@ namespace gazety {
 inline constexpr std::string_view kCliUsage =
     "usage: gazety-cli [--separator=C] [--trace] [--threads=N] [--scenario=FILE]...\n"
     "                  [--print-fields] [--explain] [--json] [--tolerance=X]\n"
-    "                  [NAME=TEXT]... [--journal=FILE [--weekday=D] [--weeks=N] [--week]]\n"
+    "                  [NAME=TEXT]... [--journal=FILE [--weekday=D] [--weeks=N] [--week]\n"
+    "                  [--hours=HH:MM-HH:MM] [--arrivals=FILE] [--journal-share]]\n"
     "\n"
     "Runs the Calculate command once on the window's fields and prints the\n"
     "progress bar and the result fields afterwards.\n"
@@ -39,6 +40,14 @@ inline constexpr std::string_view kCliUsage =
     "  --weekday=D    only the journal's days of weekday D (1 Monday .. 7 Sunday)\n"
     "  --weeks=N      only the journal's last N weeks\n"
     "  --week         print the plan of each weekday from the journal, run nothing\n"
+    "  --hours=HH:MM-HH:MM\n"
+    "                 the opening hours the journal's sell-out minutes lie in\n"
+    "                 (default 07:00-19:00)\n"
+    "  --arrivals=FILE\n"
+    "                 the share of a day's buyers in each opening hour, one\n"
+    "                 whole-number weight per hour (default: an even day)\n"
+    "  --journal-share\n"
+    "                 fill slu4ij with the switching share the journal shows\n"
     "\n"
     "Exit: 0 done, 1 message or error (on stderr), 2 usage, 130 interrupted.\n";
 

@@ -3,8 +3,9 @@
 // The main window's own captions, as its form gives them (byte for byte,
 // the spelling and spacing included), and the message box the calculation
 // shows on a share out of range. window/Unit1 lays the captions out on the
-// form; command/CalculateCommand shows the message through its field set.
-// The papers' titles are words/PaperNames.
+// form, the page takes them from its module (web/GazetyModule.cpp);
+// command/CalculateCommand shows the message through its field set. The
+// papers' titles are words/PaperNames, the menus' commands words/MenuText.
 #pragma once
 
 #include <string_view>
@@ -15,21 +16,23 @@ namespace gazety {
 // followed by a space.
 inline constexpr std::string_view kFormCaption = "                                           г а з е т ы ";
 
-// Each paper's block, top to bottom.
-inline constexpr std::string_view kPriceHeading = "цена";
-inline constexpr std::string_view kDemandHeading = "спрос";
+// Around each paper's fields.
+inline constexpr std::string_view kPriceCaption = "цена";
+inline constexpr std::string_view kDemandCaption = "спрос";
 inline constexpr std::string_view kPurchaseCaption = "покупка";
-inline constexpr std::string_view kCopiesCaption = "штук";
-inline constexpr std::string_view kDaysCaption = "дней";
 inline constexpr std::string_view kSaleCaption = "продажа";
 inline constexpr std::string_view kReturnCaption = "сдача";
+inline constexpr std::string_view kCopiesCaption = "штук";
+inline constexpr std::string_view kDaysCaption = "дней";
 inline constexpr std::string_view kQuantityCaption = "закупок/д";
 inline constexpr std::string_view kProfitCaption = "прибыль <max>";
 
-// Below the blocks: the share's two lines, the button, the total.
-inline constexpr std::string_view kShareCaptionFirstLine = "в отсутствии любимой газеты";
-inline constexpr std::string_view kShareCaptionSecondLine = "покупаяют другую с вер-стью";
-inline constexpr std::string_view kRunButtonCaption = "<max> за T";
+// Below the papers: the share's two lines and its unit, the button, the
+// total.
+inline constexpr std::string_view kShareCaptionFirst = "в отсутствии любимой газеты";
+inline constexpr std::string_view kShareCaptionSecond = "покупаяют другую с вер-стью";
+inline constexpr std::string_view kShareUnit = "%";
+inline constexpr std::string_view kCalculateCaption = "<max> за T";
 inline constexpr std::string_view kTotalCaption = "итого:";
 
 // A share outside 0..100: the message and its box's caption.

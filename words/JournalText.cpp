@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 gazety developers
 #include "words/JournalText.h"
 
+#include <cmath>
+
 #include "journal/JournalDemand.h"
 #include "numeric/NumberText.h"
 #include "words/PlanInsightText.h"
@@ -31,6 +33,48 @@ std::string BadCountText(std::string_view column, std::string_view text) {
 }
 
 std::string MoreReturnedText(std::string_view paper) { return std::string(paper) + ": сдано больше, чем куплено"; }
+
+std::string BadTimeText(std::string_view column, std::string_view text) {
+  return std::string(column) + ": «" + std::string(text) + "» — не время ЧЧ:ММ";
+}
+
+std::string SoldOutWithReturnsText(std::string_view paper) {
+  return std::string(paper) + ": время распродажи — только для дня, когда ничего не сдано";
+}
+
+std::string SoldOutNothingBoughtText(std::string_view paper) {
+  return std::string(paper) + ": время распродажи в день, когда ничего не куплено";
+}
+
+std::string SoldOutOutsideHoursText(std::string_view paper, std::string_view time, std::string_view hours) {
+  return std::string(paper) + ": " + std::string(time) + " — вне часов работы " + std::string(hours);
+}
+
+std::string BadHoursText(std::string_view text) {
+  return "«" + std::string(text) + "» — не часы работы ЧЧ:ММ-ЧЧ:ММ (открытие раньше закрытия)";
+}
+
+std::string HoursExcludeDayText(std::string_view hours, std::string_view date) {
+  return "часы " + std::string(hours) + " не годятся: " + std::string(date) +
+         " распродано вне их; часы оставлены прежними";
+}
+
+std::string SwitchingShareText(const TSwitchingShare& share) {
+  if (share.known) {
+    return "доля переключения по журналу: " + IntegerToText(share.percent) + " % (от " +
+           IntegerToText(static_cast<std::int32_t>(std::floor(share.low * 100 + 1e-9))) + " до " +
+           IntegerToText(static_cast<std::int32_t>(std::ceil(share.high * 100 - 1e-9))) + " %, " +
+           IntegerToText(share.days) + " дн. у распродаж других газет)";
+  }
+  if (share.fitsAny) {
+    return "доля переключения: по " + IntegerToText(share.days) +
+           " дн. у распродаж других газет журнал её не различает (подходит любая от 0 до 100 %)";
+  }
+  return "доля переключения: журналу нужно не меньше " + IntegerToText(kShareMinDays) +
+         " дней, когда одна газета распродана с отмеченным временем, а у другой остались экземпляры (есть " +
+         IntegerToText(share.days) + "), и по " + IntegerToText(kShareMinUsualDays) +
+         " обычных дней каждой газеты (есть " + IntegerToText(share.usualDays) + ")";
+}
 
 std::string DateTwiceText(std::string_view date) { return "день " + std::string(date) + " уже есть в журнале"; }
 
@@ -104,6 +148,21 @@ std::string ReviewText(const TJournalReport& report, const std::vector<std::stri
               MoneyText(spot.cost, separator) + " всего)";
     }
     text += "\n";
+  }
+  if (report.sellOutTimes) {
+    // What the sell-out minutes stand for, and the share they show.
+    for (int k = 0; k < kPapers; ++k) {
+      const TPaperDemand& paper = report.demand.paper[static_cast<std::size_t>(k)];
+      if (paper.days == 0) continue;
+      text += PaperName(paperNames, k) + ": распродано со временем " + IntegerToText(paper.timedSellOuts) + " дн.";
+      if (paper.timedSellOuts > 0) {
+        text += " (куплено " + DecimalToText(static_cast<float>(paper.timedCopies), separator) +
+                " шт., спрос по времени распродажи " + DecimalToText(static_cast<float>(paper.timedDemand), separator) +
+                " шт.)";
+      }
+      text += ", без времени " + IntegerToText(paper.sellOuts) + " дн.\n";
+    }
+    text += SwitchingShareText(report.share) + "\n";
   }
   return text;
 }

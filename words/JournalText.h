@@ -48,6 +48,9 @@ inline constexpr std::string_view kWeekStale = "Поля главного окн
 // the tooltip of both.
 inline constexpr std::string_view kOpenDay = "день не закрыт: впишите, сколько сдано, — до тех пор он не считается";
 inline constexpr std::string_view kNoDays = "В журнале нет дней.";
+inline constexpr std::string_view kSoldOutAt = "распродано в";
+inline constexpr std::string_view kHours = "часы работы:";
+inline constexpr std::string_view kAcceptShare = "Принять долю";
 
 // A paper never stocked on a weekday (the week table's mark).
 inline constexpr std::string_view kNotStocked = "не продаётся в этот день";
@@ -76,6 +79,19 @@ std::string BadDateText(std::string_view text);
 std::string BadCountText(std::string_view column, std::string_view text);
 std::string MoreReturnedText(std::string_view paper);
 std::string DateTwiceText(std::string_view date);
+// The minute of a sell-out: "известия, распродано в: «11.40» — не время ЧЧ:ММ".
+std::string BadTimeText(std::string_view column, std::string_view text);
+std::string SoldOutWithReturnsText(std::string_view paper);
+std::string SoldOutNothingBoughtText(std::string_view paper);
+std::string SoldOutOutsideHoursText(std::string_view paper, std::string_view time, std::string_view hours);
+// "«7-19» — не часы работы ЧЧ:ММ-ЧЧ:ММ", or the first day outside them.
+std::string BadHoursText(std::string_view text);
+std::string HoursExcludeDayText(std::string_view hours, std::string_view date);
+
+// The switching share the journal shows, for the window's proposal:
+// "доля переключения по журналу: 43 % (от 35 до 51 %, 30 дн. у распродаж
+// других газет)" or why it cannot be told yet.
+std::string SwitchingShareText(const TSwitchingShare& share);
 
 // "понедельник: известия 20 шт., правда 15 шт., SPID-инфо 20 шт.; итого 37,39",
 // one line a weekday (a '*' after a paper whose weekday took every weekday's

@@ -63,8 +63,8 @@ inline constexpr std::string_view kSupplierRole = "поставщик";
 inline constexpr std::string_view kProfitSectionTitle = "Для продавца: ожидаемая прибыль (поставщику не нужно)";
 inline constexpr std::string_view kProfitHeading = "прибыль за день";
 inline constexpr std::string_view kProfitTotalLabel = "итого прибыль за день";
-// The printed explanation's corner: its rows are per day.
-inline constexpr std::string_view kInsightTableCorner = "за день";
+// The printed explanation's corner, its rows per day, is the page's
+// explanation's: kPageDayColumn (words/PageText.h).
 
 // The order's settings dialog: its caption before the program's name, the
 // two groups with their fields, and the choice of the seller's section.

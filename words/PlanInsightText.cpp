@@ -2,8 +2,10 @@
 // SPDX-FileCopyrightText: 2026 gazety developers
 #include "words/PlanInsightText.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
@@ -283,19 +285,6 @@ std::string DetailsDaysText(const TPlanInsight& insight, std::string_view sep, c
   return days;
 }
 
-std::string DetailsSummaryText(const TPlanInsight& insight, const TNames& names, std::string_view sep) {
-  const TPlanExplanation& plan = insight.explanation;
-  std::string summary = "План: " + IntegerToText(plan.result.x[0]) + ", " + IntegerToText(plan.result.x[1]) + ", " +
-                        IntegerToText(plan.result.x[2]) + " шт.; итого за день " + MoneyText(plan.result.total, sep) +
-                        ".";
-  if (insight.reach.stopped) ((summary += '\n') += StoppedInsightText(insight.reach, names)) += '.';
-  summary += "\nПочти так же выгодно — " + ToleranceInsightText(insight, sep) + ":";
-  for (int k = 0; k < kPapers; ++k) {
-    (summary += k == 0 ? " " : "; ") += PaperName(names, k) + " " + RangeText(insight.range[k], kRangeRussian);
-  }
-  return summary;
-}
-
 std::string TotalTooltip(const TPlanInsight& insight, std::string_view sep, const TNames& names) {
   std::string text = "итого: " + DecimalToText(insight.explanation.result.total, sep);
   if (insight.reach.stopped) AddLine(text, StoppedInsightText(insight.reach, names));
@@ -305,6 +294,46 @@ std::string TotalTooltip(const TPlanInsight& insight, std::string_view sep, cons
   AddLine(text, DaysSummaryText(insight, sep, names));
   if (insight.days.unavailable == TDaysUnavailable::None) AddLine(text, kMeanDiffersText);
   return text;
+}
+
+std::string PlanSummaryText(const TPlanInsight& insight, std::string_view sep, const TNames& names) {
+  const TPlanResult& result = insight.explanation.result;
+  std::string summary = "План: " + IntegerToText(result.x[0]) + ", " + IntegerToText(result.x[1]) + ", " +
+                        IntegerToText(result.x[2]) + " шт.; итого за день " + MoneyText(result.total, sep) + ".";
+  if (insight.reach.stopped) ((summary += '\n') += StoppedInsightText(insight.reach, names)) += '.';
+  summary += "\nПочти так же выгодно — " + ToleranceInsightText(insight, sep) + ":";
+  for (int k = 0; k < kPapers; ++k) {
+    (summary += k == 0 ? " " : "; ") += PaperName(names, k) + " " + RangeText(insight.range[k], kRangeRussian);
+  }
+  return summary;
+}
+
+std::vector<TChartTick> ChartTicks(double low, double high, double minimumStep, std::string_view sep) {
+  std::vector<TChartTick> ticks;
+  const double raw = std::max((high - low) / 5.0, minimumStep);
+  if (!(raw > 0) || !std::isfinite(raw)) return ticks;
+  int exponent = static_cast<int>(std::floor(std::log10(raw)));
+  const double base = std::pow(10.0, exponent);
+  long long mantissa = 10;
+  for (long long m : {1LL, 2LL, 5LL, 10LL}) {
+    if (m * base >= raw * (1 - 1e-12)) {
+      mantissa = m;
+      break;
+    }
+  }
+  if (mantissa == 10) {
+    mantissa = 1;
+    ++exponent;
+  }
+  const double step = static_cast<double>(mantissa) * std::pow(10.0, exponent);
+  const double first = std::ceil(low / step - 1e-9);
+  const double last = std::floor(high / step + 1e-9);
+  if (last - first > 50) return ticks;
+  for (double i = first; i <= last; ++i) {
+    const long long index = static_cast<long long>(i);
+    ticks.push_back({i * step, TickText(index * mantissa, exponent, sep)});
+  }
+  return ticks;
 }
 
 std::string TickText(long long mantissa, int exponent, std::string_view sep) {

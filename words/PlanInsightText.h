@@ -82,16 +82,27 @@ std::string SaferPlanText(const TPlanInsight& insight, std::string_view separato
 std::string DetailsDaysText(const TPlanInsight& insight, std::string_view separator,
                             const std::vector<std::string>& paperNames);
 
-// The details window's first part: "План: 18, 15, 19 шт.; итого за день
-// 37,39.", a stopped search's sentence, then the near-optimal ranges
-// ("Почти так же выгодно — итого не ниже …: известия … 20–23 шт.; …").
-std::string DetailsSummaryText(const TPlanInsight& insight, const std::vector<std::string>& paperNames,
-                               std::string_view separator);
-
 // The tooltip of `total`: its full text, the near-optimal ranges and one
 // line of the plan day by day.
 std::string TotalTooltip(const TPlanInsight& insight, std::string_view separator,
                          const std::vector<std::string>& paperNames);
+
+// The details window's first paragraph: "План: 20, 15, 20 шт.; итого за
+// день 37,39." with a stopped search's sentence, then "Почти так же выгодно
+// — <tolerance>: известия … 18–22 шт.; …".
+std::string PlanSummaryText(const TPlanInsight& insight, std::string_view separator,
+                            const std::vector<std::string>& paperNames);
+
+// A chart tick: its value and its text.
+struct TChartTick {
+  double value;
+  std::string text;
+};
+
+// Ticks at round values (1, 2 or 5 times a power of ten, the step at least
+// a fifth of the span and at least `minimumStep`) across [low, high], their
+// texts written exactly in decimal; none where they would be more than 50.
+std::vector<TChartTick> ChartTicks(double low, double high, double minimumStep, std::string_view separator);
 
 // A chart tick value mantissa x 10^exponent written exactly in decimal
 // ("-2,5" for -25, -1 under ","), without going through a binary fraction.

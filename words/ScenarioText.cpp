@@ -20,18 +20,8 @@ std::string ScenarioFileFilter(std::string_view extension) {
   return Joined({"Сценарии (*.", extension, ");;Все файлы (*)"});
 }
 
-std::string SuggestedScenarioName(std::string_view extension) { return Joined({"сценарий.", extension}); }
-
 std::string SaveChangesQuestion(std::string_view fileName) {
   return Joined({"Сохранить изменения в сценарии «", fileName, "»?"});
-}
-
-std::string ScenarioNotSavedText(std::string_view path) {
-  return Joined({"Не удалось сохранить сценарий «", path, "»: "});
-}
-
-std::string UnwritableFieldText(std::string_view field, std::string_view reason) {
-  return Joined({"текст поля ", field, " не записать (", reason, ")"});
 }
 
 std::string RecentScenarioGoneText(std::string_view path) {

@@ -12,6 +12,7 @@
 import base64
 import json
 import os
+import re
 import shutil
 import socket
 import statistics
@@ -19,6 +20,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -33,6 +35,9 @@ BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build-web')
 RESULTS = ['NCount1', 'NCount2', 'NCount3', 'MPD1', 'MPD2', 'MPD3', 'total']
 # Every largest demand 100000: a search of many seconds in the page.
 LONG_RUN = {'shtuk1_6': '100000', 'shtuk2_6': '100000', 'shtuk3_6': '100000'}
+# Sale and return prices equal to the purchase price: every plan of a
+# paper nearly ties (a flat landscape).
+FLAT_PRICES = {'prod1': '0,5', 'muk1': '0,5', 'prod2': '0,7', 'muk2': '0,7', 'prod3': '1', 'muk3': '1'}
 DESKTOP = (1000, 900)
 DESKTOP_SHOT = (1000, 640)
 PHONE = (360, 740)
@@ -45,15 +50,16 @@ def free_port():
 
 
 class Server:
-    """python3 -m http.server on the built page."""
+    """python3 -m http.server on the built page (or on a copy of it)."""
 
-    def __init__(self):
+    def __init__(self, folder=BUILD):
         self.port = free_port()
+        self.folder = folder
         self.process = None
 
     def start(self):
         self.process = subprocess.Popen(
-            [sys.executable, '-m', 'http.server', str(self.port), '--bind', '127.0.0.1', '--directory', BUILD],
+            [sys.executable, '-m', 'http.server', str(self.port), '--bind', '127.0.0.1', '--directory', self.folder],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         for _ in range(100):
             try:
@@ -71,6 +77,39 @@ class Server:
 
     def url(self):
         return f'http://127.0.0.1:{self.port}/index.html'
+
+
+class SilentServer:
+    """A server that accepts every connection and never answers (a mobile
+    network at its worst)."""
+
+    def __init__(self, port):
+        self.socket = socket.socket()
+        self.socket.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self.socket.bind(('127.0.0.1', port))
+        self.socket.listen(64)
+        self.held = []
+        self.thread = threading.Thread(target=self.hold, daemon=True)
+        self.thread.start()
+
+    def hold(self):
+        while True:
+            try:
+                self.held.append(self.socket.accept()[0])
+            except OSError:
+                return
+
+    def stop(self):
+        self.socket.close()
+        for connection in self.held:
+            connection.close()
+
+
+def page_copy():
+    """A copy of the built page to change (a new build, a broken module)."""
+    folder = os.path.join(tempfile.mkdtemp(prefix='gazety-page-'), 'page')
+    shutil.copytree(BUILD, folder, ignore=shutil.ignore_patterns('cmake', 'gazety-cli.js'))
+    return folder
 
 
 def cli(*args):
@@ -133,6 +172,15 @@ class PageTest(unittest.TestCase):
             d.execute_script('localStorage.clear()')
             d.get(self.server.url())
         self.wait(lambda _: d.execute_script('return document.body.dataset.ready') == 'true')
+
+    def clear_downloads(self):
+        for name in os.listdir(self.downloads):
+            os.remove(os.path.join(self.downloads, name))
+
+    def unregister_service_workers(self):
+        self.driver.set_script_timeout(30)
+        self.driver.execute_async_script('navigator.serviceWorker.getRegistrations()'
+                                         '.then((rs) => Promise.all(rs.map((r) => r.unregister()))).then(() => arguments[0]())')
 
     def wait(self, condition, timeout=20):
         return WebDriverWait(self.driver, timeout, poll_frequency=0.02).until(condition)
@@ -240,6 +288,11 @@ class PageTest(unittest.TestCase):
         _, shown, code = cli('pok2=0,5x')
         self.assertEqual(code, 1)
         self.assertEqual((caption, text), ('gazety', shown))
+        # The box keeps the window's text; the field it names is marked and
+        # has the focus once the box is closed, until it is typed into.
+        self.wait(lambda d: d.switch_to.active_element.get_attribute('id') == 'pok2')
+        self.assertEqual(self.field('pok2').get_attribute('aria-invalid'), 'true')
+        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, 'input[aria-invalid]'), [self.field('pok2')])
 
         self.type_into('pok2', '0,7')
         self.type_into('slu4ij', '150')
@@ -274,10 +327,103 @@ class PageTest(unittest.TestCase):
         self.assertIn('поиск остановлен', self.field('status').text)
         self.assertEqual(self.results(), kept)
         self.assertTrue(self.field('shtuk1_1').is_enabled())
+        # The order of a stopped plan says so, as the window's does.
+        origin = self.server.url().rsplit('/', 1)[0]
+        self.driver.execute_cdp_cmd('Browser.grantPermissions', {'origin': origin,
+                                    'permissions': ['clipboardReadWrite', 'clipboardSanitizedWrite']})
+        self.field('copy').click()
+        self.wait(lambda _: self.field('status').text == 'заказ скопирован')
+        copied = self.driver.execute_async_script('navigator.clipboard.readText().then(arguments[0])')
+        self.assertRegex(copied, r'\nПоиск остановлен на \d+\u00a0% планов: это лучший из найденных планов')
+
+    def test_a_flat_search_shows_signs_of_life_and_documents_do_not_wait(self):
+        """Every largest demand 100000 with sale and return prices equal to
+        the purchase price: a flat landscape, a search of minutes."""
+        self.open_page()
+        for name, text in {**LONG_RUN, **FLAT_PRICES}.items():
+            self.type_into(name, text)
+        self.field('Button2').click()
+        self.wait(lambda _: self.running())
+        # The status says the search goes on, for how long and how far,
+        # each second anew.
+        self.wait(lambda _: 'идёт поиск' in self.field('status').text)
+        first = self.field('status').text
+        self.assertIn('из 100000', first)
+        self.wait(lambda _: self.field('status').text != first, timeout=10)
+        # A save does not wait for the search, and a save with a stop right
+        # after it still gives the file.
+        self.clear_downloads()
+        self.field('save').click()
+        saved = os.path.join(self.downloads, 'сценарий.gazety')
+        self.wait(lambda _: os.path.exists(saved) and os.path.getsize(saved) > 0, timeout=10)
+        self.assertTrue(self.running())
+        self.clear_downloads()
+        self.field('save').click()
+        self.driver.find_element(By.TAG_NAME, 'body').send_keys(Keys.ESCAPE)
+        self.wait(lambda _: os.path.exists(saved) and os.path.getsize(saved) > 0, timeout=10)
+        with open(saved, encoding='utf-8') as f:
+            self.assertIn('muk1=0,5\n', f.read())
+        self.wait(lambda _: self.field('Button2').is_enabled())
+        self.assertIn('поиск остановлен', self.field('status').text)
+
+    def test_a_run_after_a_stop_does_not_wait_for_the_explanation(self):
+        """The stopped plan of a 100000-copy demand takes seconds to explain;
+        a run begun right after the stop starts at once."""
+        self.open_page()
+        for name, text in LONG_RUN.items():
+            self.type_into(name, text)
+        self.field('Button2').click()
+        self.wait(lambda _: self.value('total') != '0')
+        d = self.driver
+        d.set_script_timeout(30)
+        elapsed = d.execute_async_script("""
+            const done = arguments[0];
+            document.getElementById('stop').click();
+            for (const n of ['shtuk1_6', 'shtuk2_6', 'shtuk3_6']) document.getElementById(n).value = '50';
+            const start = performance.now();
+            document.getElementById('Button2').click();
+            const wait = () => {
+              if (!document.getElementById('Button2').disabled) done(performance.now() - start);
+              else setTimeout(wait, 5);
+            };
+            wait();""")
+        print(f'\nrun right after a stop: {elapsed:.0f} ms', file=sys.stderr)
+        self.assertLess(elapsed, 1500)
+        self.assertEqual(self.results(), {n: cli()[0][n] for n in RESULTS})
+        self.assertNotIn('остановлен', self.field('status').text)
+
+    def test_new_scenario_asks_and_results_outlive_a_reload(self):
+        self.open_page()
+        self.type_into('shtuk1_6', '60')
+        self.calculate()
+        expected = self.results()
+        self.field('details').find_element(By.TAG_NAME, 'summary').click()
+        explained = self.field('insight').text
+        self.open_page(keep_storage=True)
+        self.assertEqual(self.results(), expected)
+        self.assertEqual(self.value('shtuk1_6'), '60')
+        self.field('details').find_element(By.TAG_NAME, 'summary').click()
+        self.assertEqual(self.field('insight').text, explained)
+        self.assertTrue(self.field('copy').is_enabled())
+        # «Новый сценарий» asks first; declined, nothing goes.
+        self.field('new').click()
+        alert = self.wait(lambda d: d.switch_to.alert)
+        self.assertIn('начальным значениям', alert.text)
+        alert.dismiss()
+        self.assertEqual(self.value('shtuk1_6'), '60')
+        self.assertEqual(self.results(), expected)
+        self.field('new').click()
+        self.wait(lambda d: d.switch_to.alert).accept()
+        self.assertEqual(self.value('shtuk1_6'), '50')
+        self.open_page(keep_storage=True)
+        self.assertEqual(self.value('shtuk1_6'), '50')
+        self.assertEqual(self.value('total'), '0')
+        self.assertFalse(self.field('copy').is_enabled())
 
     # ---- documents and storage ------------------------------------------
 
     def test_scenario_files_and_the_last_scenario(self):
+        self.clear_downloads()
         self.open_page()
         self.type_into('shtuk2_6', '77')
         self.type_into('pok3', '1,25')
@@ -316,11 +462,20 @@ class PageTest(unittest.TestCase):
         with open(bad, 'w', encoding='utf-8') as f:
             f.write('slu4ij=10\npok4=1\n')
         self.field('file').send_keys(bad)
-        caption, text = self.message()
+        # Refused as the window refuses it: in Russian, naming the line
+        # and the field, under the program's name.
+        self.assertEqual(self.message(), ('Газеты', 'Не удалось открыть сценарий.\n'
+                                                    'плохой.gazety, строка 2: неизвестное поле «pok4»'))
         refused = subprocess.run(['node', os.path.join(BUILD, 'gazety-cli.js'), '--scenario=плохой.gazety'],
                                  cwd=self.downloads, capture_output=True, text=True)
         self.assertEqual(refused.returncode, 2)
-        self.assertEqual(f'gazety-cli: {text}\n', refused.stderr)
+        self.assertEqual(self.value('slu4ij'), '45')
+        # Beyond the reader's limit by one byte: refused the same way.
+        large = os.path.join(self.downloads, 'большой.gazety')
+        with open(large, 'w', encoding='utf-8') as f:
+            f.write('slu4ij=10\n' + '#' * (1024 * 1024 - 9))
+        self.field('file').send_keys(large)
+        self.assertEqual(self.message(), ('Газеты', 'Не удалось открыть сценарий.\nбольшой.gazety: файл больше 1 МиБ'))
         self.assertEqual(self.value('slu4ij'), '45')
 
     def test_copied_and_printed_order(self):
@@ -334,19 +489,39 @@ class PageTest(unittest.TestCase):
         self.wait(lambda _: self.field('status').text == 'заказ скопирован')
         d.set_script_timeout(10)
         copied = d.execute_async_script('navigator.clipboard.readText().then(arguments[0])')
-        self.assertEqual(copied, 'известия: 20 шт., прибыль 10\nправда: 15 шт., прибыль 7,39200067520142\n'
-                                 'SPID-инфо: 20 шт., прибыль 20\nитого: 37,3920021057129\n')
+        # The window's order (tests/DocumentWindowTest.cpp), without the
+        # seller's and supplier's lines the page has no settings for.
+        self.assertEqual(copied, 'Заказ газет\n'
+                                 'известия: 20 шт. по 0,5 — к оплате 10\n'
+                                 'правда: 15 шт. по 0,7 — к оплате 10,5\n'
+                                 'SPID-инфо: 20 шт. по 1 — к оплате 20\n'
+                                 'итого к оплате: 40,5\n'
+                                 'прибыль за день: известия 10, правда 7,39, SPID-инфо 20; итого 37,39\n')
+        text, info = self.printed()
+        self.assertIn('Pages:           1', info)
+        for words in ['Заказ газет', 'к оплате', 'итого к оплате', '40,5', 'ожидаемая прибыль', '37,39',
+                      'закупка в день']:
+            self.assertIn(words, text)
+        self.assertNotIn('<max> за T', text)
+        # A changed field: the plan is not these fields', no order is
+        # offered (as the window's menu) and none printed.
+        self.type_into('prod1', '1,5')
+        self.assertFalse(self.field('copy').is_enabled())
+        self.assertFalse(self.field('print').is_enabled())
+        text, _ = self.printed()
+        self.assertNotIn('к оплате', text)
+        self.assertIn('Заказа нет', text)
+        self.type_into('prod1', '1')
+        self.assertTrue(self.field('copy').is_enabled())
+
+    def printed(self):
         pdf = base64.b64decode(self.driver.execute_cdp_cmd('Page.printToPDF', {'printBackground': False})['data'])
         with tempfile.NamedTemporaryFile(suffix='.pdf') as f:
             f.write(pdf)
             f.flush()
             info = subprocess.run(['pdfinfo', f.name], capture_output=True, text=True).stdout
             text = subprocess.run(['pdftotext', f.name, '-'], capture_output=True, text=True).stdout
-        self.assertIn('Pages:           1', info)
-        self.assertIn('Заказ газет', text)
-        self.assertIn('37,3920021057129', text)
-        self.assertIn('закупка в день', text)
-        self.assertNotIn('<max> за T', text)
+        return text, info
 
     def test_offline_reload(self):
         self.open_page()
@@ -379,6 +554,9 @@ class PageTest(unittest.TestCase):
             const href = document.querySelector('link[rel=manifest]').href;
             fetch(href).then((r) => r.text()).then((text) => done([href, text]));""")
         manifest = json.loads(text)
+        touch = d.execute_script("return document.querySelector('link[rel=apple-touch-icon]').getAttribute('href')")
+        with open(os.path.join(BUILD, touch), 'rb') as f:
+            self.assertEqual(struct.unpack('>II', f.read(24)[16:24]), (180, 180))
         for key in ('name', 'short_name', 'start_url', 'display', 'icons'):
             self.assertTrue(manifest.get(key), key)
         self.assertIn(manifest['display'], ('standalone', 'fullscreen', 'minimal-ui'))
@@ -433,6 +611,136 @@ class PageTest(unittest.TestCase):
         self.type_into('shtuk1_6', '60')
         self.calculate()
         self.assertEqual(self.results()['total'], cli('shtuk1_6=60')[0]['total'])
+
+    def test_phone_plan_beside_the_button_and_legible_charts(self):
+        self.open_page(PHONE)
+        d = self.driver
+        d.execute_script("document.getElementById('Button2').scrollIntoView({block: 'center'})")
+        self.calculate()
+        # The plan is on screen with the button: three quantities and the
+        # total, money rounded.
+        beside = self.field('plan-beside')
+        self.assertEqual(beside.text, 'известия 20 · правда 15 · SPID-инфо 20 шт.; итого 37,39')
+        height = d.execute_script('return window.innerHeight')
+        for element in (beside, self.field('Button2')):
+            top, bottom = d.execute_script('const r = arguments[0].getBoundingClientRect(); return [r.top, r.bottom]',
+                                           element)
+            self.assertTrue(0 <= top and bottom <= height, (element.get_attribute('id'), top, bottom, height))
+        # The charts' text is at least 11 CSS px as shown, and both axes
+        # have titles.
+        d.find_element(By.CSS_SELECTOR, '#details summary').click()
+        sizes = d.execute_script("""
+            return [...document.querySelectorAll('#insight svg')].flatMap((svg) => {
+              const scale = svg.getBoundingClientRect().width / svg.viewBox.baseVal.width;
+              return [...svg.querySelectorAll('text')].map((t) => Number(t.getAttribute('font-size')) * scale);
+            });""")
+        self.assertTrue(sizes)
+        self.assertGreaterEqual(min(sizes), 11)
+        titles = [t.get_attribute('textContent') for t in d.find_elements(By.CSS_SELECTOR, '#insight svg .axis-title')]
+        self.assertEqual(titles, ['закупка газеты, шт.', 'итого за день', 'прибыль за день',
+                                  'доля дней с меньшей прибылью'])
+        self.assertLessEqual(d.execute_script('return document.documentElement.scrollWidth'),
+                             d.execute_script('return document.documentElement.clientWidth'))
+
+    # ---- a module that does not load, the kept copy ---------------------
+
+    def test_a_broken_module_says_so(self):
+        for damage in ('missing', 'corrupt'):
+            with self.subTest(damage=damage):
+                folder = page_copy()
+                wasm = os.path.join(folder, 'gazety_web.wasm')
+                if damage == 'missing':
+                    os.remove(wasm)
+                else:
+                    with open(wasm, 'r+b') as f:
+                        f.truncate(os.path.getsize(wasm) // 3)
+                server = Server(folder)
+                server.start()
+                try:
+                    self.driver.get(server.url())
+                    self.wait(lambda d: d.execute_script('return document.body.dataset.ready') == 'failed')
+                    self.assertIn('Не удалось загрузить модуль расчёта', self.field('load-failed').text)
+                    self.assertFalse(self.field('form').is_displayed())
+                finally:
+                    self.unregister_service_workers()
+                    server.stop()
+                    shutil.rmtree(os.path.dirname(folder), ignore_errors=True)
+
+    def test_the_kept_copy_serves_at_once_and_a_new_build_the_next_visit(self):
+        folder = page_copy()
+        server = Server(folder)
+        server.start()
+        d = self.driver
+        d.set_script_timeout(30)
+        try:
+            d.get(server.url())
+            self.wait(lambda _: d.execute_script('return document.body.dataset.ready') == 'true')
+            d.execute_async_script('navigator.serviceWorker.ready.then(() => arguments[0]())')
+            # A network that accepts and never answers: the kept copy
+            # opens and calculates at once.
+            server.stop()
+            silent = SilentServer(server.port)
+            try:
+                start = time.monotonic()
+                d.get(server.url())
+                self.wait(lambda _: d.execute_script('return document.body.dataset.ready') == 'true', timeout=10)
+                opened = time.monotonic() - start
+                self.calculate()
+                self.assertEqual(self.value('total'), '37,3920021057129')
+            finally:
+                silent.stop()
+            print(f'\nopened on a silent network in {opened:.2f} s', file=sys.stderr)
+            self.assertLess(opened, 5)
+            # A new build (another page and its service worker): this visit
+            # still shows the kept copy, the next one the new build, and
+            # only its cache is left.
+            with open(os.path.join(folder, 'index.html'), encoding='utf-8') as f:
+                page = f.read()
+            with open(os.path.join(folder, 'index.html'), 'w', encoding='utf-8') as f:
+                f.write(page.replace('<title>газеты</title>', '<title>газеты 2</title>'))
+            with open(os.path.join(folder, 'sw.js'), encoding='utf-8') as f:
+                worker = f.read()
+            with open(os.path.join(folder, 'sw.js'), 'w', encoding='utf-8') as f:
+                f.write(worker.replace("const CACHE = 'gazety-page-", "const CACHE = 'gazety-page-new-"))
+            server.start()
+            d.get(server.url())
+            self.assertEqual(d.title, 'газеты')
+            # The new service worker active (its install kept the new
+            # files, its activation deleted the old cache).
+            self.wait(lambda _: d.execute_async_script("""
+                const done = arguments[0];
+                Promise.all([caches.keys(), navigator.serviceWorker.getRegistration()]).then(([keys, r]) => done(
+                  keys.filter((n) => n.startsWith('gazety-page')).join(' ').startsWith('gazety-page-new-') &&
+                  r.active !== null && r.active.state === 'activated' && !r.installing && !r.waiting));"""))
+            d.get(server.url())
+            self.assertEqual(d.title, 'газеты 2')
+            caches = d.execute_async_script('caches.keys().then(arguments[0])')
+            self.assertEqual(len([n for n in caches if n.startswith('gazety-page')]), 1, caches)
+        finally:
+            self.unregister_service_workers()
+            server.stop()
+            shutil.rmtree(os.path.dirname(folder), ignore_errors=True)
+
+
+class PageSourceTest(unittest.TestCase):
+    def test_the_words_come_from_the_module(self):
+        """The page's script and HTML keep no seller's word of their own
+        (words/ has them all, the module hands them over), apart from what
+        the page says when the module cannot load and its name (the
+        manifest's, before any script runs)."""
+        web = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
+        sources = ['index.html', 'page.js'] + [os.path.join('page', n) for n in os.listdir(os.path.join(web, 'page'))]
+        for name in sources:
+            with self.subTest(file=name):
+                with open(os.path.join(web, name), encoding='utf-8') as f:
+                    text = f.read()
+                if name == 'index.html':
+                    start, end = text.index('<p id="load-failed"'), text.index('</p>', text.index('<p id="load-failed"'))
+                    text = text[:start] + text[end:]
+                lines = [line for line in text.splitlines()
+                         if re.search('[А-Яа-яЁё]', line.split('//')[0] if name.endswith('.js') else line)
+                         and not line.lstrip().startswith(('//', '<!--', '<title>'))]
+                self.assertEqual(lines, [])
 
 
 def screenshots(folder):

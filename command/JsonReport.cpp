@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 gazety developers
-#include "cli/JsonReport.h"
+#include "command/JsonReport.h"
 
 #include <type_traits>
 #include <variant>
