@@ -39,65 +39,13 @@
 #include "journal/JournalCsv.h"
 #include "journal/JournalDemand.h"
 #include "journal/LevelReduction.h"
+#include "JournalSimulation.h"
 
 namespace {
 
 using namespace gazety;
+using namespace gazety::journal_bench;
 using Clock = std::chrono::steady_clock;
-
-struct TLast : TSearchObserver {
-  TPlanResult last{};
-  void OnProgress(std::int32_t) override {}
-  void OnImprovement(const TPlanResult& r) override { last = r; }
-};
-
-TPlanResult BestPlan(const TPreparedScenario& scenario) {
-  TLast last;
-  TSearchOptions options;
-  options.threads = 1;
-  options.reports = TReportMode::LatestOnly;
-  SearchBestPlan(scenario, last, options);
-  return last.last;
-}
-
-TScenario RandomTable(std::mt19937& random, bool switching) {
-  TScenario s;
-  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-  for (TPaperInput& paper : s.paper) {
-    paper.pok = 0.3f + 0.7f * unit(random);
-    paper.prod = paper.pok * (1.2f + 1.3f * unit(random));
-    paper.muk = paper.pok * 0.8f * unit(random);
-    const int centre = 10 + static_cast<int>(random() % 51);
-    for (int i = 0; i < kLevels; ++i) {
-      paper.shtuk[static_cast<std::size_t>(i)] =
-          centre / 3 + static_cast<std::int32_t>(random() % static_cast<unsigned>(centre + 1));
-      paper.dnej[static_cast<std::size_t>(i)] = 1 + static_cast<std::int32_t>(random() % 30);
-    }
-    std::sort(paper.shtuk.begin(), paper.shtuk.end());
-  }
-  s.share = switching ? ShareFromPercent(static_cast<TExtended>(static_cast<std::int32_t>(random() % 51))) : 0.0f;
-  return s;
-}
-
-std::int32_t DrawDemand(const TPaperInput& paper, std::mt19937& random) {
-  std::int32_t total = 0;
-  for (std::int32_t d : paper.dnej) total += d;
-  std::int32_t pick = static_cast<std::int32_t>(random() % static_cast<unsigned>(total));
-  for (int i = 0; i < kLevels; ++i) {
-    pick -= paper.dnej[static_cast<std::size_t>(i)];
-    if (pick < 0) return paper.shtuk[static_cast<std::size_t>(i)];
-  }
-  return paper.shtuk.back();
-}
-
-double MeanDemand(const TPaperInput& paper) {
-  double sum = 0, days = 0;
-  for (int i = 0; i < kLevels; ++i) {
-    sum += static_cast<double>(paper.shtuk[static_cast<std::size_t>(i)]) * paper.dnej[static_cast<std::size_t>(i)];
-    days += paper.dnej[static_cast<std::size_t>(i)];
-  }
-  return sum / days;
-}
 
 TSalesJournal Simulate(const TScenario& truth, std::mt19937& random, int days) {
   std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -110,7 +58,7 @@ TSalesJournal Simulate(const TScenario& truth, std::mt19937& random, int days) {
     std::array<std::int32_t, kPapers> bought{}, demand{}, extra{};
     for (int k = 0; k < kPapers; ++k) {
       const double h = habit[static_cast<std::size_t>(k)];
-      bought[static_cast<std::size_t>(k)] = std::max(1, static_cast<int>(h * (0.8 + 0.4 * unit(random)) + 0.5));
+      bought[static_cast<std::size_t>(k)] = DayOrder(h, random);
       demand[static_cast<std::size_t>(k)] = DrawDemand(truth.paper[static_cast<std::size_t>(k)], random);
     }
     for (int k = 0; k < kPapers; ++k) {
@@ -131,14 +79,6 @@ TSalesJournal Simulate(const TScenario& truth, std::mt19937& random, int days) {
     journal.rows.push_back(row);
   }
   return journal;
-}
-
-TScenario WithDemand(TScenario s, const TJournalDemand& demand) {
-  for (int k = 0; k < kPapers; ++k) {
-    s.paper[static_cast<std::size_t>(k)].shtuk = demand.paper[static_cast<std::size_t>(k)].table.shtuk;
-    s.paper[static_cast<std::size_t>(k)].dnej = demand.paper[static_cast<std::size_t>(k)].table.dnej;
-  }
-  return s;
 }
 
 // Expected profit of ordering q on a whole estimate, one paper, no switching.
@@ -194,24 +134,19 @@ TShortfalls Run(int tables, bool switching, std::uint32_t seed, TReductionCost& 
   std::mt19937 random(seed);
   TShortfalls s;
   while (s.tables < tables) {
-    const TScenario truth = RandomTable(random, switching);
-    const TPreparedScenario truthPrepared = PrepareDemand(truth);
-    const TPlanResult best = BestPlan(truthPrepared);
-    if (!(best.total > 0)) continue;
+    TScenario truth = RandomTable(random);
+    if (switching) truth.share = ShareFromPercent(static_cast<TExtended>(static_cast<std::int32_t>(random() % 51)));
+    const TTrueTable judge(truth);
+    if (!judge.Pays()) continue;
     const TSalesJournal journal = Simulate(truth, random, 120);
     const TJournalDemand censored = DemandFromJournal(journal, {});
     const TJournalDemand naive = DemandFromJournal(journal, {}, TDemandMethod::SalesAsDemand);
     MeasureReduction(censored, truth, reduction);
-    const auto shortfall = [&](const TScenario& table) {
-      const TPlanResult plan = BestPlan(PrepareDemand(table));
-      const TPlanResult onTruth = EvaluatePlan(truthPrepared, plan.x[0], plan.x[1], plan.x[2]);
-      return (static_cast<double>(best.total) - onTruth.total) / best.total;
-    };
-    const double j = shortfall(WithDemand(truth, censored));
+    const double j = judge.Shortfall(WithDemand(truth, censored));
     s.journal += j;
     s.journalWorst = std::max(s.journalWorst, j);
-    s.salesAsDemand += shortfall(WithDemand(truth, naive));
-    s.truth += shortfall(truth);
+    s.salesAsDemand += judge.Shortfall(WithDemand(truth, naive));
+    s.truth += judge.Shortfall(truth);
     ++s.tables;
   }
   s.journal /= s.tables;
@@ -248,7 +183,8 @@ int main(int argc, char** argv) {
 
   // A ten-year journal: read its text and fill the demand fields.
   std::mt19937 random(99);
-  const TScenario truth = RandomTable(random, true);
+  TScenario truth = RandomTable(random);
+  truth.share = ShareFromPercent(static_cast<TExtended>(static_cast<std::int32_t>(random() % 51)));
   const std::string text = WriteJournalText(Simulate(truth, random, 3650));
   double fastest = 1e9;
   std::size_t filled = 0;

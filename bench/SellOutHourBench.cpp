@@ -45,68 +45,16 @@
 #include "journal/JournalCsv.h"
 #include "journal/JournalDemand.h"
 #include "journal/SwitchingShare.h"
+#include "JournalSimulation.h"
 
 namespace {
 
 using namespace gazety;
+using namespace gazety::journal_bench;
 using Clock = std::chrono::steady_clock;
-
-struct TLast : TSearchObserver {
-  TPlanResult last{};
-  void OnProgress(std::int32_t) override {}
-  void OnImprovement(const TPlanResult& r) override { last = r; }
-};
-
-TPlanResult BestPlan(const TPreparedScenario& scenario) {
-  TLast last;
-  TSearchOptions options;
-  options.threads = 1;
-  options.reports = TReportMode::LatestOnly;
-  SearchBestPlan(scenario, last, options);
-  return last.last;
-}
 
 // The known arrival profile: weights for the twelve hours from 07:00.
 const std::vector<std::int32_t> kProfile = {6, 8, 5, 3, 3, 4, 4, 3, 3, 5, 6, 3};
-
-TScenario RandomTable(std::mt19937& random, int sharePercent) {
-  TScenario s;
-  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-  for (TPaperInput& paper : s.paper) {
-    paper.pok = 0.3f + 0.7f * unit(random);
-    paper.prod = paper.pok * (1.2f + 1.3f * unit(random));
-    paper.muk = paper.pok * 0.8f * unit(random);
-    const int centre = 10 + static_cast<int>(random() % 51);
-    for (int i = 0; i < kLevels; ++i) {
-      paper.shtuk[static_cast<std::size_t>(i)] =
-          centre / 3 + static_cast<std::int32_t>(random() % static_cast<unsigned>(centre + 1));
-      paper.dnej[static_cast<std::size_t>(i)] = 1 + static_cast<std::int32_t>(random() % 30);
-    }
-    std::sort(paper.shtuk.begin(), paper.shtuk.end());
-  }
-  s.share = ShareFromPercent(static_cast<TExtended>(sharePercent));
-  return s;
-}
-
-std::int32_t DrawDemand(const TPaperInput& paper, std::mt19937& random) {
-  std::int32_t total = 0;
-  for (std::int32_t d : paper.dnej) total += d;
-  std::int32_t pick = static_cast<std::int32_t>(random() % static_cast<unsigned>(total));
-  for (int i = 0; i < kLevels; ++i) {
-    pick -= paper.dnej[static_cast<std::size_t>(i)];
-    if (pick < 0) return paper.shtuk[static_cast<std::size_t>(i)];
-  }
-  return paper.shtuk.back();
-}
-
-double MeanDemand(const TPaperInput& paper) {
-  double sum = 0, days = 0;
-  for (int i = 0; i < kLevels; ++i) {
-    sum += static_cast<double>(paper.shtuk[static_cast<std::size_t>(i)]) * paper.dnej[static_cast<std::size_t>(i)];
-    days += paper.dnej[static_cast<std::size_t>(i)];
-  }
-  return sum / days;
-}
 
 // A buyer's arrival, in minutes after 07:00, by the profile.
 double ArrivalMinute(std::mt19937& random) {
@@ -142,7 +90,7 @@ TSimulated Simulate(const TScenario& truth, std::mt19937& random, int days) {
     std::array<double, kPapers> lastSale{};
     for (int k = 0; k < kPapers; ++k) {
       const std::size_t i = static_cast<std::size_t>(k);
-      bought[i] = std::max(1, static_cast<int>(habit[i] * (0.8 + 0.4 * unit(random)) + 0.5));
+      bought[i] = DayOrder(habit[i], random);
       left[i] = bought[i];
       const std::int32_t demand = DrawDemand(truth.paper[i], random);
       out.own[i].push_back(demand);
@@ -180,14 +128,6 @@ TSalesJournal WithoutMinutes(TSalesJournal journal) {
   return journal;
 }
 
-TScenario WithDemand(TScenario s, const TJournalDemand& demand) {
-  for (int k = 0; k < kPapers; ++k) {
-    s.paper[static_cast<std::size_t>(k)].shtuk = demand.paper[static_cast<std::size_t>(k)].table.shtuk;
-    s.paper[static_cast<std::size_t>(k)].dnej = demand.paper[static_cast<std::size_t>(k)].table.dnej;
-  }
-  return s;
-}
-
 // The table of the days' own demands, reduced the journal's way.
 TScenario FullInformation(TScenario s, const TSimulated& simulated) {
   for (int k = 0; k < kPapers; ++k) {
@@ -215,27 +155,22 @@ void Run(int tables, int days, bool switching, std::uint32_t seed, TTally& t) {
   hours.arrivals = kProfile;
   while (t.tables < tables) {
     const int sharePercent = switching ? static_cast<int>(random() % 61) : 0;
-    const TScenario truth = RandomTable(random, sharePercent);
-    const TPreparedScenario truthPrepared = PrepareDemand(truth);
-    const TPlanResult best = BestPlan(truthPrepared);
-    if (!(best.total > 0)) continue;
+    TScenario truth = RandomTable(random);
+    truth.share = ShareFromPercent(static_cast<TExtended>(sharePercent));
+    const TTrueTable judge(truth);
+    if (!judge.Pays()) continue;
     const TSimulated simulated = Simulate(truth, random, days);
-    const auto shortfall = [&](const TScenario& table) {
-      const TPlanResult plan = BestPlan(PrepareDemand(table));
-      const TPlanResult onTruth = EvaluatePlan(truthPrepared, plan.x[0], plan.x[1], plan.x[2]);
-      return (static_cast<double>(best.total) - onTruth.total) / best.total;
-    };
     // The seller's slu4ij is the true share; then the journal's own estimate.
     const TExtended trueShare = static_cast<TExtended>(truth.share);
-    t.withMinutes += shortfall(WithDemand(truth, DemandFromJournal(simulated.journal, {0, 0, hours, trueShare})));
+    t.withMinutes += judge.Shortfall(WithDemand(truth, DemandFromJournal(simulated.journal, {0, 0, hours, trueShare})));
     const TSwitchingShare share = SwitchingShareOf(simulated.journal, {0, 0, hours});
     TScenario guessed = truth;
     if (share.known) guessed.share = static_cast<float>(share.share);
-    t.withMinutesJournalShare += shortfall(WithDemand(
+    t.withMinutesJournalShare += judge.Shortfall(WithDemand(
         guessed, DemandFromJournal(simulated.journal, {0, 0, hours, static_cast<TExtended>(guessed.share)})));
-    t.withoutMinutes += shortfall(WithDemand(truth, DemandFromJournal(WithoutMinutes(simulated.journal), {})));
-    t.full += shortfall(FullInformation(truth, simulated));
-    t.truth += shortfall(truth);
+    t.withoutMinutes += judge.Shortfall(WithDemand(truth, DemandFromJournal(WithoutMinutes(simulated.journal), {})));
+    t.full += judge.Shortfall(FullInformation(truth, simulated));
+    t.truth += judge.Shortfall(truth);
     for (const TJournalRow& row : simulated.journal.rows) {
       t.sellOutDays += row.paper[0]->SoldOut() ? 1 : 0;
       t.earlySellOuts += row.paper[0]->SoldOut() && row.paper[0]->soldOutAt < 15 * 60 ? 1 : 0;
@@ -287,7 +222,8 @@ int main(int argc, char** argv) {
 
   // A ten-year journal with minutes: read its text and fill the demand fields.
   std::mt19937 random(99);
-  const TScenario truth = RandomTable(random, 30);
+  TScenario truth = RandomTable(random);
+  truth.share = ShareFromPercent(static_cast<TExtended>(30));
   const std::string text = WriteJournalText(Simulate(truth, random, 3650).journal);
   TOpeningHours hours;
   hours.arrivals = kProfile;

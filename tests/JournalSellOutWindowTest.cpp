@@ -19,37 +19,28 @@
 #include <QTest>
 
 #include "journal/JournalFile.h"
-#include "testsupport/FormFixture.h"
+#include "testsupport/JournalWindowFixture.h"
 #include "window/JournalWindow.h"
 
 namespace gazety {
 namespace {
 
-class JournalSellOutWindowTest : public test_support::TFormFixture {
+class JournalSellOutWindowTest : public test_support::TJournalWindowFixture {
  protected:
   TJournalWindow* OpenJournal() {
-    QTest::keyClick(form.get(), Qt::Key_J, Qt::ControlModifier);
-    TJournalWindow* journal = form->Actions->Journal();
+    TJournalWindow* journal = OpenJournalWithKey();
     if (journal == nullptr) return nullptr;
-    journal->SetErrorFunction([this](const std::string& text) { errors.push_back(text); });
-    journal->SetAskFunction([] { return static_cast<int>(QMessageBox::Discard); });
     journal->SetHours("07:00-19:00");
     return journal;
   }
   void TearDown() override {
     if (TJournalWindow* journal = form->Actions->Journal()) journal->SetHours("07:00-19:00");  // the setting kept
-    test_support::TFormFixture::TearDown();
+    test_support::TJournalWindowFixture::TearDown();
   }
   // Sets a cell's text as the table's editor commits it.
   void Put(TJournalWindow* journal, int row, int column, const char* text) {
     journal->Days()->item(row, column)->setText(QString::fromUtf8(text));
   }
-  std::string Write(const char* name, const std::string& text) {
-    const std::string path = dir.filePath(name).toStdString();
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
-  QTemporaryDir dir;
 };
 
 TEST_F(JournalSellOutWindowTest, TheColumnRoundTripsAndBadMinutesArePutBack) {

@@ -33,13 +33,13 @@
 #include "journal/LevelReduction.h"
 #include "words/JournalReason.h"
 #include "testsupport/JournalModel.h"
+#include "testsupport/JournalReading.h"
 
 namespace gazety {
 namespace {
 
-std::string English(const TJournalProblem& problem) {
-  return problem.Ok() ? std::string() : JournalProblemText(problem, TLanguage::English);
-}
+using test_support::English;
+using test_support::Reads;
 
 TJournalRow Row(const char* date, std::optional<TPaperDay> p1, std::optional<TPaperDay> p2 = std::nullopt,
                 std::optional<TPaperDay> p3 = std::nullopt) {
@@ -57,27 +57,46 @@ TEST(JournalDate, IsoTextsAndWeekdays) {
   }
 }
 
-TEST(JournalCsv, ReadsEitherSeparatorAndWritesItBack) {
-  const std::string semicolons =
-      "\xEF\xBB\xBF"
-      "date;bought1;returned1;bought2;returned2;bought3;returned3\r\n"
-      "2026-12-15; 20 ;\"3\";;;7;0\r\n"
-      "\r\n"
-      ";;;;;;\r\n"
-      "2026-12-14;18;0;15;2;7;1\r\n";
-  const TJournalParse parsed = ParseJournalText(semicolons, "j.csv");
-  ASSERT_TRUE(parsed.Ok()) << English(parsed.problem);
+// One journal in the files a seller may hand in: semicolons with a BOM,
+// CRLF, spaces, quotes and blank lines; and a spreadsheet in a Russian
+// locale saves it (`sep=;`, dates DD.MM.YYYY, a separator at each line's
+// end, whole numbers written 20,0). Each reads as that journal and is
+// written back in the usual form, which reads as it again.
+TEST(JournalCsv, ReadsEitherSeparatorAndTheSellersSpreadsheetAndWritesThemBack) {
+  struct TCase {
+    const char* name;
+    std::string text;
+  };
+  const std::vector<TCase> cases = {
+      {"semicolons",
+       "\xEF\xBB\xBF"
+       "date;bought1;returned1;bought2;returned2;bought3;returned3\r\n"
+       "2026-12-15; 20 ;\"3\";;;7;0\r\n"
+       "\r\n"
+       ";;;;;;\r\n"
+       "2026-12-14;18;0;15;2;7;1\r\n"},
+      {"spreadsheet",
+       "sep=;\r\n"
+       "date;bought1;returned1;bought2;returned2;bought3;returned3;\r\n"
+       "15.12.2026;20,0;3;;;7,00;0;\r\n"
+       "14.12.2026;18;\"0\";15;2,0;7;1;\r\n"},
+  };
   const TSalesJournal expected{{Row("2026-12-14", TPaperDay{18, 0}, TPaperDay{15, 2}, TPaperDay{7, 1}),
                                 Row("2026-12-15", TPaperDay{20, 3}, std::nullopt, TPaperDay{7, 0})}};
-  EXPECT_EQ(parsed.journal, expected);
-  const std::string written = WriteJournalText(parsed.journal);
-  EXPECT_EQ(written,
-            "date,bought1,returned1,bought2,returned2,bought3,returned3\n"
-            "2026-12-14,18,0,15,2,7,1\n"
-            "2026-12-15,20,3,,,7,0\n");
-  const TJournalParse again = ParseJournalText(written, "j.csv");
-  ASSERT_TRUE(again.Ok());
-  EXPECT_EQ(again.journal, expected);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TJournalParse parsed = ParseJournalText(c.text, "j.csv");
+    ASSERT_TRUE(Reads(parsed));
+    EXPECT_EQ(parsed.journal, expected);
+    const std::string written = WriteJournalText(parsed.journal);
+    EXPECT_EQ(written,
+              "date,bought1,returned1,bought2,returned2,bought3,returned3\n"
+              "2026-12-14,18,0,15,2,7,1\n"
+              "2026-12-15,20,3,,,7,0\n");
+    const TJournalParse again = ParseJournalText(written, "j.csv");
+    ASSERT_TRUE(Reads(again));
+    EXPECT_EQ(again.journal, expected);
+  }
   EXPECT_TRUE(ParseJournalText("date,bought1,returned1,bought2,returned2,bought3,returned3", "j").Ok());
 }
 
@@ -89,7 +108,7 @@ TEST(JournalOpenDay, ReadWrittenAndLeftOutOfTheEstimateAndTheReview) {
       "2026-12-14,10,2,6,1,,\n"
       "2026-12-15,12,,6,0,,\n";
   const TJournalParse parsed = ParseJournalText(text, "j.csv");
-  ASSERT_TRUE(parsed.Ok()) << English(parsed.problem);
+  ASSERT_TRUE(Reads(parsed));
   const TPaperDay open = *parsed.journal.rows[1].paper[0];
   EXPECT_TRUE(open.open);
   EXPECT_EQ(open.bought, 12);
@@ -109,23 +128,6 @@ TEST(JournalOpenDay, ReadWrittenAndLeftOutOfTheEstimateAndTheReview) {
   ASSERT_EQ(days.days.size(), 1u);
   EXPECT_EQ(days.days[0].date, parsed.journal.rows[0].date);
   EXPECT_EQ(days.soldOutDays, 0);
-}
-
-// A journal as a spreadsheet in a Russian locale saves it: `sep=;`, dates
-// DD.MM.YYYY, a separator at each line's end, whole numbers written 20,0.
-// It reads as the journal it shows and is written back in the usual form.
-TEST(JournalCsv, ReadsTheSellersSpreadsheet) {
-  const std::string spreadsheet =
-      "sep=;\r\n"
-      "date;bought1;returned1;bought2;returned2;bought3;returned3;\r\n"
-      "15.12.2026;20,0;3;;;7,00;0;\r\n"
-      "14.12.2026;18;\"0\";15;2,0;7;1;\r\n";
-  const TJournalParse parsed = ParseJournalText(spreadsheet, "j.csv");
-  ASSERT_TRUE(parsed.Ok()) << English(parsed.problem);
-  EXPECT_EQ(WriteJournalText(parsed.journal),
-            "date,bought1,returned1,bought2,returned2,bought3,returned3\n"
-            "2026-12-14,18,0,15,2,7,1\n"
-            "2026-12-15,20,3,,,7,0\n");
 }
 
 // Each reason in English (the CLI) and Russian (the window) from one table.
@@ -149,8 +151,7 @@ TEST(JournalReason, FilesASpreadsheetCannotMeanAndTheirRussianText) {
        "j.csv: lines end with CR alone; save the journal with LF or CR LF line ends",
        "j.csv: строки кончаются одним возвратом каретки (CR); сохраните журнал с концами строк LF или CR LF"},
       {"date;bought1;returned1;bought2;returned2;bought3;returned3\n2026-12-01;20;20,000;;;;\n",
-       "j.csv:2: returned1 '20,000' is not a whole number",
-       "j.csv, строка 2: returned1: «20,000» — не целое число"},
+       "j.csv:2: returned1 '20,000' is not a whole number", "j.csv, строка 2: returned1: «20,000» — не целое число"},
       {head + "2026-12-01,5,6,,,,\n", "j.csv:2: more handed back than bought (returned1 6 > bought1 5)",
        "j.csv, строка 2: сдано больше, чем куплено (returned1 6 > bought1 5)"},
       {head + "32.12.2026,5,1,,,,\n", "j.csv:2: date '32.12.2026' is not a date YYYY-MM-DD",
@@ -265,7 +266,7 @@ TEST_F(JournalFileTest, SavesAndReadsBackKeepingThePermissions) {
   ASSERT_EQ(::stat(path.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0640u);
   const TJournalParse read = ReadJournalFile(path);
-  ASSERT_TRUE(read.Ok()) << English(read.problem);
+  ASSERT_TRUE(Reads(read));
   EXPECT_EQ(read.journal, LongJournal(40));
   EXPECT_EQ(FilesInFolder(), 1u);
   EXPECT_EQ(English(ReadJournalFile((folder_ / "none.csv").string()).problem),
@@ -422,6 +423,27 @@ TExtended LeastDistanceOverCounts(const std::vector<TDemandPoint>& points, TLeve
   return best;
 }
 
+// A random estimate of `count` values, the first below `firstBelow`, each
+// next 1 to `gapUpTo` above the one before, masses in proportion to whole
+// weights 1 to `weightUpTo`.
+struct TRandomEstimateShape {
+  std::size_t count;
+  std::uint32_t weightUpTo, firstBelow, gapUpTo;
+};
+std::vector<TDemandPoint> RandomEstimate(std::mt19937& random, const TRandomEstimateShape& shape) {
+  std::vector<std::uint32_t> raw(shape.count);
+  std::uint32_t total = 0;
+  for (std::uint32_t& r : raw) total += (r = 1 + random() % shape.weightUpTo);
+  std::int32_t value = static_cast<std::int32_t>(random() % shape.firstBelow);
+  std::vector<TDemandPoint> points;
+  for (const std::uint32_t r : raw) {
+    points.push_back({value, static_cast<TExtended>(static_cast<std::int64_t>(r)) /
+                                 static_cast<TExtended>(static_cast<std::int64_t>(total))});
+    value += 1 + static_cast<std::int32_t>(random() % shape.gapUpTo);
+  }
+  return points;
+}
+
 // The table as written: its distance is the one reported, and no other day
 // counts for its levels come nearer the estimate.
 TEST(LevelReduction, TheReportedShiftIsThatOfTheWrittenTableAndTheLeast) {
@@ -439,17 +461,7 @@ TEST(LevelReduction, TheReportedShiftIsThatOfTheWrittenTableAndTheLeast) {
 
   std::mt19937 random(11);
   for (int trial = 0; trial < 60; ++trial) {
-    const std::size_t n = 2 + random() % 7;
-    std::vector<TDemandPoint> points;
-    std::vector<std::uint32_t> raw(n);
-    std::uint32_t total = 0;
-    for (std::uint32_t& r : raw) total += (r = 1 + random() % 9);
-    std::int32_t value = static_cast<std::int32_t>(random() % 4);
-    for (std::size_t i = 0; i < n; ++i) {
-      points.push_back({value, static_cast<TExtended>(static_cast<std::int64_t>(raw[i])) /
-                                   static_cast<TExtended>(static_cast<std::int64_t>(total))});
-      value += 1 + static_cast<std::int32_t>(random() % 5);
-    }
+    const std::vector<TDemandPoint> points = RandomEstimate(random, {2 + random() % 7, 9, 4, 5});
     const std::int32_t days = 1 + static_cast<std::int32_t>(random() % 8);
     const TLevelTable table = ReduceToLevels(points, days);
     std::int32_t sum = 0;
@@ -555,20 +567,7 @@ TEST(LevelReduction, ExactUpToSixValuesOtherwiseTheLeastShift) {
 
   std::mt19937 random(7);
   for (int trial = 0; trial < 40; ++trial) {
-    const std::size_t n = 7 + random() % 4;
-    std::vector<TDemandPoint> points;
-    std::vector<std::uint32_t> raw(n);
-    std::uint32_t total = 0;
-    std::int32_t value = static_cast<std::int32_t>(random() % 3);
-    for (std::size_t i = 0; i < n; ++i) {
-      raw[i] = 1 + random() % 20;
-      total += raw[i];
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-      points.push_back({value, static_cast<TExtended>(static_cast<std::int64_t>(raw[i])) /
-                                   static_cast<TExtended>(static_cast<std::int64_t>(total))});
-      value += 1 + static_cast<std::int32_t>(random() % 6);
-    }
+    const std::vector<TDemandPoint> points = RandomEstimate(random, {7 + random() % 4, 20, 3, 6});
     const TLevelTable table = ReduceToLevels(points, 37);
     EXPECT_EQ(table.levels, kLevels);
     EXPECT_GE(ToDouble(table.shift), ToDouble(BruteForceShift(points, 0, kLevels)) - 1e-12);
@@ -735,7 +734,7 @@ TEST(LevelReduction, AMedianTieIsDecidedInWholeDays) {
   for (const std::int32_t sold : {3, 12, 15, 25, 31, 37, 44})
     journal.rows.push_back(Row("2026-03-02", TPaperDay{sold + 1, 1}));
   for (TJournalRow& row : journal.rows) row.date = day++;
-  const TLevelTable& table = DemandFromJournal(journal, {}).paper[0].table;
+  const TLevelTable table = DemandFromJournal(journal, {}).paper[0].table;
   EXPECT_EQ(table.shtuk, (std::array<std::int32_t, kLevels>{3, 12, 25, 31, 37, 44}));
   EXPECT_EQ(table.dnej, (std::array<std::int32_t, kLevels>{1, 2, 1, 1, 1, 1}));
   // The same on sales as demand, where every day weighs the same too.

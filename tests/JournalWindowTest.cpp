@@ -30,22 +30,19 @@
 #include <QTimer>
 
 #include "journal/JournalFile.h"
-#include "testsupport/FormFixture.h"
+#include "testsupport/JournalWindowFixture.h"
 #include "window/JournalChart.h"
 #include "window/JournalWindow.h"
 
 namespace gazety {
 namespace {
 
-class JournalWindowTest : public test_support::TFormFixture {
+class JournalWindowTest : public test_support::TJournalWindowFixture {
  protected:
   TJournalWindow* OpenWithKey() {
-    QTest::keyClick(form.get(), Qt::Key_J, Qt::ControlModifier);
-    TJournalWindow* journal = form->Actions->Journal();
+    TJournalWindow* journal = OpenJournalWithKey();
     if (journal == nullptr) return nullptr;
     journal->SetTodayFunction([] { return QDate(2026, 12, 16); });
-    journal->SetErrorFunction([this](const std::string& text) { errors.push_back(text); });
-    journal->SetAskFunction([] { return static_cast<int>(QMessageBox::Discard); });
     QApplication::setActiveWindow(journal);
     EXPECT_TRUE(QTest::qWaitForWindowActive(journal));
     return journal;
@@ -68,11 +65,6 @@ class JournalWindowTest : public test_support::TFormFixture {
     QPointer<QWidget> open(editor);
     EXPECT_TRUE(QTest::qWaitFor([&] { return open.isNull() || !open->isVisible(); }, test_support::kWaitMs));
   }
-  std::string Write(const char* name, const std::string& text) {
-    const std::string path = dir.filePath(name).toStdString();
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
   // Four weeks: paper 1 sells 10 with 2 back, 14 of 14 on Saturdays.
   std::string FourWeeks() {
     std::string text = "date;bought1;returned1;bought2;returned2;bought3;returned3\n";
@@ -82,7 +74,6 @@ class JournalWindowTest : public test_support::TFormFixture {
     }
     return Write("days.csv", text);
   }
-  QTemporaryDir dir;
 };
 
 TEST_F(JournalWindowTest, TodayWithThePlanThenTheEveningsReturnsDeleteAndUndo) {

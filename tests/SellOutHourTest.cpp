@@ -14,14 +14,13 @@
 #include "journal/JournalDemand.h"
 #include "journal/SellOutHour.h"
 #include "journal/SwitchingShare.h"
-#include "words/JournalReason.h"
+#include "testsupport/JournalReading.h"
 
 namespace gazety {
 namespace {
 
-std::string Said(const TJournalParse& parsed) {
-  return parsed.Ok() ? std::string() : JournalProblemText(parsed.problem, TLanguage::English);
-}
+using test_support::English;
+using test_support::Reads;
 
 constexpr std::string_view kTimedHead =
     "date,bought1,returned1,soldout1,bought2,returned2,soldout2,bought3,returned3,soldout3\n";
@@ -92,7 +91,7 @@ TEST(SellOutHour, JournalColumnsReadAndWrittenOnlyWhenUsed) {
       "2026-12-15;20;0;11:40;15;2;;;;\r\n"
       "2026-12-14;18;0;;15;0;\"18:59:00\";7;1;\r\n";
   const TJournalParse parsed = ParseJournalText(text, "j.csv");
-  ASSERT_TRUE(parsed.Ok()) << Said(parsed);
+  ASSERT_TRUE(Reads(parsed));
   ASSERT_EQ(parsed.journal.rows.size(), 2u);
   EXPECT_EQ(parsed.journal.rows[1].paper[0]->soldOutAt, 700);
   EXPECT_EQ(parsed.journal.rows[0].paper[0]->soldOutAt, kNoSellOutTime);
@@ -105,7 +104,7 @@ TEST(SellOutHour, JournalColumnsReadAndWrittenOnlyWhenUsed) {
 
   // The columns present but empty: saved as a journal without them.
   const TJournalParse untimed = ParseJournalText(std::string(kTimedHead) + "2026-12-14,18,0,,15,2,,,,\n", "j.csv");
-  ASSERT_TRUE(untimed.Ok()) << Said(untimed);
+  ASSERT_TRUE(Reads(untimed));
   EXPECT_EQ(WriteJournalText(untimed.journal),
             "date,bought1,returned1,bought2,returned2,bought3,returned3\n2026-12-14,18,0,15,2,,\n");
 }
@@ -128,7 +127,7 @@ TEST(SellOutHour, BadSellOutMinutesNameLineAndReason) {
        }) {
     const TJournalParse parsed =
         ParseJournalText(std::string(kTimedHead) + "2026-12-01,5,1,,5,1,,5,1,\n" + c.row + "\n", "j.csv");
-    EXPECT_EQ(Said(parsed), c.error) << c.row;
+    EXPECT_EQ(English(parsed.problem), c.error) << c.row;
     EXPECT_TRUE(parsed.journal.rows.empty());
   }
   // Other hours move the bounds.

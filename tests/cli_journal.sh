@@ -7,9 +7,7 @@
 set -u
 cli="$1"
 source "$(dirname "$0")/cli_script_helpers.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
+enter_scratch_folder
 
 # Two weeks from Monday 2026-12-07. Paper 1 sells 10 with 2 back on
 # weekdays and sells out at 14 on Saturdays and Sundays; paper 2 sells 5

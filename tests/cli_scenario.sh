@@ -8,9 +8,7 @@
 set -u
 cli="$1"
 source "$(dirname "$0")/cli_script_helpers.sh"
-work=$(mktemp -d)
-trap 'chmod -R u+rwx "$work"; rm -rf "$work"' EXIT
-cd "$work" || exit 1
+enter_scratch_folder
 
 # --- good files: case | file bytes (printf format) | field | expected text
 # A file name of its own per case; arguments after the file apply later.

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 gazety developers
-# Shared by the gazety-cli test scripts (sourced): a result table, and
-# bounded waits on a process instead of fixed sleeps.
+# Shared by the gazety-cli test scripts (sourced): a scratch folder, a
+# result table, and bounded waits on a process instead of fixed sleeps.
 fails=0
 passes=0
 
@@ -15,6 +15,15 @@ MPD1=10
 MPD2=7,39200067520142
 MPD3=20
 total=37,3920021057129"
+
+# Makes the scratch folder $work and moves into it; it goes when the script
+# ends (in the script itself, not in a forked copy: cli_interrupt.sh says
+# why), files made read-only by a test included.
+enter_scratch_folder() {
+  work=$(mktemp -d)
+  trap '[ "$BASHPID" = "$$" ] && { chmod -R u+rwx "$work"; rm -rf "$work"; }' EXIT
+  cd "$work" || exit 1
+}
 
 check() {  # name expected actual
   if [ "$2" == "$3" ]; then passes=$((passes + 1)); else

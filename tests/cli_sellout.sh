@@ -9,9 +9,7 @@
 set -u
 cli="$1"
 source "$(dirname "$0")/cli_script_helpers.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
+enter_scratch_folder
 
 printf 'date,bought1,returned1,bought2,returned2,bought3,returned3\n2026-12-07,12,2,6,1,,\n2026-12-08,14,0,6,0,,\n' > plain.csv
 check "a journal without minutes ignores the hours" \
