@@ -49,6 +49,7 @@
 #include "window/PlanDetailsWindow.h"
 #include "window/PlanInsightView.h"
 #include "window/Unit1.h"
+#include "words/SampleText.h"
 
 namespace {
 
@@ -151,8 +152,9 @@ int ScreenShots(int argc, char** argv) {
   page.fill(Qt::white);
   gazety::TOrder order = form.Actions->CurrentOrder();
   order.when = QDateTime(QDate(2026, 12, 16), QTime(7, 30));
-  order.figures.seller = {"Иванова", "киоск у метро", "+7 900 000-00-00"};
-  order.figures.supplier = {"Союзпечать", "", ""};
+  order.figures.seller = {std::string(gazety::kSampleSellerName), std::string(gazety::kSampleSellerKiosk),
+                          std::string(gazety::kSampleSellerPhone)};
+  order.figures.supplier = {std::string(gazety::kSampleSupplierName), "", ""};
   gazety::PaintOrderPage(page, order);
   if (!page.save(QString::fromStdString(prefix + "-order-after-esc.png"))) return 1;
   return LaterScreenShots(form, prefix);
@@ -209,8 +211,8 @@ int main(int argc, char** argv) {
 
   // The papers renamed: the dialog, then the main window with the new names.
   gazety::TPaperNamesDialog names(form.PaperTitles(), &form);
-  names.NameEdit(0)->setText(QString::fromUtf8("Коммерсант"));
-  names.NameEdit(2)->setText(QString::fromUtf8("Московский комсомолец"));
+  names.NameEdit(0)->setText(QString::fromUtf8(gazety::kSamplePaperName1.data()));
+  names.NameEdit(2)->setText(QString::fromUtf8(gazety::kSamplePaperName3.data()));
   names.show();
   if (!Save(&names, dir + "/paper-names.png")) return 1;
   form.SetPaperTitles(names.Names());

@@ -5,11 +5,12 @@
 #include "command/FieldTable.h"
 #include "engine/PlanSearch.h"
 #include "engine/Scenario.h"
+#include "words/FormText.h"
 
 namespace gazety {
 
-const char* const InvalidShareMessage = "Неверное значение для\nлояльности покупателей!\n\nвведите значение [0;100]";
-const char* const InvalidShareCaption = " Информация";
+const char* const InvalidShareMessage = kInvalidShareMessage.data();
+const char* const InvalidShareCaption = kInvalidShareCaption.data();
 
 namespace {
 

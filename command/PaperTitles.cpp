@@ -8,7 +8,7 @@
 
 namespace gazety {
 
-static_assert(kPaperTitleLimit == 32, "the reasons of command/ScenarioReason.cpp name the limit");
+static_assert(kPaperTitleLimit == 32, "the reasons of words/ScenarioReason.cpp name the limit");
 
 TScenarioReason PaperTitleProblem(std::string_view text) {
   if (!IsValidUtf8(text)) return TScenarioReason::NotUtf8;

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "command/FieldSet.h"
-#include "command/ScenarioReason.h"
+#include "words/ScenarioReason.h"
 #include "engine/Scenario.h"
 #include "words/PaperNames.h"
 

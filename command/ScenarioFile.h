@@ -33,7 +33,8 @@
 // Writing: the identifying comment line, which names the decimal separator
 // the texts were written with (`# gazety scenario; decimal separator ","`),
 // then the input texts in reading order, one NAME=TEXT line each, then
-// the names of the papers renamed (none at start-up), LF endings; every text that can stand on one line reads back unchanged.
+// the names of the papers renamed (none at start-up), LF endings; every text that can stand on one line reads back
+// unchanged.
 //
 // The separator: a file means the same numbers wherever it is read. Where
 // its first line names a separator other than the one in force, the texts
@@ -50,7 +51,7 @@
 #include <vector>
 
 #include "command/FieldSet.h"
-#include "command/ScenarioReason.h"
+#include "words/ScenarioReason.h"
 
 namespace gazety {
 

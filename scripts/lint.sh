@@ -5,8 +5,9 @@
 # it failed, then one line per check. The floors of the code (and the floor
 # check's own fixture, which must fail), clang-format 14 over every tracked
 # .cpp and .h (make format mends it), the SPDX head of every source, script
-# and build file, and the test sources compiled for a processor without the
-# x87 unit.
+# and build file, the test sources compiled for a processor without the
+# x87 unit, and no seller's text outside words/ (a Cyrillic letter in a
+# literal of product code; the check's own cases must be found).
 set -u
 cd "$(dirname "$0")/.."
 failed=()
@@ -29,6 +30,8 @@ step floors-self-test python3 tests/floors.py --self-test
 step clang-format clang_format
 step spdx-heads python3 scripts/spdx_heads.py
 step without-x87 python3 scripts/portable_syntax.py
+step words-only python3 scripts/words_only.py
+step words-only-self-test python3 scripts/words_only.py --self-test
 if [ ${#failed[@]} -gt 0 ]; then
   echo "make lint: failed: ${failed[*]}"
   exit 1

@@ -225,7 +225,7 @@ TEST(SellOutHour, SwitchingShareFromAYearOfEarlySellOuts) {
     EXPECT_LT(share.high - share.low, 0.5) << truth;
     EXPECT_EQ(share.percent, static_cast<std::int32_t>(TruncateToInt64(share.share * 100 + kHalf)));
     // Taking the switchers out brings the receiving papers to their own demand.
-    const TJournalDemand own = DemandFromJournal(days.journal, {0, 0, {}, static_cast<TExtended>(truth)});
+    const TJournalDemand own = DemandFromJournal(days.journal, {0, 0, {}, ExtendedFromDouble(truth)});
     EXPECT_NEAR(MeanOf(own.paper[1]), days.ownMean[1], 1.0) << truth;
   }
   // A month is too few days; it says how many it has.

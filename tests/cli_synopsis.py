@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 gazety developers
 # The one source of gazety-cli's synopsis and exit codes is its usage text
-# (`gazety-cli --help`, kUsage in cli/main.cpp); the README's Command line
+# (`gazety-cli --help`, kCliUsage in words/CliUsage.h); the README's Command line
 # section and the man page's SYNOPSIS and EXIT STATUS must say the same:
 # the same options with the same arguments in the same order, and the same
 # exit codes.

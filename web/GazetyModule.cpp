@@ -72,6 +72,7 @@
 #include "words/InsightSpelling.h"
 #include "words/JournalReason.h"
 #include "words/JournalText.h"
+#include "words/MenuText.h"
 #include "words/OrderText.h"
 #include "words/PageText.h"
 #include "words/PaperNames.h"
@@ -515,7 +516,7 @@ EMSCRIPTEN_KEEPALIVE const char* gazety_fields(const char* requestText) {
                   {"orderCopied", kPageOrderCopiedText},
                   {"profitChartX", kPageProfitChartX},
                   {"profitChartY", kPageProfitChartY},
-                  {"dayChartX", kPageDayChartX},
+                  {"dayChartX", kProfitHeading},
                   {"dayChartY", kPageDayChartY},
                   {"fileName", kPageFileName},
                   {"stop", kPageStopCaption},

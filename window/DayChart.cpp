@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPen>
 
+#include "words/ChartText.h"
+#include "words/OrderText.h"
 #include "words/PlanInsightText.h"
 #include "window/PlotArea.h"
 
@@ -58,7 +60,7 @@ void TDayChart::paintEvent(QPaintEvent*) {
   if (!HasDays(insight_)) {
     painter.setPen(Qt::darkGray);
     const QString text = insight_ ? QString::fromStdString(DaysSummaryText(*insight_, separator_, paperNames_))
-                                  : QString::fromUtf8("Расчёт ещё не выполнен");
+                                  : QString::fromUtf8(kChartNoPlanText.data());
     painter.drawText(rect().adjusted(12, 0, -12, 0), Qt::AlignCenter | Qt::TextWordWrap, text);
     return;
   }
@@ -77,9 +79,9 @@ void TDayChart::PaintAxes(QPainter& painter) const {
   for (int percent = 0; percent <= 100; percent += 25) {
     plot.PaintYTick(painter, percent / 100.0, QString::number(percent) + QString::fromUtf8(" %"));
   }
-  plot.PaintXTitle(painter, QString::fromUtf8("прибыль за день"));
+  plot.PaintXTitle(painter, QString::fromUtf8(kProfitHeading.data()));
   painter.drawText(QRectF(area.left(), 4, area.width(), 16), Qt::AlignLeft | Qt::AlignVCenter,
-                   QString::fromUtf8("вероятность, что день принесёт меньше"));
+                   QString::fromUtf8(kDayChartYTitle.data()));
 }
 
 // 0 and the expected total, as vertical lines.
@@ -94,7 +96,7 @@ void TDayChart::PaintMarks(QPainter& painter) const {
   const double x = PointAt(total, 0).x();
   painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
   const QString label =
-      QString::fromUtf8("итого ") + QString::fromStdString(MoneyText(insight_->explanation.result.total, separator_));
+      QString::fromStdString(DayChartTotalText(MoneyText(insight_->explanation.result.total, separator_)));
   const double textWidth = painter.fontMetrics().horizontalAdvance(label) + 4;
   const bool right = x + 3 + textWidth <= area.right();
   painter.drawText(QRectF(right ? x + 3 : x - 3 - textWidth, area.top() + 14, textWidth, 14),

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "numeric/NumberText.h"
+#include "words/PageText.h"
 #include "words/PlanInsightText.h"
 #include "words/WindowText.h"
 #include "window/ProfitChart.h"
@@ -163,7 +164,7 @@ void PaintOrderPage(QPaintDevice& device, const TOrder& order) {
 
   // The explanation: one row per fact, one column per paper.
   SetFont(painter, 11, true);
-  std::vector<QString> header = {QString::fromUtf8("за день")};
+  std::vector<QString> header = {Q(kPageDayColumn)};
   for (int k = 0; k < kPapers; ++k) header.push_back(Q(PaperName(order.paperNames, k)));
   y = Row(painter, y, profitColumns, right, header);
   painter.drawLine(QPointF(kMargin, y), QPointF(right, y));
@@ -199,20 +200,20 @@ TOrderSettingsDialog::TOrderSettingsDialog(QWidget* parent)
       SupplierName(new QLineEdit(this)),
       SupplierKiosk(new QLineEdit(this)),
       SupplierPhone(new QLineEdit(this)),
-      ProfitSection(new QCheckBox(QString::fromUtf8("Печатать раздел продавца (прибыль, таблица, график)"), this)) {
+      ProfitSection(new QCheckBox(Q(kProfitSectionOption), this)) {
   setObjectName("OrderSettingsDialog");
-  setWindowTitle(QString::fromUtf8("Реквизиты заказа — ") + Q(kProgramName));
+  setWindowTitle(Q(kOrderSettingsCaption) + Q(kProgramName));
   auto* layout = new QVBoxLayout(this);
-  const auto group = [&](const char* title, QLineEdit* name, QLineEdit* kiosk, QLineEdit* phone) {
-    auto* box = new QGroupBox(QString::fromUtf8(title), this);
+  const auto group = [&](std::string_view title, QLineEdit* name, QLineEdit* kiosk, QLineEdit* phone) {
+    auto* box = new QGroupBox(Q(title), this);
     auto* form = new QFormLayout(box);
-    form->addRow(QString::fromUtf8("Имя:"), name);
-    form->addRow(QString::fromUtf8("Киоск:"), kiosk);
-    form->addRow(QString::fromUtf8("Телефон:"), phone);
+    form->addRow(Q(kPartyNameLabel), name);
+    form->addRow(Q(kPartyKioskLabel), kiosk);
+    form->addRow(Q(kPartyPhoneLabel), phone);
     layout->addWidget(box);
   };
-  group("Продавец", SellerName, SellerKiosk, SellerPhone);
-  group("Поставщик", SupplierName, SupplierKiosk, SupplierPhone);
+  group(kSellerGroup, SellerName, SellerKiosk, SellerPhone);
+  group(kSupplierGroup, SupplierName, SupplierKiosk, SupplierPhone);
   layout->addWidget(ProfitSection);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "command/PaperTitles.h"
-#include "command/ScenarioReason.h"
+#include "words/ScenarioReason.h"
 #include "numeric/NumberText.h"
 #include "window/Form.h"
 #include "words/PaperNames.h"

@@ -16,9 +16,8 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
-#include "words/InsightSpelling.h"
-#include "numeric/NumberText.h"
 #include "window/DayChart.h"
+#include "words/MenuText.h"
 #include "words/PlanInsightText.h"
 #include "words/WindowText.h"
 #include "window/ProfitChart.h"
@@ -37,7 +36,7 @@ TPlanDetailsWindow::TPlanDetailsWindow(QWidget* parent)
       days_(new QLabel(content_)),
       dayChart_(new TDayChart(content_)) {
   setObjectName("PlanDetailsWindow");
-  setWindowTitle(QString::fromUtf8("Подробнее о плане"));
+  setWindowTitle(QString::fromUtf8(kDetailsCaption.data()));
   note_->setObjectName("PlanStateNote");
   note_->setTextFormat(Qt::PlainText);
   note_->setWordWrap(true);
@@ -67,8 +66,8 @@ TPlanDetailsWindow::TPlanDetailsWindow(QWidget* parent)
   outer->addWidget(note_);
   outer->addWidget(scroll_, 1);
   Arrange(true);
-  QAction* close =
-      AddAction(QString::fromUtf8("Закрыть"), {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
+  QAction* close = AddAction(QString::fromUtf8(kCloseEntry.data()),
+                             {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
   close->setObjectName("CloseDetailsAction");
   connect(close, &QAction::triggered, this, &QWidget::close);
   SetInsight(nullptr, {}, ",");

@@ -13,7 +13,7 @@
 #include "window/PaperTitles.h"
 #include "window/Form.h"
 #include "window/PlanDetailsWindow.h"
-#include "words/FormText.h"
+#include "words/MenuText.h"
 #include "words/PlanInsightText.h"
 
 namespace gazety {

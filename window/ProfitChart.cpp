@@ -12,7 +12,9 @@
 
 #include "numeric/NumberText.h"
 #include "window/PlotArea.h"
+#include "words/ChartText.h"
 #include "words/InsightSpelling.h"
+#include "words/PageText.h"
 #include "words/PlanInsightText.h"
 
 namespace gazety {
@@ -98,7 +100,7 @@ void TProfitChart::Paint(QPainter& painter) const {
   BeginChart(painter, *this);
   if (!insight_) {
     painter.setPen(Qt::darkGray);
-    painter.drawText(rect(), Qt::AlignCenter, QString::fromUtf8("Расчёт ещё не выполнен"));
+    painter.drawText(rect(), Qt::AlignCenter, QString::fromUtf8(kChartNoPlanText.data()));
     return;
   }
   PaintBands(painter);
@@ -131,12 +133,12 @@ void TProfitChart::PaintAxes(QPainter& painter) const {
   for (const TTick& tick : Ticks(0, xMax_, 1.0, separator_))
     plot.PaintXTick(painter, tick, TTickTextPlace::KeptOnChart);
   for (const TTick& tick : Ticks(yMin_, yMax_, 0.0, separator_)) plot.PaintYTick(painter, tick.value, tick.text);
-  plot.PaintXTitle(painter, QString::fromUtf8("закупка газеты, шт. (две другие — как в плане)"));
+  plot.PaintXTitle(painter, QString::fromUtf8(kProfitChartXTitle.data()));
   painter.save();
   painter.translate(12, area.center().y());
   painter.rotate(-90);
   painter.drawText(QRectF(-area.height() / 2, -10, area.height(), 16), Qt::AlignCenter,
-                   QString::fromUtf8("итого за день"));
+                   QString::fromUtf8(kPageProfitChartY.data()));
   painter.restore();
 }
 
@@ -177,7 +179,7 @@ void TProfitChart::PaintLegend(QPainter& painter) const {
   double x = PlotArea().left();
   for (int k = 0; k < kPapers; ++k) {
     const std::string name = PaperName(paperNames_, k);
-    const QString label = QString::fromStdString(name + ": " + IntegerToText(plan.result.x[k]) + " шт.");
+    const QString label = QString::fromStdString(ProfitLegendText(name, IntegerToText(plan.result.x[k])));
     painter.setPen(QPen(CurveColor(k), 2));
     painter.drawLine(QPointF(x, 18), QPointF(x + 18, 18));
     painter.setPen(Qt::black);
@@ -190,9 +192,8 @@ void TProfitChart::PaintLegend(QPainter& painter) const {
   for (int k = 0; k < kPapers; ++k) painter.fillRect(QRectF(x + 6 * k, 32, 6, 10), BandColor(k));
   painter.setPen(Qt::black);
   painter.drawText(QRectF(x + 22, 29, PlotArea().width() - 22, 16), Qt::AlignLeft | Qt::AlignVCenter,
-                   QString::fromUtf8("полосы внизу — почти так же выгодно (") +
-                       QString::fromStdString(ToleranceText(insight_->tolerance, separator_, " %")) +
-                       QString::fromUtf8(insight_->reach.stopped ? " от найденного плана)" : " от лучшего)"));
+                   QString::fromStdString(
+                       BandsLegendText(ToleranceText(insight_->tolerance, separator_, " %"), insight_->reach.stopped)));
 }
 
 }  // namespace gazety

@@ -24,6 +24,9 @@
 #include "window/MainWindow.h"
 #include "window/PlanInsightView.h"
 #include "words/DocumentText.h"
+#include "words/MenuText.h"
+#include "words/PageText.h"
+#include "words/ScenarioText.h"
 #include "words/WindowText.h"
 
 namespace gazety {
@@ -32,14 +35,14 @@ namespace {
 
 constexpr const char* kRecentKey = "recentScenarios";
 
-QString FileFilter() {
-  return QString::fromUtf8("Сценарии (*.%1);;Все файлы (*)").arg(QString::fromLatin1(TScenarioDocument::kExtension));
-}
+QString FileFilter() { return QString::fromStdString(ScenarioFileFilter(TScenarioDocument::kExtension)); }
 
 // The per-user settings of the window program (~/.config/gazety/gazety.conf).
 QSettings Settings() { return QSettings(QStringLiteral("gazety"), QStringLiteral("gazety")); }
 
 std::string Utf8(const QString& text) { return text.toStdString(); }
+
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // The local file a drag carries, if it carries exactly one.
 QString DraggedFile(const QMimeData* data) {
@@ -57,7 +60,7 @@ TScenarioDocument::TScenarioDocument(TMainWindow& window)
       baseCaption_(form_.windowTitle()),
       ask_([this](const QString& fileName) {
         QMessageBox box(QMessageBox::Question, QString::fromUtf8(kProgramName.data(), kProgramName.size()),
-                        QString::fromUtf8("Сохранить изменения в сценарии «%1»?").arg(fileName),
+                        QString::fromStdString(SaveChangesQuestion(fileName.toStdString())),
                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, &form_);
         box.setDefaultButton(QMessageBox::Save);
         switch (box.exec()) {
@@ -66,11 +69,10 @@ TScenarioDocument::TScenarioDocument(TMainWindow& window)
           default: return TAnswer::Cancel;
         }
       }),
-      openName_([this] {
-        return QFileDialog::getOpenFileName(&form_, QString::fromUtf8("Открыть сценарий"), QString(), FileFilter());
-      }),
+      openName_(
+          [this] { return QFileDialog::getOpenFileName(&form_, Q(kOpenScenarioCaption), QString(), FileFilter()); }),
       saveName_([this](const QString& suggested) {
-        QFileDialog dialog(&form_, QString::fromUtf8("Сохранить сценарий"), suggested, FileFilter());
+        QFileDialog dialog(&form_, Q(kSaveScenarioAction), suggested, FileFilter());
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QString::fromLatin1(kExtension));
         return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().front()
@@ -224,7 +226,7 @@ void TScenarioDocument::Save() {
 }
 
 void TScenarioDocument::SaveAs() {
-  const QString suggested = HasDocument() ? path_ : QString::fromUtf8("сценарий.") + QString::fromLatin1(kExtension);
+  const QString suggested = HasDocument() ? path_ : Q(kPageFileName);
   const QString path = saveName_(suggested);
   if (!path.isEmpty()) SaveTo(path);
 }
@@ -241,7 +243,7 @@ void TScenarioDocument::OpenRecent(const QString& path) {
   if (window_.Running() || !MayDiscard()) return;
   if (!QFileInfo::exists(path)) {
     ForgetRecent(path);
-    inform_("Сценария «" + Utf8(path) + "» больше нет; он убран из списка недавних.");
+    inform_(RecentScenarioGoneText(Utf8(path)));
     return;
   }
   Open(path);

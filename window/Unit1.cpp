@@ -23,8 +23,8 @@
 #include <QShortcut>
 
 #include "command/FieldTable.h"
-#include "words/PaperNames.h"
 #include "words/FormText.h"
+#include "words/PaperNames.h"
 #include "words/WindowText.h"
 #include "window/AccessibleNames.h"
 #include "engine/LongSearch.h"
@@ -192,18 +192,9 @@ constexpr auto kTabOrder = [] {
   return order;
 }();
 
-// Caption: 43 spaces, then the letters of the word each followed by a space.
+// Caption: words/FormText.
 constexpr TFormDescription kForm1 = {
-    "Form1",
-    "                                           г а з е т ы ",
-    193,
-    127,
-    514,
-    327,
-    "MS Sans Serif",
-    11,
-    kControls,
-    kTabOrder,
+    "Form1", kFormCaption.data(), 193, 127, 514, 327, "MS Sans Serif", 11, kControls, kTabOrder,
 };
 
 // An edit shows the start of its text, as a fresh field does.

@@ -30,7 +30,8 @@
 #include "window/MainWindow.h"
 #include "window/PlanInsightView.h"
 #include "words/JournalText.h"
-#include "words/FormText.h"
+#include "words/MenuText.h"
+#include "words/OrderText.h"
 #include "words/WindowText.h"
 
 namespace gazety {
@@ -46,13 +47,13 @@ TWindowActions::TWindowActions(TMainWindow& window, TScenarioDocument& document)
     : QObject(&window.Form()),
       OpenAction(AddAction("OpenScenarioAction", kOpenScenarioAction.data(), QKeySequence(Qt::CTRL | Qt::Key_O))),
       SaveAction(AddAction("SaveScenarioAction", kSaveScenarioAction.data(), QKeySequence(Qt::CTRL | Qt::Key_S))),
-      SaveAsAction(
-          AddAction("SaveScenarioAsAction", "Сохранить сценарий как…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S))),
+      SaveAsAction(AddAction("SaveScenarioAsAction", kSaveScenarioAsAction.data(),
+                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S))),
       NewAction(AddAction("NewScenarioAction", kNewScenarioAction.data(), QKeySequence(Qt::CTRL | Qt::Key_N))),
       CopyOrderAction(
           AddAction("CopyOrderAction", kCopyOrderAction.data(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C))),
       PrintOrderAction(AddAction("PrintOrderAction", kPrintOrderAction.data(), QKeySequence(Qt::CTRL | Qt::Key_P))),
-      OrderSettingsAction(AddAction("OrderSettingsAction", "Реквизиты заказа…", QKeySequence())),
+      OrderSettingsAction(AddAction("OrderSettingsAction", kOrderSettingsAction.data(), QKeySequence())),
       PaperNamesAction(AddAction("PaperNamesAction", kPaperNamesMenuEntry.data(), QKeySequence())),
       JournalAction(AddAction("JournalAction", journal_words::kMenuEntry.data(), QKeySequence(Qt::CTRL | Qt::Key_J))),
       window_(window),
@@ -163,7 +164,7 @@ void TWindowActions::PrintOrder() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
   }
   QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(QString::fromUtf8("Заказ газет"));
+  printer.setDocName(QString::fromUtf8(kOrderTitle.data(), static_cast<qsizetype>(kOrderTitle.size())));
   if (!printDialog_ || !printDialog_(printer)) return;
   PaintOrderPage(printer, CurrentOrder());
 }
@@ -181,7 +182,7 @@ void TWindowActions::OpenJournal() {
 }
 
 void TWindowActions::AddRecentMenu(QMenu* menu) {
-  QMenu* recent = menu->addMenu(QString::fromUtf8("Недавние сценарии"));
+  QMenu* recent = menu->addMenu(QString::fromUtf8(kRecentScenariosMenu.data()));
   recent->setObjectName("RecentScenariosMenu");
   const QStringList files = document_.RecentFiles();
   recent->setEnabled(!files.isEmpty() && !window_.Running());

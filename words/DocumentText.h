@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 gazety developers
 // The words of a scenario file that cannot be opened or saved, as the
 // window's error box and the page's message show them; the reason itself
-// comes from command/ScenarioReason in Russian.
+// comes from words/ScenarioReason in Russian.
 //
 //   ScenarioOpenFailedText("плохой.gazety:2: …")
 //     -> "Не удалось открыть сценарий.\nплохой.gazety:2: …"

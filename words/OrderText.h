@@ -63,6 +63,18 @@ inline constexpr std::string_view kSupplierRole = "поставщик";
 inline constexpr std::string_view kProfitSectionTitle = "Для продавца: ожидаемая прибыль (поставщику не нужно)";
 inline constexpr std::string_view kProfitHeading = "прибыль за день";
 inline constexpr std::string_view kProfitTotalLabel = "итого прибыль за день";
+// The printed explanation's corner, its rows per day, is the page's
+// explanation's: kPageDayColumn (words/PageText.h).
+
+// The order's settings dialog: its caption before the program's name, the
+// two groups with their fields, and the choice of the seller's section.
+inline constexpr std::string_view kOrderSettingsCaption = "Реквизиты заказа — ";
+inline constexpr std::string_view kSellerGroup = "Продавец";
+inline constexpr std::string_view kSupplierGroup = "Поставщик";
+inline constexpr std::string_view kPartyNameLabel = "Имя:";
+inline constexpr std::string_view kPartyKioskLabel = "Киоск:";
+inline constexpr std::string_view kPartyPhoneLabel = "Телефон:";
+inline constexpr std::string_view kProfitSectionOption = "Печатать раздел продавца (прибыль, таблица, график)";
 
 // The order as text for the clipboard:
 //   Заказ газет

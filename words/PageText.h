@@ -33,10 +33,10 @@ inline constexpr std::string_view kPageNewScenarioQuestion =
 inline constexpr std::string_view kPageNoOrderText =
     "Заказа нет: поля не показывают готовый план. Нажмите «<max> за T».";
 inline constexpr std::string_view kPageOrderCopiedText = "заказ скопирован";
-// The charts' axis titles.
+// The charts' axis titles; the day chart's x title is the order's profit
+// heading, kProfitHeading (words/OrderText.h).
 inline constexpr std::string_view kPageProfitChartX = "закупка газеты, шт.";
 inline constexpr std::string_view kPageProfitChartY = "итого за день";
-inline constexpr std::string_view kPageDayChartX = "прибыль за день";
 inline constexpr std::string_view kPageDayChartY = "доля дней с меньшей прибылью";
 
 // The page's own captions and names for screen readers: its stop button,
@@ -45,6 +45,7 @@ inline constexpr std::string_view kPageDayChartY = "доля дней с мен�
 // chart's mark of the total, the charts', the bar's, the commands' and the
 // order's names, and a demand level's field ("известия, спрос 3: штук").
 inline constexpr std::string_view kPageStopCaption = "Стоп";
+// The document's name is the window's too: what its save dialog offers.
 inline constexpr std::string_view kPageFileName = "сценарий.gazety";
 inline constexpr std::string_view kPageOpenedText = "открыт {file}";
 inline constexpr std::string_view kPageRenameText = "переименовать газету";

@@ -3,8 +3,8 @@
 // Why a scenario file, a NAME=TEXT or a text to be written was refused, in
 // the CLI's English and the window's Russian from one table: each reason
 // has both texts, with {name}, {first} and {system} filled in from the
-// problem. ScenarioFile records the problem; the CLI prints the English
-// text, the window's boxes the Russian one.
+// problem. command/ScenarioFile finds and records the problem; the CLI
+// prints the English text, the window's boxes the Russian one.
 //
 //   {UnknownField, "f", 7, "pok4"} English -> "f:7: unknown field 'pok4'"
 //                                  Russian -> "f, строка 7: неизвестное поле «pok4»"

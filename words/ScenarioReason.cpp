@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 gazety developers
-#include "command/ScenarioReason.h"
+#include "words/ScenarioReason.h"
 
 #include <string_view>
 
