@@ -182,7 +182,9 @@ int main(int argc, char** argv) {
     else
       ok = false;
     if (!ok || bound < 5) {
-      std::fprintf(stderr, "usage: gazety_perf_hunt [--bound=B] [--top=N] [--threads=N] [--every] [--walk] [--no-direct] [--only=TEXT]\n");
+      std::fprintf(stderr,
+                   "usage: gazety_perf_hunt [--bound=B] [--top=N] [--threads=N] [--every] [--walk] [--no-direct] "
+                   "[--only=TEXT]\n");
       return 2;
     }
   }
@@ -220,7 +222,9 @@ int main(int argc, char** argv) {
   }
   std::printf("B = %ld, %s threads; the %ld slowest of %zu shapes (seconds; direct: 3 values of x1, scaled)\n\n", bound,
               threads == 0 ? "all hardware" : std::to_string(threads).c_str(), top, results.size());
-  std::printf("| shape | latest only | walk alone | every report | direct loop | direct / latest |\n|---|---:|---:|---:|---:|---:|\n");
+  std::printf(
+      "| shape | latest only | walk alone | every report | direct loop | direct / latest "
+      "|\n|---|---:|---:|---:|---:|---:|\n");
   for (long i = 0; i < top && i < static_cast<long>(results.size()); ++i) {
     const TResult& r = results[static_cast<std::size_t>(i)];
     const std::string direct = r.direct > 0 ? std::to_string(r.direct).substr(0, 6) : "-";

@@ -156,8 +156,7 @@ std::string ExplanationText(const TPlanInsight& insight, std::string_view sep, c
           " of " + DecimalToText(e.result.total, sep) + (insight.reach.stopped ? ", the plan found so far" : "") +
           ", tolerance " + ToleranceText(insight.tolerance, sep, "%") + ", the other two fixed):\n";
   std::vector<TRow> ranges;
-  for (int k = 0; k < kPapers; ++k)
-    ranges.push_back({PaperName(names, k), {RangeText(insight.range[k], kRangeDots)}});
+  for (int k = 0; k < kPapers; ++k) ranges.push_back({PaperName(names, k), {RangeText(insight.range[k], kRangeDots)}});
   text += Table(ranges);
   text += DaysText(insight.days, e.result.total, sep, names);
   text += SaferText(insight, sep, names);

@@ -80,7 +80,9 @@ class TEnclosure {
     return TEnclosure(a.value_ * b.value_, a.magnitude_ * b.magnitude_);
   }
   // |x|: the same magnitude.
-  friend constexpr TEnclosure Abs(TEnclosure a) { return TEnclosure(a.value_ < 0 ? -a.value_ : a.value_, a.magnitude_); }
+  friend constexpr TEnclosure Abs(TEnclosure a) {
+    return TEnclosure(a.value_ < 0 ? -a.value_ : a.value_, a.magnitude_);
+  }
 
   friend constexpr TEnclosure Max(TEnclosure a, TEnclosure b) {
     return TEnclosure(a.value_ < b.value_ ? b.value_ : a.value_, a.magnitude_ + b.magnitude_);

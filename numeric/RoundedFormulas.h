@@ -234,8 +234,7 @@ inline bool SaturatedBoundInDouble(double bm, double bg, double ls, float prod, 
 // value rounded once to (NewLeftoverRoundingMax): two roundings from it, one
 // more than a conversion, which the counts (22 and 20 with it as one) allow.
 inline bool FittedBoundsInDouble(double bm, double bg, double xw, double xa, double rm, float prod, float muk,
-                                 double sd, double sr, double cd, double td, bool withSaturated, float& w,
-                                 float& ws) {
+                                 double sd, double sr, double cd, double td, bool withSaturated, float& w, float& ws) {
   if constexpr (!kDoubleShortcuts) return false;
   if (!(DoubleInputsFit(bm, bg, xw) && DoubleInputsFit(xa, rm, sd) && DoubleInputsFit(sr, cd, td))) [[unlikely]]
     return false;
@@ -292,8 +291,8 @@ inline bool BelowSaturated(TSoftExtended baseMag, TSoftExtended margin, TSoftExt
         return order > 0;
     }
   }
-  return BelowSaturatedFormula<TSoftExtended>(baseMag, margin, xAbs, rMax, prodAbs, mukAbs, leftoverAbsMin,
-                                              leftoverMin, eTop, leftoverAbsMax, satRounding, c);
+  return BelowSaturatedFormula<TSoftExtended>(baseMag, margin, xAbs, rMax, prodAbs, mukAbs, leftoverAbsMin, leftoverMin,
+                                              eTop, leftoverAbsMax, satRounding, c);
 }
 
 }  // namespace portable_formulas
@@ -314,8 +313,8 @@ using portable_formulas::SaturatedBoundInDouble;
 inline void FittedBounds(TExtended baseMax, TExtended baseMag, TExtended xW, TExtended xAbs, TExtended rMax, float prod,
                          float muk, TExtended sat, TExtended satRounding, TExtended c, TExtended tiny,
                          bool withSaturated, float& w, float& ws) {
-  portable_formulas::FittedBounds(baseMax, baseMag, xW, xAbs, rMax, prod, muk, sat, satRounding, c, tiny,
-                                  withSaturated, w, ws);
+  portable_formulas::FittedBounds(baseMax, baseMag, xW, xAbs, rMax, prod, muk, sat, satRounding, c, tiny, withSaturated,
+                                  w, ws);
 }
 inline bool BelowSaturated(TExtended baseMag, TExtended margin, TExtended xAbs, TExtended rMax, float prodAbs,
                            float mukAbs, float leftoverAbsMin, float leftoverMin, float eTop, float leftoverAbsMax,
@@ -348,8 +347,8 @@ inline bool FittedBoundsInDouble(double, double, double, double, double, float, 
 inline void FittedBounds(TExtended baseMax, TExtended baseMag, TExtended xW, TExtended xAbs, TExtended rMax, float prod,
                          float muk, TExtended sat, TExtended satRounding, TExtended c, TExtended tiny,
                          bool withSaturated, float& w, float& ws) {
-  FittedBoundsFormula<TExtended>(baseMax, baseMag, xW, xAbs, rMax, prod, muk, sat, satRounding, c, tiny,
-                                 withSaturated, w, ws);
+  FittedBoundsFormula<TExtended>(baseMax, baseMag, xW, xAbs, rMax, prod, muk, sat, satRounding, c, tiny, withSaturated,
+                                 w, ws);
 }
 #endif
 

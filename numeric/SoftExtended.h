@@ -90,7 +90,8 @@ class TSoftExtended {
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
     const std::uint16_t sign = negative ? 0x8000 : 0;
     if (field - 1 < 0x7fe) [[likely]]
-      return FromBits(static_cast<std::uint16_t>(sign | (field - 1023 + kBias)), (fraction | (std::uint64_t{1} << 52)) << 11);
+      return FromBits(static_cast<std::uint16_t>(sign | (field - 1023 + kBias)), (fraction | (std::uint64_t{1} << 52))
+                                                                                     << 11);
     if (field == 0x7ff) {
       if (fraction == 0) return Infinity(negative);
       return FromBits(static_cast<std::uint16_t>(sign | kSpecialField), kIntegerBit | kQuietBit | (fraction << 11));
@@ -128,7 +129,9 @@ class TSoftExtended {
   friend constexpr bool SignBit(TSoftExtended x) { return x.Negative(); }
 
   // FADD, FSUB, FMUL, FDIV: the exact result rounded once.
-  GAZETY_SOFT_HOT friend constexpr TSoftExtended operator+(TSoftExtended a, TSoftExtended b) { return Add(a, b, false); }
+  GAZETY_SOFT_HOT friend constexpr TSoftExtended operator+(TSoftExtended a, TSoftExtended b) {
+    return Add(a, b, false);
+  }
   GAZETY_SOFT_HOT friend constexpr TSoftExtended operator-(TSoftExtended a, TSoftExtended b) { return Add(a, b, true); }
   GAZETY_SOFT_HOT friend constexpr TSoftExtended operator*(TSoftExtended a, TSoftExtended b) { return Multiply(a, b); }
   friend constexpr TSoftExtended operator/(TSoftExtended a, TSoftExtended b) { return Divide(a, b); }
@@ -173,8 +176,8 @@ class TSoftExtended {
   // are exact in 64-bit integers, every value stays unpacked between the
   // steps, and operands this small keep every step inside the normal range,
   // so no step checks for leaving it.
-  static constexpr bool TrySingleOfLinear(float s, float e, float p, float l, float m, TSoftExtended c,
-                                          TSoftExtended k, float& out) {
+  static constexpr bool TrySingleOfLinear(float s, float e, float p, float l, float m, TSoftExtended c, TSoftExtended k,
+                                          float& out) {
     TSingleParts ps = SplitSingle(s), pe = SplitSingle(e);
     const TSingleParts pp = SplitSingle(p), pl = SplitSingle(l), pm = SplitSingle(m);
     if (!(ps.finite && pe.finite && pp.finite && pl.finite && pm.finite)) return false;
@@ -317,10 +320,12 @@ class TSoftExtended {
 
   // The whole number magnitude * factor (both non-zero, magnitude below
   // 2^63, factor below 2^24) times 2^exponent, exactly, as a TExact.
-  GAZETY_SOFT_HOT static constexpr TExact WholeTimes(std::uint64_t magnitude, std::uint64_t factor, std::int64_t exponent) {
+  GAZETY_SOFT_HOT static constexpr TExact WholeTimes(std::uint64_t magnitude, std::uint64_t factor,
+                                                     std::int64_t exponent) {
     // magnitude and factor are not zero; below 2^40 the product fits in 64
     // bits.
-    const TWideProduct wide = magnitude >> 40 == 0 ? TWideProduct{0, magnitude * factor} : wide::Multiply(magnitude, factor);
+    const TWideProduct wide =
+        magnitude >> 40 == 0 ? TWideProduct{0, magnitude * factor} : wide::Multiply(magnitude, factor);
     if (wide.high == 0) {
       const int lz = std::countl_zero(wide.low);
       return TExact{false, exponent + 63 - lz, wide.low << lz, 0};
@@ -402,7 +407,8 @@ class TSoftExtended {
   // bit set, where a set bit 0 of `low` may stand for any non-zero tail
   // (sticky). Within the normal range: to nearest, ties to even, at high's
   // last bit; the rest in RoundOutside.
-  GAZETY_SOFT_HOT static constexpr TSoftExtended Round(bool negative, std::int64_t exponent, std::uint64_t high, std::uint64_t low) {
+  GAZETY_SOFT_HOT static constexpr TSoftExtended Round(bool negative, std::int64_t exponent, std::uint64_t high,
+                                                       std::uint64_t low) {
     if (static_cast<std::uint64_t>(exponent - kMinExponent) > std::uint64_t{kMaxExponent - kMinExponent}) [[unlikely]]
       return RoundOutside(negative, exponent, high, low);  // below or above the normal range
     // Up when the tail is above half, or exactly half and high odd: then and
@@ -504,7 +510,8 @@ class TSoftExtended {
 
   // The exact sum of two finite non-zero values before its rounding, in
   // `sum`; false where it is zero.
-  GAZETY_SOFT_HOT static constexpr bool SumUnpacked(bool aNegative, TUnpacked a, bool bNegative, TUnpacked b, TExact& sum) {
+  GAZETY_SOFT_HOT static constexpr bool SumUnpacked(bool aNegative, TUnpacked a, bool bNegative, TUnpacked b,
+                                                    TExact& sum) {
     const bool sameSign = aNegative == bNegative;
     // x the larger magnitude (a on a tie), y the other: (a.exponent,
     // a.significand) < (b.exponent, b.significand) with the significands'

@@ -57,7 +57,7 @@ inline float SingleAtOrAbove(V v) {
   const float f = static_cast<float>(v);
   if (!(static_cast<V>(f) < v)) return f;
   const std::uint32_t bits = std::bit_cast<std::uint32_t>(f);
-  if (bits == 0x80000000u) return std::bit_cast<float>(1u);        // -0: the smallest positive single
+  if (bits == 0x80000000u) return std::bit_cast<float>(1u);                  // -0: the smallest positive single
   return std::bit_cast<float>(f > 0.0f || bits == 0 ? bits + 1 : bits - 1);  // away from or toward zero
 }
 
@@ -100,7 +100,8 @@ struct TLinearTerms {
 
 // c and k come converted to double (one rounding each, counted above).
 inline TLinearTerms LinearTermsOf(float p, float m, double cd) {
-  const TEnclosure cc = TEnclosure::Fits(cd) ? TEnclosure::Of(cd) : TEnclosure::Of(std::numeric_limits<double>::quiet_NaN());
+  const TEnclosure cc =
+      TEnclosure::Fits(cd) ? TEnclosure::Of(cd) : TEnclosure::Of(std::numeric_limits<double>::quiet_NaN());
   return TLinearTerms{TEnclosure::Of(p) * cc, TEnclosure::Of(m) * cc};
 }
 
@@ -189,9 +190,7 @@ inline float Sum3Threshold(float a, float b, float best) {
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(f);
     return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
   };
-  constexpr auto single = [](std::uint32_t k) {
-    return std::bit_cast<float>(k & 0x80000000u ? k & 0x7fffffffu : ~k);
-  };
+  constexpr auto single = [](std::uint32_t k) { return std::bit_cast<float>(k & 0x80000000u ? k & 0x7fffffffu : ~k); };
   constexpr std::uint32_t lowest = 0x007fffffu, highest = 0xff800000u;  // -infinity, +infinity
   auto passes = [&](std::uint32_t k) { return !(SingleSum3(a, b, single(k)) < best); };
 

@@ -92,7 +92,8 @@ TEST(PaperTitles, NamesThatCannotNameAPaperAreRefusedInFilesAndArguments) {
       {"spaces", "gazeta_2=   ", "'gazeta_2': a paper's name cannot be blank"},
       {"tab", "gazeta_3=a\tb", "'gazeta_3': a paper's name cannot hold a control character"},
       {"delete", "gazeta_3=a\x7F", "'gazeta_3': a paper's name cannot hold a control character"},
-      {"thirty_three_characters", "gazeta_1=" + std::string(33, 'a'), "'gazeta_1': a paper's name is at most 32 characters"},
+      {"thirty_three_characters", "gazeta_1=" + std::string(33, 'a'),
+       "'gazeta_1': a paper's name is at most 32 characters"},
       {"no_such_paper", "gazeta_4=Труд", "unknown field 'gazeta_4'"},
   };
   for (const auto& c : cases) {

@@ -57,9 +57,9 @@ TEST(WideInteger, HalvesMatchTheCompilersWideType) {
 float RandomBitsSingle(std::mt19937_64& random) {
   const std::uint32_t bits = static_cast<std::uint32_t>(random());
   switch (random() % 8) {
-    case 0: return std::bit_cast<float>(bits & 0x807fffffu);               // subnormal or zero
+    case 0: return std::bit_cast<float>(bits & 0x807fffffu);                  // subnormal or zero
     case 1: return std::bit_cast<float>((bits & 0x80000000u) | 0x7f800000u);  // infinity
-    case 2: return std::bit_cast<float>(bits | 0x7f800000u);                // NaN or infinity
+    case 2: return std::bit_cast<float>(bits | 0x7f800000u);                  // NaN or infinity
     default: return std::bit_cast<float>(bits);
   }
 }
@@ -421,7 +421,8 @@ TEST(RoundedFormulas, PortableShortcutsMatchTheX87) {
     // The engine's new leftover after the offer; random bits as they come.
     const float l = kind < 3 ? op.leftover - e : op.leftover;
     engineLike += kind < 3 ? 1 : 0;
-    const float hardware = static_cast<float>(((static_cast<long double>(s) + e) * p + static_cast<long double>(l) * m) * 0.01L + cost);
+    const float hardware =
+        static_cast<float>(((static_cast<long double>(s) + e) * p + static_cast<long double>(l) * m) * 0.01L + cost);
     float shortcut = 0.0f;
     if (TSoft::TrySingleOfLinear(s, e, p, l, m, hundredth, SoftOf(cost), shortcut)) {
       taken += kind < 3 ? 1 : 0;
@@ -440,11 +441,17 @@ TEST(RoundedFormulas, PortableShortcutsMatchTheX87) {
     // Differences and three-term sums, the engine's operands and random ones,
     // some at the 27-binade limit of the double shortcut.
     const float a = kind < 3 ? s : RandomBitsSingle(random), b = kind < 3 ? e : RandomBitsSingle(random);
-    const float c = kind == 1 ? std::ldexp(a, 27 + static_cast<int>(random() % 3) - 1) : kind < 3 ? l : RandomBitsSingle(random);
-    ASSERT_TRUE(SameSingle(static_cast<float>(static_cast<long double>(a) - b), portable_formulas::SingleDifference(a, b))) << i;
-    ASSERT_TRUE(SameSingle(static_cast<float>(static_cast<long double>(a) + b + c), portable_formulas::SingleSum3(a, b, c)))
+    const float c = kind == 1  ? std::ldexp(a, 27 + static_cast<int>(random() % 3) - 1)
+                    : kind < 3 ? l
+                               : RandomBitsSingle(random);
+    ASSERT_TRUE(
+        SameSingle(static_cast<float>(static_cast<long double>(a) - b), portable_formulas::SingleDifference(a, b)))
+        << i;
+    ASSERT_TRUE(
+        SameSingle(static_cast<float>(static_cast<long double>(a) + b + c), portable_formulas::SingleSum3(a, b, c)))
         << a << " " << b << " " << c;
-    ASSERT_TRUE(SameSingle(static_cast<float>(static_cast<long double>(-a) + c + b), portable_formulas::SingleSum3(-a, c, b)));
+    ASSERT_TRUE(
+        SameSingle(static_cast<float>(static_cast<long double>(-a) + c + b), portable_formulas::SingleSum3(-a, c, b)));
   }
   EXPECT_GT(taken, engineLike * 9 / 10);
   EXPECT_EQ(upperTaken, engineLike);
@@ -470,7 +477,8 @@ TEST(UpperBounds, OfferedUpperHoldsTheProfit) {
     const long double cost = op.cost;
     engineLike += i % 4 < 3 ? 1 : 0;
     const float l = SingleDifference(leftover, e);
-    const float hardware = static_cast<float>(((static_cast<long double>(s) + e) * p + static_cast<long double>(l) * m) * 0.01L + cost);
+    const float hardware =
+        static_cast<float>(((static_cast<long double>(s) + e) * p + static_cast<long double>(l) * m) * 0.01L + cost);
     if (std::isnan(hardware)) continue;
     const TLinearTerms terms = LinearTermsOf(p, m, static_cast<double>(0.01L));
     const TEnclosure base = LinearBaseOf(s, terms, static_cast<double>(cost));
@@ -539,8 +547,8 @@ TEST(RoundedFormulas, ExactLinearSumAtItsLimits) {
         const float s = std::ldexp(signs & 1 ? -full : full, gap), e = odd;
         const float p = signs & 2 ? -full : odd, l = std::ldexp(full, shift), m = -odd;
         const long double cost = -1234.5L;
-        const float hardware =
-            static_cast<float>(((static_cast<long double>(s) + e) * p + static_cast<long double>(l) * m) * 0.01L + cost);
+        const float hardware = static_cast<float>(
+            ((static_cast<long double>(s) + e) * p + static_cast<long double>(l) * m) * 0.01L + cost);
         float shortcut = 0.0f;
         if (TSoft::TrySingleOfLinear(s, e, p, l, m, hundredth, SoftOf(cost), shortcut)) {
           ++taken;
@@ -620,20 +628,25 @@ TEST(RoundedFormulas, BoundShortcutsMatchTheX87) {
       const float leftover = static_cast<float>(static_cast<long double>(n) * (100 - weight));
       prod = static_cast<float>(random() % 500) / 100.0f;
       muk = i % 4 == 2 ? prod : static_cast<float>(static_cast<int>(random() % 400) - 50) / 100.0f;
-      const long double cost = static_cast<long double>(-n) * (i % 4 == 2 ? prod : static_cast<float>(random() % 300) / 100.0f);
+      const long double cost =
+          static_cast<long double>(-n) * (i % 4 == 2 ? prod : static_cast<float>(random() % 300) / 100.0f);
       baseMax = (static_cast<long double>(sold) * prod + static_cast<long double>(leftover) * muk) * 0.01L + cost;
       baseMag = (std::fabs(static_cast<long double>(sold)) * std::fabs(prod) +
-                 std::fabs(static_cast<long double>(leftover)) * std::fabs(muk)) * 0.01L + std::fabs(cost);
+                 std::fabs(static_cast<long double>(leftover)) * std::fabs(muk)) *
+                    0.01L +
+                std::fabs(cost);
       const float offer = static_cast<float>(0.15L * static_cast<long double>(random() % 300000));
       lStar = random() % 2 ? static_cast<long double>(offer) + static_cast<float>(random() % 1000) / 7.0f : leftover;
       xW = offer;
       xAbs = std::fmax(std::fabs(xW), static_cast<long double>(static_cast<float>(random() % 5000) / 3.0f));
       rMaxExponent = -static_cast<int>(random() % 150);
       rMax = std::ldexp(1.0L, rMaxExponent) + xAbs * 0x1p-63L;
-      sat = static_cast<float>(baseMax + static_cast<long double>(leftover) * (static_cast<long double>(prod) - muk) * 0.01L);
+      sat = static_cast<float>(baseMax +
+                               static_cast<long double>(leftover) * (static_cast<long double>(prod) - muk) * 0.01L);
       satRounding = std::ldexp(1.0L, -static_cast<int>(random() % 150));
       leftoverMax = leftover;
-      leftoverMin = static_cast<float>(static_cast<long double>(leftover) * static_cast<float>(random() % 101) / 100.0f);
+      leftoverMin =
+          static_cast<float>(static_cast<long double>(leftover) * static_cast<float>(random() % 101) / 100.0f);
       eTop = random() % 2 ? offer : leftoverMin - static_cast<float>(random() % 64);
     } else {
       baseMax = edgeOrRandom(1.0L), baseMag = std::fabs(edgeOrRandom(baseMax)), lStar = edgeOrRandom(baseMax);
@@ -650,9 +663,11 @@ TEST(RoundedFormulas, BoundShortcutsMatchTheX87) {
                                                                muk, hundredth, tiny);
       ASSERT_TRUE(SameSingle(hardware, portable)) << i << ": " << hardware << " " << portable;
     }
-    const long double mag = baseMag + (xAbs * (std::fabs(p) + std::fabs(m) + std::fabs(margin)) + rMax * std::fabs(m)) * c;
+    const long double mag =
+        baseMag + (xAbs * (std::fabs(p) + std::fabs(m) + std::fabs(margin)) + rMax * std::fabs(m)) * c;
     const float w = static_cast<float>(baseMax + (xW * margin + rMax * std::fabs(m)) * c + mag * t);
-    const float ws = static_cast<float>(static_cast<long double>(sat) + satRounding + rMax * std::fabs(m) * c + mag * t);
+    const float ws =
+        static_cast<float>(static_cast<long double>(sat) + satRounding + rMax * std::fabs(m) * c + mag * t);
     for (bool withSaturated : {false, true}) {
       float pw = 0.0f, pws = 0.0f;
       portable_formulas::FittedBounds(SoftOf(baseMax), SoftOf(baseMag), SoftOf(xW), SoftOf(xAbs), SoftOf(rMax), prod,
@@ -669,8 +684,8 @@ TEST(RoundedFormulas, BoundShortcutsMatchTheX87) {
         float dw = 0.0f, dws = 0.0f;
         if (portable_formulas::FittedBoundsInDouble(static_cast<double>(baseMax), static_cast<double>(baseMag),
                                                     static_cast<double>(xW), static_cast<double>(xAbs), rm, prod, muk,
-                                                    sat, static_cast<double>(satRounding), static_cast<double>(0.01L), 0x1p-54,
-                                                    withSaturated, dw, dws)) {
+                                                    sat, static_cast<double>(satRounding), static_cast<double>(0.01L),
+                                                    0x1p-54, withSaturated, dw, dws)) {
           ++inDouble;
           ASSERT_TRUE(SameSingle(w, dw)) << i << ": " << w << " " << dw;
           if (withSaturated) {
@@ -682,12 +697,12 @@ TEST(RoundedFormulas, BoundShortcutsMatchTheX87) {
     {
       const float absMin = leftoverMin > 0 ? leftoverMin : leftoverMax < 0 ? -leftoverMax : 0.0f;
       const float absMax = std::fmax(std::fabs(leftoverMin), std::fabs(leftoverMax));
-      const bool hardware = BelowSaturatedFormula<long double>(baseMag, margin, xAbs, rMax, std::fabs(prod),
-                                                               std::fabs(muk), absMin, leftoverMin, eTop, absMax,
-                                                               satRounding, c);
-      const bool portable = portable_formulas::BelowSaturated(SoftOf(baseMag), SoftOf(margin), SoftOf(xAbs),
-                                                              SoftOf(rMax), std::fabs(prod), std::fabs(muk), absMin,
-                                                              leftoverMin, eTop, absMax, SoftOf(satRounding), hundredth);
+      const bool hardware =
+          BelowSaturatedFormula<long double>(baseMag, margin, xAbs, rMax, std::fabs(prod), std::fabs(muk), absMin,
+                                             leftoverMin, eTop, absMax, satRounding, c);
+      const bool portable = portable_formulas::BelowSaturated(
+          SoftOf(baseMag), SoftOf(margin), SoftOf(xAbs), SoftOf(rMax), std::fabs(prod), std::fabs(muk), absMin,
+          leftoverMin, eTop, absMax, SoftOf(satRounding), hundredth);
       ASSERT_EQ(hardware, portable) << i;
       ++belowSaturated[hardware ? 1 : 0];
     }
@@ -719,9 +734,10 @@ TEST(UpperBounds, Sum3ThresholdSplitsTheSums) {
   auto operand = [&](int kind) {
     switch (kind % 5) {
       case 0: return static_cast<float>(static_cast<int>(random() % 200001) - 100000) / 64.0f;  // the engine's size
-      case 1: return std::bit_cast<float>(static_cast<std::uint32_t>(random()) & 0x807fffffu);   // subnormal or zero
-      case 2: return std::ldexp(1.0f + static_cast<float>(random() % 1000) / 1000.0f, 100 + static_cast<int>(random() % 28)) *
-                     (random() % 2 ? 1.0f : -1.0f);  // near the top of the range
+      case 1: return std::bit_cast<float>(static_cast<std::uint32_t>(random()) & 0x807fffffu);  // subnormal or zero
+      case 2:
+        return std::ldexp(1.0f + static_cast<float>(random() % 1000) / 1000.0f, 100 + static_cast<int>(random() % 28)) *
+               (random() % 2 ? 1.0f : -1.0f);  // near the top of the range
       case 3: return random() % 2 ? kInf : -kInf;
       default: return RandomBitsSingle(random);
     }
@@ -741,7 +757,9 @@ TEST(UpperBounds, Sum3ThresholdSplitsTheSums) {
       ASSERT_TRUE(below(a, b, under, best)) << a << " " << b << " " << best << ": " << t;
     }
     for (int j = 0; j < 8; ++j) {
-      const float u = j < 4 ? operand(static_cast<int>(random() % 5)) : j == 4 ? -t : std::nextafter(t, j == 5 ? kInf : -kInf);
+      const float u = j < 4    ? operand(static_cast<int>(random() % 5))
+                      : j == 4 ? -t
+                               : std::nextafter(t, j == 5 ? kInf : -kInf);
       if (std::isnan(u)) continue;
       ASSERT_EQ(u < t, below(a, b, u, best)) << a << " " << b << " " << best << " u " << u;
       const double v = static_cast<double>(u) + (j % 2 ? 0x1p-60 : -0x1p-60) * std::fabs(static_cast<double>(u));

@@ -228,7 +228,8 @@ class TBestFirst {
       if (checkNow && skipped < total / kBestFirstCutRatio) {
         s_.budget_.store(s_.budget_.load(std::memory_order_relaxed) / 2, std::memory_order_relaxed);
       }
-      if (total <= s_.budget_.load(std::memory_order_relaxed) && !(checkNow && skipped < total / kBestFirstCheckRatio)) {
+      if (total <= s_.budget_.load(std::memory_order_relaxed) &&
+          !(checkNow && skipped < total / kBestFirstCheckRatio)) {
         return true;
       }
       s_.abandoned_.store(true);
@@ -336,8 +337,8 @@ class TBestFirst {
     return plans < minPlans ? kUnlimited : plans / share;
   }
 
-  std::atomic<std::int64_t> budget_;        // work, in plans, it may do before it gives up
-  const std::int64_t checkpoint_;           // work at which it checks that skipping pays
+  std::atomic<std::int64_t> budget_;  // work, in plans, it may do before it gives up
+  const std::int64_t checkpoint_;     // work at which it checks that skipping pays
   std::atomic<bool> checked_{false};
   std::atomic<std::int64_t> skipped_{0};    // plans in regions skipped, handed over
   std::atomic<std::int64_t> evaluated_{0};  // work done, in plans

@@ -106,8 +106,8 @@ class TNewLeftoverRounding {
     constexpr TExtended kExtendedRounding = ExtendedFromParts(false, 1, -63);
     if (approximate_ == approximate_) return static_cast<TExtended>(half_) + ExtendedFromDouble(d_) * kExtendedRounding;
     const TExtended l0 = lMin_, l1 = lMax_, x0 = lo_, x1 = hi_;
-    const TExtended span = inDouble_ ? ExtendedFromDouble(d_)
-                                     : Max(Max(Abs(l1 - x0), Abs(l1 - x1)), Max(Abs(l0 - x0), Abs(l0 - x1)));
+    const TExtended span =
+        inDouble_ ? ExtendedFromDouble(d_) : Max(Max(Abs(l1 - x0), Abs(l1 - x1)), Max(Abs(l0 - x0), Abs(l0 - x1)));
     constexpr TExtended kWidened = ExtendedFromParts(false, 0x8000000000000001, -63);  // 1 + 2^-63
     return SingleRoundingMax(span * kWidened) + span * kExtendedRounding;
   }
@@ -335,8 +335,8 @@ float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TO
     float w = 0.0f;
     if (!SaturatedBoundInDouble(r.baseMaxDouble, r.baseMagDouble, lStarDouble, price.prod, price.muk, kHundredthDouble,
                                 kSlackDouble, w)) {
-      const TExtended lStar = marginUp ? (offHiBelow ? offer.offHi : r.leftoverMax)
-                                       : static_cast<TExtended>(r.leftoverMin);
+      const TExtended lStar =
+          marginUp ? (offHiBelow ? offer.offHi : r.leftoverMax) : static_cast<TExtended>(r.leftoverMin);
       w = SaturatedBound(r.baseMax, r.baseMag, lStar, price.prod, price.muk, kHundredth, kSlack);
     }
     take(MinF(r.saturatedMax, w));
@@ -367,8 +367,8 @@ float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TO
     if (!FittedBoundsInDouble(r.baseMaxDouble, r.baseMagDouble, xW, xAbs, rMax.Approximate(), price.prod, price.muk,
                               sat, satRoundingDouble, kHundredthDouble, kSlackDouble, withSaturated, w, ws)) {
       FittedBounds(r.baseMax, r.baseMag, xW, xAbs, rMax.Extended(), price.prod, price.muk, sat,
-                   withSaturated ? SingleRoundingMax(r.saturatedMax) : TExtended{0}, kHundredth, kSlack,
-                   withSaturated, w, ws);
+                   withSaturated ? SingleRoundingMax(r.saturatedMax) : TExtended{0}, kHundredth, kSlack, withSaturated,
+                   w, ws);
     }
     float fitted = MinF(corner, w);
     if (withSaturated) {

@@ -68,7 +68,8 @@ inline TReceipt ReceiptOfferedB(const TPaperEntry& e, float a, float b) {
     if (ExactSingleSum(a, b, exact)) [[likely]]
       return exact <= e.leftover ? TReceipt{true, static_cast<float>(exact), 0.0f} : TReceipt{false, 0.0f, e.saturated};
     const TExtended offered = static_cast<TExtended>(a) + b;
-    return offered <= e.leftover ? TReceipt{true, static_cast<float>(offered), 0.0f} : TReceipt{false, 0.0f, e.saturated};
+    return offered <= e.leftover ? TReceipt{true, static_cast<float>(offered), 0.0f}
+                                 : TReceipt{false, 0.0f, e.saturated};
   }
   return b <= e.leftover ? TReceipt{true, b, 0.0f} : TReceipt{false, 0.0f, e.saturated};  // rules 3, 4
 }
@@ -166,9 +167,9 @@ class TRowKernel {
         offer3_(Paper3Offer(e1, e2)),
         // Read by the first test on the x87 unit only (where
         // kLinearUpperBoundPays is false): not made for every chunk elsewhere.
-        upper3_(kLinearUpperBoundPays ? TOfferedUpper{}
-                                      : TOfferedUpper(t_.terms[2], offer3_.extra, t_.baseMagnitudeMax[2],
-                                                      t_.leftoverAbsMax[2])) {}
+        upper3_(kLinearUpperBoundPays
+                    ? TOfferedUpper{}
+                    : TOfferedUpper(t_.terms[2], offer3_.extra, t_.baseMagnitudeMax[2], t_.leftoverAbsMax[2])) {}
 
   const TPaperEntry& Third(std::int64_t x3) const { return t_.paper[2][static_cast<std::size_t>(x3)]; }
 
