@@ -32,7 +32,8 @@
 //                            reader's reason in Russian (journal/)
 //   gazety_journal_write     the page's days -> the file's text, exactly
 //                            what journal/'s writer saves for them
-//   gazety_journal_fill      the page's days, the weekday and weeks filter ->
+//   gazety_journal_fill      the page's days, the weekday and weeks filter,
+//                            the slu4ij text in force ->
 //                            the 36 demand fields as the CLI fills them
 //   gazety_journal_plan      the input texts and the days -> one weekday's
 //                            plan through the journal chain (its order, what
@@ -64,6 +65,7 @@
 #include "engine/PlanOutcome.h"
 #include "journal/JournalCsv.h"
 #include "journal/JournalDate.h"
+#include "journal/SellOutHour.h"
 #include "insight/PlanInsight.h"
 #include "numeric/Exceptions.h"
 #include "numeric/NumberText.h"
@@ -324,11 +326,14 @@ Json Run(const Json& request) {
 
 // The page's rows as a journal. The rows go through journal/'s writer and
 // reader, so the page's days obey every rule of a journal file (dates,
-// counts, handed back at most bought); a row that does not gives the
-// reader's reason in Russian.
+// counts, handed back at most bought, a sell-out minute only on a sell-out
+// within the opening hours); a row that does not gives the reader's reason
+// in Russian. A paper's cell is [bought, returned or null] or, with the
+// minute the last copy went, [bought, 0, "HH:MM"].
 struct TPageJournal {
   TSalesJournal journal;
   std::string error;
+  bool minuteRefused = false;  // the error is a sell-out minute's (outside the hours...)
 };
 
 TPageJournal JournalOfRows(const Json& rows) {
@@ -344,11 +349,25 @@ TPageJournal JournalOfRows(const Json& rows) {
     const Json& papers = row.at("papers");
     for (int k = 0; k < kPapers && k < static_cast<int>(papers.size()); ++k) {
       const Json& cell = papers[static_cast<std::size_t>(k)];
-      if (!cell.is_array() || cell.size() != 2 || !cell[0].is_number_integer()) continue;
+      if (!cell.is_array() || cell.size() < 2 || cell.size() > 3 || !cell[0].is_number_integer()) continue;
       TPaperDay paper;
       paper.bought = cell[0].get<std::int32_t>();
       paper.open = !cell[1].is_number_integer();
       paper.returned = paper.open ? 0 : cell[1].get<std::int32_t>();
+      if (cell.size() == 3 && cell[2].is_string()) {
+        const std::string clock = cell[2].get<std::string>();
+        const std::optional<TDayMinute> minute = MinuteFromClock(clock);
+        if (!minute) {
+          TJournalProblem problem;
+          problem.reason = TJournalReason::SellOutNotTime;
+          problem.column = "soldout" + IntegerToText(k + 1);
+          problem.cell = clock;
+          result.error = JournalReasonText(problem, TLanguage::Russian);
+          result.minuteRefused = true;
+          return result;
+        }
+        paper.soldOutAt = *minute;
+      }
       day.paper[static_cast<std::size_t>(k)] = paper;
     }
     result.journal.rows.push_back(day);
@@ -356,7 +375,12 @@ TPageJournal JournalOfRows(const Json& rows) {
   std::sort(result.journal.rows.begin(), result.journal.rows.end(),
             [](const TJournalRow& a, const TJournalRow& b) { return a.date < b.date; });
   const TJournalParse check = ParseJournalText(WriteJournalText(result.journal), "journal.csv");
-  if (!check.Ok()) result.error = JournalReasonText(check.problem, TLanguage::Russian);
+  if (!check.Ok()) {
+    result.error = JournalReasonText(check.problem, TLanguage::Russian);
+    const TJournalReason reason = check.problem.reason;
+    result.minuteRefused = reason == TJournalReason::SellOutOutsideHours ||
+                           reason == TJournalReason::SellOutLongSearch || reason == TJournalReason::SellOutNotTime;
+  }
   return result;
 }
 
@@ -368,7 +392,9 @@ Json RowsOf(const TSalesJournal& journal) {
       if (!paper) {
         papers.push_back(nullptr);
       } else {
-        papers.push_back({paper->bought, paper->open ? Json(nullptr) : Json(paper->returned)});
+        Json cell = {paper->bought, paper->open ? Json(nullptr) : Json(paper->returned)};
+        if (paper->SoldOutTimed()) cell.push_back(ClockFromMinute(paper->soldOutAt));
+        papers.push_back(cell);
       }
     }
     rows.push_back({{"date", IsoFromDay(day.date)}, {"weekday", WeekdayOf(day.date)}, {"papers", papers}});
@@ -555,6 +581,7 @@ EMSCRIPTEN_KEEPALIVE const char* gazety_fields(const char* requestText) {
                   {"today", kPageJournalTodayTitle},
                   {"soldOut", kPageJournalSoldOut},
                   {"soldOutMarked", kPageJournalSoldOutMarked},
+                  {"soldOutNoMinute", kPageJournalSoldOutNoMinute},
                   {"saveDay", kPageJournalSaveDay},
                   {"saved", kPageJournalSaved},
                   {"notSaved", kPageJournalNotSaved},
@@ -665,7 +692,7 @@ EMSCRIPTEN_KEEPALIVE const char* gazety_journal_read(const char* requestText) {
 
 EMSCRIPTEN_KEEPALIVE const char* gazety_journal_write(const char* requestText) {
   const TPageJournal page = JournalOfRows(Json::parse(requestText).at("rows"));
-  if (!page.error.empty()) return Reply({{"error", page.error}});
+  if (!page.error.empty()) return Reply({{"error", page.error}, {"minuteRefused", page.minuteRefused}});
   return Reply({{"text", WriteJournalText(page.journal)}});
 }
 
@@ -673,7 +700,13 @@ EMSCRIPTEN_KEEPALIVE const char* gazety_journal_fill(const char* requestText) {
   const Json request = Json::parse(requestText);
   const TPageJournal page = JournalOfRows(request.at("rows"));
   if (!page.error.empty()) return Reply({{"error", page.error}});
-  const TJournalFilter filter = FilterOf(request);
+  TJournalFilter filter = FilterOf(request);
+  // The share in force takes the switchers out of the demand, as the CLI
+  // takes them out with the scenario's slu4ij.
+  if (request.contains("share")) {
+    filter.switchingShare =
+        SwitchingShareOfText(request.at("share").get<std::string>(), request.at("separator").get<std::string>());
+  }
   Json fields = Json::object();
   for (const auto& [name, text] : DemandFieldTexts(DemandFromJournal(page.journal, filter))) fields[name] = text;
   return Reply({{"fields", fields}});

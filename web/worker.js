@@ -4,7 +4,8 @@
 // request at a time on it, so the page never waits for a search. While a
 // run goes on, every plan written and the progress bar (at most every
 // 30 ms, and its last step before the plan that follows) go to the page as
-// they come. A module that cannot load is reported once ("failed").
+// they come. A module that cannot load is reported once ("failed"). The
+// module comes compiled from the page (page/workers.js).
 'use strict';
 importScripts('gazety_web.js');
 
@@ -39,7 +40,20 @@ function fail(reason) {
   postMessage({ type: 'failed', reason: String(reason) });
 }
 
-const ready = GazetyModule({ onReport, onAbort: fail });
+// The page sends the module compiled once for all its workers (null when
+// it could not compile it: then it is loaded here).
+let given;
+const compiledModule = new Promise((resolve) => { given = resolve; });
+const ready = compiledModule.then((compiled) => GazetyModule({
+  onReport,
+  onAbort: fail,
+  ...(compiled ? {
+    instantiateWasm(imports, receive) {
+      WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled), fail);
+      return {};
+    },
+  } : {}),
+}));
 ready.catch(fail);
 const calls = {
   fields: 'gazety_fields',
@@ -54,6 +68,10 @@ const calls = {
 };
 
 onmessage = async (event) => {
+  if (event.data.type === 'module') {
+    given(event.data.module);
+    return;
+  }
   const { id, call, request } = event.data;
   let module;
   try {

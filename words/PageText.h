@@ -64,6 +64,9 @@ inline constexpr std::string_view kPageDemandLevelLabel = "{paper}, спрос {
 inline constexpr std::string_view kPageJournalTodayTitle = "Сегодня";
 inline constexpr std::string_view kPageJournalSoldOut = "распродано";
 inline constexpr std::string_view kPageJournalSoldOutMarked = "распродано ✓";
+// «распродано» at a minute the journal cannot hold ({reason}: the journal's
+// reason, e.g. outside the opening hours): the day is a sell-out all the same.
+inline constexpr std::string_view kPageJournalSoldOutNoMinute = "{reason} — записано «распродано» без минуты";
 inline constexpr std::string_view kPageJournalSaveDay = "Записать день";
 inline constexpr std::string_view kPageJournalSaved = "записано в журнал: {date}";
 inline constexpr std::string_view kPageJournalNotSaved = "не записано: браузер не даёт хранить данные ({reason})";

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 gazety developers
 // The journal section: tomorrow's order first, today's row (copies bought,
-// copies handed back, a «распродано» tap per paper), the past days (edit,
+// copies handed back, a «распродано» tap per paper that notes the minute
+// the last copy went), the past days (edit,
 // delete with undo), import and export of the desktop's journal file, and
 // the demand fields filled from the days. The days live in the browser
 // (page/journalStore.js); every rule, word and figure is the module's:
@@ -106,7 +107,7 @@ function showToday() {
     if (!keep(returned)) returned.value = cell && cell[1] !== null ? String(cell[1]) : '';
     const sold = !!cell && cell[1] === 0;
     $(`soldout${k + 1}`).setAttribute('aria-pressed', String(sold));
-    $(`soldout${k + 1}`).textContent = sold ? jw().soldOutMarked : jw().soldOut;
+    $(`soldout${k + 1}`).textContent = sold ? `${jw().soldOutMarked}${cell[2] ? ` ${cell[2]}` : ''}` : jw().soldOut;
   }
 }
 
@@ -119,6 +120,9 @@ function countOf(input) {
 
 // Writes a paper's cells of the day shown; a cell that is no count stays
 // typed and marked, nothing is written over it.
+// `extra.soldOutAt`: the minute of a «распродано» tap ("HH:MM"); a minute
+// the journal cannot hold (outside the opening hours...) leaves the day a
+// sell-out without one, and the page says why.
 async function saveCell(k, extra = {}) {
   const bought = countOf($(`bought${k + 1}`));
   const returned = 'returned' in extra ? extra.returned : countOf($(`returned${k + 1}`));
@@ -135,9 +139,22 @@ async function saveCell(k, extra = {}) {
     return false;
   }
   const date = dayShown();
-  const cell = bought === null ? null : { bought, returned };
-  // The module's rules of a journal day (handed back at most bought...).
-  const check = await call('journalWrite', { rows: [{ date, papers: [0, 1, 2].map((j) => (j === k && cell ? [bought, returned] : null)) }] });
+  const stored = jstate.days.find((day) => day.date === date);
+  const storedMinute = (stored && stored.papers[k] && stored.papers[k][2]) || null;
+  let minute = 'soldOutAt' in extra ? extra.soldOutAt : storedMinute;
+  if (returned !== 0) minute = null;
+  const cellOf = () => (minute ? [bought, returned, minute] : [bought, returned]);
+  // The module's rules of a journal day (handed back at most bought, the
+  // minute within the opening hours...).
+  const checkOf = () => call('journalWrite', { rows: [{ date, papers: [0, 1, 2].map((j) => (j === k && bought !== null ? cellOf() : null)) }] });
+  let check = await checkOf();
+  let note = '';
+  if (check && check.error && check.minuteRefused && minute) {
+    note = fill(jw().soldOutNoMinute, { reason: check.error });
+    minute = null;
+    check = await checkOf();
+  }
+  const cell = bought === null ? null : { bought, returned, soldOutAt: minute };
   if (!check || check.error) {
     say(check ? check.error : '');
     $(`returned${k + 1}`).setAttribute('aria-invalid', 'true');
@@ -151,7 +168,7 @@ async function saveCell(k, extra = {}) {
   }
   $(`bought${k + 1}`).classList.remove('prefilled');
   await reload();
-  say(fill(jw().saved, { date }));
+  say(note || fill(jw().saved, { date }));
   planSoon();
   return true;
 }
@@ -162,7 +179,9 @@ async function markSoldOut(k) {
     return;
   }
   $(`returned${k + 1}`).value = '0';
-  await saveCell(k, { returned: 0 });
+  const now = new Date();
+  const pad = (n) => String(n).padStart(2, '0');
+  await saveCell(k, { returned: 0, soldOutAt: `${pad(now.getHours())}:${pad(now.getMinutes())}` });
 }
 
 async function saveDay() {
@@ -173,7 +192,8 @@ async function saveDay() {
 
 function cellText(cell) {
   if (!cell) return '—';
-  return cell[1] === null ? `${cell[0]}/…` : `${cell[0]}/${cell[1]}`;
+  if (cell[1] === null) return `${cell[0]}/…`;
+  return cell[2] ? `${cell[0]}/${cell[1]} ${cell[2]}` : `${cell[0]}/${cell[1]}`;
 }
 
 function showList() {
@@ -293,7 +313,7 @@ function filter() {
 
 async function fillFields() {
   const started = performance.now();
-  const reply = await call('journalFill', { rows: rows(), ...filter() });
+  const reply = await call('journalFill', { rows: rows(), ...filter(), share: field('slu4ij').value, separator });
   if (!reply || reply.error) {
     say(reply ? reply.error : '');
     return;

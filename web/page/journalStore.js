@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 gazety developers
 // The seller's days, kept in the browser: IndexedDB, one record per day
-// keyed by its date ({ date, papers: [[bought, returned or null] or null]
-// per paper, version }), the browser asked to keep them (storage.persist).
+// keyed by its date ({ date, papers: [[bought, returned or null] or, on a
+// sell-out with its minute, [bought, 0, "HH:MM"], or null] per paper,
+// version }), the browser asked to keep them (storage.persist).
 // A write is one transaction that reads the day as stored and changes
 // only the cells the seller changed, so two tabs never overwrite each
 // other's days or cells; a write resolves once the browser has committed
@@ -62,8 +63,9 @@ function announce() { if (channel) channel.postMessage('changed'); }
 export function onOtherTab(listener) { if (channel) channel.onmessage = listener; }
 
 // Changes cells of one day: `cells` maps a paper (0..2) to { bought,
-// returned } (either may be left out; null returned: not known yet; a
-// paper set to null: not stocked). Returns the day as stored.
+// returned, soldOutAt } (any may be left out; null returned: not known
+// yet; soldOutAt "HH:MM" or null, kept only while nothing is handed back;
+// a paper set to null: not stocked). Returns the day as stored.
 export async function changeDay(date, cells) {
   const tx = (await db()).transaction(STORE, 'readwrite');
   const store = tx.objectStore(STORE);
@@ -76,7 +78,9 @@ export async function changeDay(date, cells) {
     const old = stored.papers[k] || [null, null];
     const bought = 'bought' in cell ? cell.bought : old[0];
     const returned = 'returned' in cell ? cell.returned : old[1];
-    stored.papers[k] = bought === null ? null : [bought, bought === null ? null : returned];
+    const minute = 'soldOutAt' in cell ? cell.soldOutAt : (old[2] || null);
+    if (bought === null) stored.papers[k] = null;
+    else stored.papers[k] = returned === 0 && minute ? [bought, returned, minute] : [bought, returned];
   }
   stored.version += 1;
   store.put(stored);

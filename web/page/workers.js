@@ -13,6 +13,26 @@
 export const workers = {};
 let nextId = 1;
 
+// The module is compiled once, here, and each worker is handed the compiled
+// WebAssembly.Module (compiling it in each of four workers was most of the
+// time the page took to open). Null when it cannot be compiled here: the
+// worker then loads it itself and reports what went wrong.
+let compiled = null;
+function compiledModule() {
+  if (!compiled) {
+    const fetched = () => fetch('gazety_web.wasm').then((r) => {
+      if (!r.ok) throw new Error(`gazety_web.wasm: ${r.status}`);
+      return r;
+    });
+    compiled = (WebAssembly.compileStreaming
+      ? fetched().then((r) => WebAssembly.compileStreaming(r))
+      : Promise.reject(new Error('no compileStreaming')))
+      .catch(() => fetched().then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)))
+      .catch(() => null);
+  }
+  return compiled;
+}
+
 class PageWorker {
   constructor(onReport, onFailure) {
     this.onReport = onReport;
@@ -38,6 +58,8 @@ class PageWorker {
       }
     };
     this.worker.onerror = (event) => this.onFailure(event.message || 'worker.js');
+    const worker = this.worker;
+    compiledModule().then((module) => worker.postMessage({ type: 'module', module }));
   }
 
   call(name, request) {

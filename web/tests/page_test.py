@@ -135,23 +135,25 @@ def cli_demand_fields(journal, *filters):
     return {name: text for name, text in fields.items() if re.fullmatch(r'(shtuk|dnej)[123]_[1-6]', name)}
 
 
-def journal_text(days, seed, separator=',', spreadsheet=False):
+def journal_text(days, seed, separator=',', spreadsheet=False, minutes=False):
     """A journal of `days` days from 2026-01-05 (a Monday) in the desktop's
     format: some days sold out, some papers not stocked on Sundays; with
     `spreadsheet` as a spreadsheet saves it (sep= line, DD.MM.YYYY, a
-    separator at each line's end, "20,00" counts under ';')."""
+    separator at each line's end, "20,00" counts under ';'); with `minutes`
+    the soldoutK columns, most sell-outs with their minute."""
     import datetime
     import random
     rng = random.Random(seed)
     start = datetime.date(2026, 1, 5)
-    header = separator.join(['date', 'bought1', 'returned1', 'bought2', 'returned2', 'bought3', 'returned3'])
+    header = separator.join(['date'] + [f'{c}{k}' for k in (1, 2, 3)
+                                        for c in (('bought', 'returned', 'soldout') if minutes else ('bought', 'returned'))])
     lines = ([f'sep={separator}'] if spreadsheet else []) + [header + (separator if spreadsheet else '')]
     for i in range(days):
         date = start + datetime.timedelta(days=i)
         cells = [date.strftime('%d.%m.%Y') if spreadsheet else date.isoformat()]
         for k in range(3):
             if k == 2 and date.isoweekday() == 7:
-                cells += ['', '']
+                cells += ['', '', ''] if minutes else ['', '']
                 continue
             bought = rng.randint(10, 40)
             returned = 0 if rng.random() < 0.3 else rng.randint(0, bought)
@@ -159,6 +161,9 @@ def journal_text(days, seed, separator=',', spreadsheet=False):
                 cells += [f'{bought},00', str(returned)]
             else:
                 cells += [str(bought), str(returned)]
+            if minutes:
+                minute = rng.randint(7 * 60, 19 * 60) if returned == 0 and rng.random() < 0.8 else None
+                cells.append(f'{minute // 60:02}:{minute % 60:02}' if minute is not None else '')
         lines.append(separator.join(cells) + (separator if spreadsheet else ''))
     return '\r\n'.join(lines) + '\r\n' if spreadsheet else '\n'.join(lines) + '\n'
 
@@ -789,7 +794,9 @@ class JournalTest(unittest.TestCase):
     def wait(self, condition, timeout=20):
         return WebDriverWait(self.driver, timeout, poll_frequency=0.02).until(condition)
 
-    def open_page(self, clear=True):
+    def open_page(self, clear=True, clock='11:05'):
+        """The page at phone size, its days cleared; the page's clock (what a
+        «распродано» tap writes) set to `clock` today."""
         d = self.driver
         set_size(d, PHONE)
         d.get(self.server.url())
@@ -802,6 +809,17 @@ class JournalTest(unittest.TestCase):
                 r.onsuccess = r.onerror = r.onblocked = () => done();""")
             d.get(self.server.url())
         self.wait_ready()
+        self.set_clock(clock)
+
+    def set_clock(self, clock):
+        hours, minutes = map(int, clock.split(':'))
+        self.driver.execute_script("""
+            const [h, m] = [arguments[0], arguments[1]];
+            const Real = window.RealDate || Date;
+            window.RealDate = Real;
+            window.Date = class extends Real {
+              constructor(...a) { if (a.length) super(...a); else { super(); this.setHours(h, m, 0, 0); } }
+            };""", hours, minutes)
 
     def wait_ready(self):
         self.wait(lambda d: d.execute_script('return document.body.dataset.journal') == 'ready')
@@ -877,6 +895,7 @@ class JournalTest(unittest.TestCase):
         d.refresh()
         self.wait(lambda _: d.execute_script('return navigator.serviceWorker.controller !== null'))
         self.wait_ready()
+        self.set_clock('11:05')
         self.server.stop()
         try:
             self.enter_day('2026-12-14', [(20, 3), (15, 'soldout'), (30, 12)])
@@ -888,6 +907,7 @@ class JournalTest(unittest.TestCase):
             self.enter('returned3', Keys.BACKSPACE * 3)
             d.find_element(By.ID, 'journal-save-day').click()
             self.wait(lambda _: ['2026-12-15', [[18, 18], [16, 2], None]] in self.stored())
+            self.assertIn(['2026-12-14', [[20, 3], [15, 0, '11:05'], [30, 12]]], self.stored())
             d.refresh()
             self.wait_ready()
             self.assertEqual(len(self.stored()), 3)
@@ -908,11 +928,13 @@ class JournalTest(unittest.TestCase):
         with open(os.path.join(self.downloads, name), 'rb') as f:
             exported = f.read()
         # journal/'s writer: the header, the days by date, ',', LF, a paper
-        # not stocked as two empty cells.
-        self.assertEqual(exported, b'date,bought1,returned1,bought2,returned2,bought3,returned3\n'
-                                   b'2026-12-14,20,3,15,0,30,12\n'
-                                   b'2026-12-15,18,18,16,2,,\n'
-                                   b'2026-12-16,22,0,15,4,31,0\n')
+        # not stocked as empty cells; the «распродано» taps' minute in the
+        # soldout columns (a sell-out typed as 0 has none).
+        self.assertEqual(exported, b'date,bought1,returned1,soldout1,bought2,returned2,soldout2,'
+                                   b'bought3,returned3,soldout3\n'
+                                   b'2026-12-14,20,3,,15,0,11:05,30,12,\n'
+                                   b'2026-12-15,18,18,,16,2,,,,\n'
+                                   b'2026-12-16,22,0,,15,4,,31,0,11:05\n')
         # ... and the native reader fills from it what the page fills.
         path = os.path.join(self.files, 'exported.csv')
         with open(path, 'wb') as f:
@@ -959,7 +981,7 @@ class JournalTest(unittest.TestCase):
         self.set_date('2026-12-14')
         self.enter('returned1', '4')
         d.find_element(By.ID, 'journal-save-day').click()
-        self.wait(lambda _: ['2026-12-14', [[20, 4], [15, 0], [30, 12]]] in self.stored())
+        self.wait(lambda _: ['2026-12-14', [[20, 4], [15, 0, '11:05'], [30, 12]]] in self.stored())
         self.assertIn(['2026-12-15', [[10, 1], [11, 2], [12, 3]]], self.stored())
         # Delete and undo, once tomorrow's order stands above the list.
         self.wait(lambda _: d.find_elements(By.CSS_SELECTOR, '#tomorrow-order tr.total'), timeout=60)
@@ -987,6 +1009,54 @@ class JournalTest(unittest.TestCase):
         self.assertEqual(len(rows), 4)
         self.assertTrue(d.find_element(By.ID, 'tomorrow-copy').is_enabled())
         self.wait(lambda _: d.find_element(By.ID, 'journal-week').text.count('\n') >= 6, timeout=120)
+
+    def test_sell_out_minutes_through_import_export_taps_and_fill(self):
+        d = self.driver
+        self.open_page()
+        # The desktop writer's bytes with minutes: in and out unchanged, and
+        # the demand they stand for filled as the CLI fills it.
+        text = journal_text(60, seed=5, minutes=True)
+        path = self.import_file(text, 'timed.csv')
+        self.wait(lambda _: len(self.stored()) == 60)
+        self.maxDiff = None
+        self.assertEqual(self.fill_from_journal(), cli_demand_fields(path))
+        for name in os.listdir(self.downloads):
+            os.remove(os.path.join(self.downloads, name))
+        d.find_element(By.ID, 'journal-export').click()
+        self.wait(lambda _: [n for n in os.listdir(self.downloads) if n.endswith('.csv') and os.path.getsize(os.path.join(self.downloads, n))])
+        name = [n for n in os.listdir(self.downloads) if n.endswith('.csv')][0]
+        with open(os.path.join(self.downloads, name), 'rb') as f:
+            self.assertEqual(f.read(), text.encode())
+        # A tap within the opening hours writes the minute, shown in today's
+        # row and the list; handing copies back takes the minute away.
+        self.set_date('2026-12-14')
+        self.enter('bought1', '20')
+        d.find_element(By.ID, 'soldout1').click()
+        self.wait(lambda _: ['2026-12-14', [[20, 0, '11:05'], None, None]] in self.stored())
+        self.assertIn('11:05', d.find_element(By.ID, 'soldout1').text)
+        d.find_element(By.CSS_SELECTOR, '#journal-past summary').click()
+        self.wait(lambda _: '11:05' in d.find_element(By.CSS_SELECTOR, '#journal-days li[data-date="2026-12-14"]').text)
+        self.enter('returned1', '2')
+        d.find_element(By.ID, 'journal-save-day').click()
+        self.wait(lambda _: ['2026-12-14', [[20, 2], None, None]] in self.stored())
+        # Outside the opening hours: said in Russian, the day a sell-out
+        # all the same, without a minute.
+        self.set_clock('03:12')
+        self.set_date('2026-12-15')
+        self.enter('bought2', '15')
+        d.find_element(By.ID, 'soldout2').click()
+        self.wait(lambda _: ['2026-12-15', [None, [15, 0], None]] in self.stored())
+        self.wait(lambda _: '03:12' in self.status())
+        self.assertIn('вне часов работы 07:00-19:00', self.status())
+        self.assertIn('без минуты', self.status())
+        # A file holding the minutes is kept whole: a minute outside the
+        # hours refused with its reason, nothing of the kept days changed.
+        before = self.stored()
+        self.import_file('date,bought1,returned1,soldout1,bought2,returned2,soldout2,bought3,returned3,soldout3\n'
+                         '2026-12-01,5,0,06:30,,,,,,\n', 'early.csv')
+        self.wait(lambda _: 'early.csv' in self.status())
+        self.assertIn('строка 2', self.status())
+        self.assertEqual(self.stored(), before)
 
     def test_phone_sizes_and_a_ten_year_journal_opens_fast(self):
         d = self.driver
