@@ -179,6 +179,13 @@ async function markSoldOut(k) {
     return;
   }
   $(`returned${k + 1}`).value = '0';
+  // The minute is the tap's only on the day itself: a past day edited later
+  // is marked sold out and keeps the minute it had, if any (the clock now
+  // says nothing of that day).
+  if (dayShown() !== today()) {
+    await saveCell(k, { returned: 0 });
+    return;
+  }
   const now = new Date();
   const pad = (n) => String(n).padStart(2, '0');
   await saveCell(k, { returned: 0, soldOutAt: `${pad(now.getHours())}:${pad(now.getMinutes())}` });

@@ -1029,23 +1029,32 @@ class JournalTest(unittest.TestCase):
             self.assertEqual(f.read(), text.encode())
         # A tap within the opening hours writes the minute, shown in today's
         # row and the list; handing copies back takes the minute away.
-        self.set_date('2026-12-14')
+        today = d.execute_script(
+            "const t = new Date(); const p = (n) => String(n).padStart(2, '0');"
+            "return `${t.getFullYear()}-${p(t.getMonth() + 1)}-${p(t.getDate())}`;")
+        self.set_date(today)
         self.enter('bought1', '20')
         d.find_element(By.ID, 'soldout1').click()
-        self.wait(lambda _: ['2026-12-14', [[20, 0, '11:05'], None, None]] in self.stored())
+        self.wait(lambda _: [today, [[20, 0, '11:05'], None, None]] in self.stored())
         self.assertIn('11:05', d.find_element(By.ID, 'soldout1').text)
         d.find_element(By.CSS_SELECTOR, '#journal-past summary').click()
-        self.wait(lambda _: '11:05' in d.find_element(By.CSS_SELECTOR, '#journal-days li[data-date="2026-12-14"]').text)
+        self.wait(lambda _: '11:05' in d.find_element(By.CSS_SELECTOR, f'#journal-days li[data-date="{today}"]').text)
         self.enter('returned1', '2')
         d.find_element(By.ID, 'journal-save-day').click()
-        self.wait(lambda _: ['2026-12-14', [[20, 2], None, None]] in self.stored())
+        self.wait(lambda _: [today, [[20, 2], None, None]] in self.stored())
+        # A past day's tap marks it sold out but writes no minute: the clock
+        # now says nothing of that day.
+        self.set_date('2025-12-20')
+        self.enter('bought3', '9')
+        d.find_element(By.ID, 'soldout3').click()
+        self.wait(lambda _: ['2025-12-20', [None, None, [9, 0]]] in self.stored())
         # Outside the opening hours: said in Russian, the day a sell-out
         # all the same, without a minute.
         self.set_clock('03:12')
-        self.set_date('2026-12-15')
+        self.set_date(today)
         self.enter('bought2', '15')
         d.find_element(By.ID, 'soldout2').click()
-        self.wait(lambda _: ['2026-12-15', [None, [15, 0], None]] in self.stored())
+        self.wait(lambda _: [today, [[20, 2], [15, 0], None]] in self.stored())
         self.wait(lambda _: '03:12' in self.status())
         self.assertIn('вне часов работы 07:00-19:00', self.status())
         self.assertIn('без минуты', self.status())
