@@ -35,6 +35,18 @@ PAGE_OWN = {
 }
 
 
+def comment_end(text, i):
+    """Where a // or /* comment that starts at i ends (the // one before its
+    newline), or None where no comment starts there."""
+    if text.startswith("//", i):
+        end = text.find("\n", i)
+        return len(text) if end < 0 else end
+    if text.startswith("/*", i):
+        end = text.find("*/", i + 2)
+        return len(text) if end < 0 else end + 2
+    return None
+
+
 def cpp_literals(text):
     """(line, literal) for every string, character and raw string literal."""
     i, n, line = 0, len(text), 1
@@ -43,12 +55,7 @@ def cpp_literals(text):
         if c == "\n":
             line += 1
             i += 1
-        elif text.startswith("//", i):
-            end = text.find("\n", i)
-            i = n if end < 0 else end
-        elif text.startswith("/*", i):
-            end = text.find("*/", i + 2)
-            end = n if end < 0 else end + 2
+        elif (end := comment_end(text, i)) is not None:
             line += text.count("\n", i, end)
             i = end
         elif (raw := RAW_OPEN.match(text, i)) and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == "_")):
@@ -81,12 +88,7 @@ def js_literals(text):
         if c == "\n":
             line += 1
             i += 1
-        elif text.startswith("//", i):
-            end = text.find("\n", i)
-            i = n if end < 0 else end
-        elif text.startswith("/*", i):
-            end = text.find("*/", i + 2)
-            end = n if end < 0 else end + 2
+        elif (end := comment_end(text, i)) is not None:
             line += text.count("\n", i, end)
             i = end
         elif c in "'\"`":

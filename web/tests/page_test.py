@@ -196,7 +196,9 @@ def browser(downloads):
     return driver
 
 
-class PageTest(unittest.TestCase):
+class BrowserCase(unittest.TestCase):
+    """The built page served on localhost and one Chromium with a downloads
+    folder, for a class of tests."""
     @classmethod
     def setUpClass(cls):
         cls.server = Server()
@@ -209,6 +211,9 @@ class PageTest(unittest.TestCase):
         cls.driver.quit()
         cls.server.stop()
         shutil.rmtree(cls.downloads, ignore_errors=True)
+
+
+class PageTest(BrowserCase):
 
     # ---- helpers ----------------------------------------------------------
 
@@ -770,7 +775,7 @@ class PageTest(unittest.TestCase):
             shutil.rmtree(os.path.dirname(folder), ignore_errors=True)
 
 
-class JournalTest(unittest.TestCase):
+class JournalTest(BrowserCase):
     """The journal at the kiosk, at phone size: the days kept in the browser
     offline and across reloads and tabs, the desktop's file in and out
     through the module's journal reader and writer, the demand filled as the
@@ -778,17 +783,12 @@ class JournalTest(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.server = Server()
-        cls.server.start()
-        cls.downloads = tempfile.mkdtemp(prefix='gazety-web-')
+        super().setUpClass()
         cls.files = tempfile.mkdtemp(prefix='gazety-journal-')
-        cls.driver = browser(cls.downloads)
 
     @classmethod
     def tearDownClass(cls):
-        cls.driver.quit()
-        cls.server.stop()
-        shutil.rmtree(cls.downloads, ignore_errors=True)
+        super().tearDownClass()
         shutil.rmtree(cls.files, ignore_errors=True)
 
     def wait(self, condition, timeout=20):
