@@ -811,15 +811,22 @@ class JournalTest(BrowserCase):
         self.wait_ready()
         self.set_clock(clock)
 
-    def set_clock(self, clock):
+    def set_clock(self, clock, day=None):
+        """The page's clock at `clock` ("HH:MM") of today, or of `day` (ISO)."""
         hours, minutes = map(int, clock.split(':'))
+        self.clock = clock
         self.driver.execute_script("""
-            const [h, m] = [arguments[0], arguments[1]];
+            const [h, m, day] = [arguments[0], arguments[1], arguments[2]];
             const Real = window.RealDate || Date;
             window.RealDate = Real;
             window.Date = class extends Real {
-              constructor(...a) { if (a.length) super(...a); else { super(); this.setHours(h, m, 0, 0); } }
-            };""", hours, minutes)
+              constructor(...a) {
+                if (a.length) { super(...a); return; }
+                super();
+                if (day) { const [y, mo, dd] = day.split('-').map(Number); this.setFullYear(y, mo - 1, dd); }
+                this.setHours(h, m, 0, 0);
+              }
+            };""", hours, minutes, day)
 
     def wait_ready(self):
         self.wait(lambda d: d.execute_script('return document.body.dataset.journal') == 'ready')
@@ -851,7 +858,10 @@ class JournalTest(BrowserCase):
 
     def enter_day(self, iso, cells):
         """Types a day as a seller would: per paper bought, then handed back
-        or the «распродано» tap; waits until the status says it is kept."""
+        or the «распродано» tap, on that day itself (the page's clock set to
+        it: a tap notes the clock's minute only on the day it is made); waits
+        until the status says it is kept."""
+        self.set_clock(getattr(self, 'clock', '11:05'), iso)
         self.set_date(iso)
         for k, (bought, returned) in enumerate(cells, 1):
             self.enter(f'bought{k}', str(bought))
