@@ -87,6 +87,7 @@ class TCallerSink {
   void Refresh() {}
   bool Interrupted() const { return StopRequested(stop_); }
   float best = 0.0f;
+  std::int64_t hintX2 = -1;
 
  private:
   TReportSender& sender_;
@@ -155,13 +156,15 @@ TSearchEnd SearchBestPlanTuned(const TPreparedScenario& scenario, TSearchObserve
 
   const bool finiteInputs = FiniteInputs(scenario);
   const bool prune = useTables && tuning.prune && tables.prune;
-  // Latest-only searches where no plan can overflow need not make every
-  // report: the best-first search, or each unit's last best plan.
-  bool latestExact = false;
+  // Latest-only searches need not make every report where no plan can
+  // overflow: the best-first search, or each unit's last best plan. Where
+  // some plan may, each unit's last best plan below the first unit that
+  // may hold one, and every report from there on (OrderedWalk.h).
+  std::int64_t exactUnits = 0;
   if (prune && options.reports == TReportMode::LatestOnly) {
-    const TRegion root{{trees.paper[0].Root(), trees.paper[1].Root(), trees.paper[2].Root()}};
-    latestExact = !RegionMayOverflow(scenario, trees, root);
+    exactUnits = FirstUnitMayOverflow(scenario, trees, OverflowTestBudget(bound));
   }
+  const bool latestExact = exactUnits > bound;
   TSearchContext ctx{scenario,
                      bound,
                      useTables ? &tables : nullptr,
@@ -173,12 +176,16 @@ TSearchEnd SearchBestPlanTuned(const TPreparedScenario& scenario, TSearchObserve
   const unsigned threads = ThreadCount(scenario, options, tuning, finiteInputs);
   if (latestExact && tuning.bestFirst) {
     float incumbent = 0.0f;
-    if (const std::optional<TSearchEnd> end = SearchBestFirst(ctx, options.stop, threads, observer, incumbent)) {
+    std::int64_t incumbentX2 = -1;
+    if (const std::optional<TSearchEnd> end =
+            SearchBestFirst(ctx, options.stop, threads, observer, incumbent, incumbentX2)) {
       return *end;
     }
     ctx.lastOfUnitFloor = incumbent;  // what it found is not thrown away
+    ctx.lastOfUnitHintX2 = incumbentX2;
   }
-  ctx.lastOfUnit = latestExact && tuning.lastOfUnit;
+  ctx.lastOfUnit = exactUnits > 0 && tuning.lastOfUnit;
+  ctx.lastOfUnitEnd = exactUnits;
   if (threads > 1) {
     const TUnitFunction unit = [&ctx](std::int64_t x1, TKeptPlans& kept) {
       return TOrderedWalk<TKeptPlans>(ctx, kept).Unit(x1);

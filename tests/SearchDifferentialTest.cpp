@@ -344,6 +344,45 @@ TEST(SearchDifferential, OneHugePaperRaisesInVisitingOrder) {
   }
 }
 
+// One paper's largest profit near the end of the single range, on either
+// side of it: the overflow test must clear every unit below the first plan
+// that overflows (a latest-only search then reports each of those units'
+// last best plan alone), and all of them where none does, even where the
+// profits come within a few percent of the limit; the search then gives
+// the direct loop's reports up to the plan that raises.
+TEST(SearchDifferential, NearOverflowSlabIsClearedUpToItsEdge) {
+  // Paper 1 sells 100 percent-copies per copy bought, at quantities up to
+  // 20: its profit is (prod - pok) x 100 x 0.01 per copy, 20 (prod - pok) at
+  // the most, against a largest single of 3.4028e38.
+  const float prods[] = {1.6e37f, 1.69e37f, 1.71e37f, 1.8e37f, 3e37f};
+  for (float prod : prods) {
+    TScenario s;
+    for (TPaperInput& paper : s.paper) {
+      paper = TPaperInput{0.5f, 1.0f, 0.2f, {0, 4, 8, 12, 16, 20}, {3, 17, 37, 29, 12, 2}};
+    }
+    s.paper[0] = TPaperInput{prod * 0.01f, prod, 0.0f, {20, 20, 20, 20, 20, 20}, {3, 17, 37, 29, 12, 2}};
+    s.share = ShareFromPercent(30);
+    const TPreparedScenario p = PrepareDemand(s);
+    std::int64_t firstOverflow = p.searchBound + 1;  // the lowest x1 of a plan that overflows
+    for (std::int32_t x1 = 0; x1 <= p.searchBound && firstOverflow > p.searchBound; ++x1) {
+      for (std::int32_t x2 = 0; x2 <= p.searchBound; ++x2) {
+        for (std::int32_t x3 = 0; x3 <= p.searchBound; ++x3) {
+          if (!EvaluatePlanOrOverflow(p, {x1, x2, x3})) firstOverflow = std::min<std::int64_t>(firstOverflow, x1);
+        }
+      }
+    }
+    TPlanTables t;
+    ASSERT_EQ(BuildPlanTables(p, nullptr, t), TSearchEnd::Completed);
+    TRegionTrees trees;
+    for (int k = 0; k < 3; ++k) trees.paper[k].Build(p.price[k], t.paper[k]);
+    const std::string label = "prod " + std::to_string(prod);
+    EXPECT_EQ(FirstUnitMayOverflow(p, trees, OverflowTestBudget(p.searchBound)), firstOverflow) << label;
+    // With no budget to halve anything, only what the cube's own test clears.
+    EXPECT_LE(FirstUnitMayOverflow(p, trees, 1), firstOverflow) << label;
+    ExpectSameAsDirect(p, label);
+  }
+}
+
 // Negative day counts give a paper negative weights, and with them a
 // negative shortage and spill. A negative offer fits into any unsold copies
 // that are not negative, so the receiver sells all of it: an extra far

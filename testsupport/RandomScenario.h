@@ -58,8 +58,12 @@ enum class TScenarioClass {
   Huge,      // prices up to the overflow boundary
   TieFlood,  // sale price equal to the purchase price
   Extremes,  // demand at two extremes, partial switching
+  // One paper's largest profit within a quarter of the single range's end,
+  // either side of it: the plans that overflow, if any, fill a slab of its
+  // quantities.
+  NearOverflow,
 };
-inline constexpr std::array<std::pair<TScenarioClass, std::string_view>, 7> kScenarioClasses = {{
+inline constexpr std::array<std::pair<TScenarioClass, std::string_view>, 8> kScenarioClasses = {{
     {TScenarioClass::Mixed, "mixed"},
     {TScenarioClass::Flat, "flat"},
     {TScenarioClass::NearFlat, "near-flat"},
@@ -67,6 +71,7 @@ inline constexpr std::array<std::pair<TScenarioClass, std::string_view>, 7> kSce
     {TScenarioClass::Huge, "huge"},
     {TScenarioClass::TieFlood, "tie flood"},
     {TScenarioClass::Extremes, "two extremes"},
+    {TScenarioClass::NearOverflow, "near overflow"},
 }};
 
 // A tiny price: a subnormal single (any pattern, or one of the smallest
@@ -121,7 +126,24 @@ inline TScenario RandomScenarioOf(TScenarioClass kind, std::mt19937_64& rng, int
         paper.pok = paper.prod = paper.muk = chance(70) ? ordinary() : 0.5f;
         break;
       }
+      case TScenarioClass::NearOverflow: break;
     }
+  }
+  if (kind == TScenarioClass::NearOverflow) {
+    // A paper's profit comes to about prod (1 - pok/prod) x its largest
+    // demand level (weights in percent, 0.01 of them): prod is chosen so that
+    // this lands between 0.8 and 1.25 times the largest single.
+    TPaperInput& paper = s.paper[static_cast<std::size_t>(pick(0, kPapers - 1))];
+    int top = 1;
+    for (std::int32_t level : paper.shtuk) top = std::max(top, static_cast<int>(level));
+    const double u = std::uniform_real_distribution<double>(0.0, 0.5)(rng);
+    const double f = std::uniform_real_distribution<double>(0.8, 1.25)(rng);
+    const double prod = f * 3.4e38 / (static_cast<double>(top) * (1.0 - u));
+    paper.prod = static_cast<float>(std::min(prod, 3.4e38));
+    paper.pok = static_cast<float>(static_cast<double>(paper.prod) * u);
+    paper.muk =
+        static_cast<float>(static_cast<double>(paper.prod) * std::uniform_real_distribution<double>(0.0, 0.3)(rng));
+    if (chance(30)) paper.muk = paper.prod;
   }
   if (kind != TScenarioClass::Mixed) {
     const int shares[] = {0, 100, 15, 30, 63, pick(0, 100)};

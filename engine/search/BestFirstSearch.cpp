@@ -198,9 +198,10 @@ class TBestFirst {
       if (!Spend(to - from + 1)) return;
       const TRowKernel row(s_.ctx_, Entry(s_.ctx_, 0, x1), Entry(s_.ctx_, 1, x2));
       TChunkBar bar(bounds, s_.incumbent_.Total());
+      std::int64_t deep = 0;  // not weighed: a search where bounds tell little gives up
       for (std::int64_t x3 = to; x3 >= from; --x3) {
         float p1, p2, p3, total;
-        if (__builtin_expect(row.TotalAtLeast(x3, bar, p1, p2, p3, total), 0)) {
+        if (__builtin_expect(row.TotalAtLeast(x3, bar, p1, p2, p3, total, deep), 0)) {
           const std::int64_t position = s_.Position(x1, x2, x3);
           if (s_.incumbent_.Beaten(total, position)) s_.incumbent_.Offer(Plan(x1, x2, x3, p1, p2, p3, total), position);
           bar.Set(s_.incumbent_.Total());
@@ -351,11 +352,12 @@ class TBestFirst {
 }  // namespace
 
 std::optional<TSearchEnd> SearchBestFirst(const TSearchContext& ctx, const TStopFlag* stop, unsigned threads,
-                                          TSearchObserver& observer, float& incumbent) {
+                                          TSearchObserver& observer, float& incumbent, std::int64_t& incumbentX2) {
   TBestFirst search(ctx, stop);
   if (search.Run(threads) == TSearchEnd::Stopped) {
     if (search.Abandoned() && !StopRequested(stop)) {
       incumbent = search.Found() ? search.Answer().total : 0.0f;
+      incumbentX2 = search.Found() ? search.Answer().x[1] : -1;
       return std::nullopt;
     }
     return TSearchEnd::Stopped;

@@ -25,6 +25,7 @@
 // (TBestFirst); the largest pair does not depend on who finds it.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "engine/search/RowKernel.h"
@@ -35,8 +36,9 @@ namespace gazety::search_detail {
 // progress step, then the answer right after the step of its x1. Nothing
 // where it gave up on its budget: it has then called the observer not at
 // all, and the visiting-order walk takes over; `incumbent` is then the total
-// of the best plan it had found (a plan of the cube), or 0.0.
+// of the best plan it had found (a plan of the cube), or 0.0, and
+// `incumbentX2` that plan's x2, or -1.
 std::optional<TSearchEnd> SearchBestFirst(const TSearchContext& ctx, const TStopFlag* stop, unsigned threads,
-                                          TSearchObserver& observer, float& incumbent);
+                                          TSearchObserver& observer, float& incumbent, std::int64_t& incumbentX2);
 
 }  // namespace gazety::search_detail

@@ -5,8 +5,8 @@
 // come in visiting order, skipped where their bound is below the running
 // best, into a sink (the caller's, or a worker's kept plans).
 //
-// In visiting order (every observer; latest-only ones where some plan may
-// overflow). Work is cut into units, one per x1. A unit is searched against
+// In visiting order (every observer; latest-only ones from the first unit
+// where some plan may overflow). Work is cut into units, one per x1. A unit is searched against
 // a running best of its own that starts at 0.0, like the direct loop's, and
 // keeps every plan whose total is not below it. The direct loop's best when
 // it reaches any plan of the unit is at least the unit's own best at that
@@ -46,10 +46,12 @@ class TBoundTally {
  public:
   bool Pays(std::int64_t trial, std::int64_t ratio) const { return bounded_ < trial || skipped_ * ratio >= bounded_; }
   bool Worth(std::int64_t trial, std::int64_t ratio) { return Pays(trial, ratio) || ++probe_ % kChunkProbe == 0; }
-  void Count(bool skipped) {
-    ++bounded_;
-    skipped_ += skipped ? 1 : 0;
-    if (bounded_ >= kChunkWindow) {
+  void Count(bool skipped) { Count(1, skipped ? 1 : 0); }
+  // `bounded` at once, `skipped` of them skipped.
+  void Count(std::int64_t bounded, std::int64_t skipped) {
+    bounded_ += bounded;
+    skipped_ += skipped;
+    while (bounded_ >= kChunkWindow) {
       bounded_ /= 2;
       skipped_ /= 2;
     }
@@ -68,7 +70,7 @@ class TOrderedWalk {
   TOrderedWalk(const TSearchContext& ctx, Sink& sink) : ctx_(ctx), sink_(sink) {}
 
   TSearchEnd Unit(std::int64_t x1) {
-    if (ctx_.lastOfUnit) return LastOfUnit(x1);
+    if (ctx_.lastOfUnit && x1 < ctx_.lastOfUnitEnd) return LastOfUnit(x1);
     if (ctx_.tables == nullptr) {
       for (std::int64_t x2 = 0; x2 <= ctx_.bound; ++x2) {
         if (sink_.Interrupted()) return TSearchEnd::Stopped;
@@ -163,6 +165,17 @@ class TOrderedWalk {
     return skippable(bounds.total);
   }
 
+  // Whether a chunk is worth the row kernel's early drop (TotalAtLeast)
+  // rather than every plan's total: the drop's tests cost about a third of
+  // what the three profits do, and pay only where most plans fail the first
+  // of them. Where more than half pass it (landscapes of rounding noise,
+  // whose bounds lie above every total), the plain totals are the faster
+  // way through, and only every kChunkProbe-th chunk is taken with the drop,
+  // to follow the landscape. Either way every plan whose total may be kept
+  // is evaluated and kept alike: the drop leaves out only plans it shows
+  // below the threshold, and the plain loop tests each total against it.
+  bool DropWorth() { return drops_.Worth(ctx_.chunkTrial, kDropPayRatio); }
+
   // What a bound made within an enclosing one counts toward.
   void Count(const TRegion& box, int k, bool bounded, bool skipped) {
     if (!bounded || k != kPapers - 1) return;
@@ -181,16 +194,18 @@ class TOrderedWalk {
     sink_.Refresh();
     const TPaperEntry& e1 = Entry(ctx_, 0, x1);
     const TPaperEntry& e2 = Entry(ctx_, 1, x2);
-    if (bounds != nullptr) {
+    if (bounds != nullptr && DropWorth()) {
       const TRowKernel row(ctx_, e1, e2);
       TChunkBar bar(*bounds, sink_.best);
+      std::int64_t deep = 0;
       for (std::int64_t x3 = from; x3 <= to; ++x3) {
         float p1, p2, p3, total;
-        if (row.TotalAtLeast(x3, bar, p1, p2, p3, total)) {
+        if (row.TotalAtLeast(x3, bar, p1, p2, p3, total, deep)) {
           sink_.Report(Plan(x1, x2, x3, p1, p2, p3, total));
           bar.Set(sink_.best);
         }
       }
+      drops_.Count(to - from + 1, to - from + 1 - deep);
       if (to == ctx_.bound) sink_.Flush();
       return TSearchEnd::Completed;
     }
@@ -218,9 +233,9 @@ class TOrderedWalk {
 
   // The last plan of the unit, in visiting order, with the unit's largest
   // total M, where M is not below the sink's best at the unit's start (its
-  // floor); nothing else is reported. For latest-only observers where no
-  // plan can overflow (TSearchContext::lastOfUnit), so no plan raises and
-  // every total is exact and finite.
+  // floor); nothing else is reported. For latest-only observers, in the
+  // units where no plan can overflow (TSearchContext::lastOfUnit, below
+  // lastOfUnitEnd), so no plan raises and every total is exact and finite.
   //
   // Why this is enough. The direct loop's best when it reaches the unit is
   // at least the floor (see above). Within the unit its best before that
@@ -233,6 +248,16 @@ class TOrderedWalk {
   // order (single thread, or the pipeline), the unit's plan is reported
   // exactly when M is not below every earlier unit's M and 0.0, so the last
   // report is that plan.
+  //
+  // Where the units from lastOfUnitEnd on are walked forward (some plan
+  // there may overflow), the replayed best after the units below it is the
+  // same as the direct loop's there: the largest of 0.0 and every M, as
+  // each unit reported its M where that was not below it. The forward units
+  // then keep every plan their own best does not exclude, as above, so from
+  // there the replay makes the direct loop's reports exactly, up to the plan
+  // that raises; and where the direct loop's last report lies below
+  // lastOfUnitEnd, it is the last plan with the largest total of its unit,
+  // which that unit reported, and nothing after it was.
   //
   // How. The regions are walked in reverse visiting order (upper halves
   // first, rows backwards), and a plan becomes the candidate only when its
@@ -261,14 +286,35 @@ class TOrderedWalk {
     sink_.Refresh();
     floor_ = sink_.best < ctx_.lastOfUnitFloor ? ctx_.lastOfUnitFloor : sink_.best;
     found_ = false;
+    HeadStart(x1);
     const TRegionTrees& trees = *ctx_.trees;
     if (VisitLast(TRegion{{TRegionNode{0, x1}, trees.paper[1].Root(), trees.paper[2].Root()}}, nullptr) ==
         TSearchEnd::Stopped) {
       return TSearchEnd::Stopped;
     }
-    if (found_) sink_.Report(last_);
+    if (found_) {
+      sink_.Report(last_);
+      sink_.hintX2 = last_.x[1];
+    }
     sink_.Flush();
     return TSearchEnd::Completed;
+  }
+
+  // The head start: the largest total R of one row of the unit (where the
+  // last unit this sink walked found its best, or the best-first search's
+  // incumbent) raises the floor. The unit's largest total M is at least R,
+  // so where R is above the floor the unit reports, as it would have, and a
+  // plan or region below R cannot hold M: skipping them leaves the
+  // candidate the last plan with total M.
+  void HeadStart(std::int64_t x1) {
+    const std::int64_t x2 = sink_.hintX2 >= 0 ? sink_.hintX2 : ctx_.lastOfUnitHintX2;
+    if (x2 < 0 || x2 > ctx_.bound) return;
+    const TRowKernel row(ctx_, Entry(ctx_, 0, x1), Entry(ctx_, 1, x2));
+    for (std::int64_t x3 = 0; x3 <= ctx_.bound; ++x3) {
+      float p1, p2, p3;
+      const float total = row.Total(x3, p1, p2, p3);
+      if (total > floor_) floor_ = total;
+    }
   }
 
   // What a region's bound must exceed (be at least, before a candidate) to
@@ -309,16 +355,18 @@ class TOrderedWalk {
     const std::int64_t x1 = box.node[0].index, x2 = box.node[1].index;
     const std::int64_t from = third.First(box.node[2]), to = third.Last(box.node[2]);
     const TRowKernel row(ctx_, Entry(ctx_, 0, x1), Entry(ctx_, 1, x2));
-    if (bounds != nullptr) {
+    if (bounds != nullptr && DropWorth()) {
       TChunkBar bar(*bounds, found_ ? last_.total : floor_);
+      std::int64_t deep = 0;
       for (std::int64_t x3 = to; x3 >= from; --x3) {
         float p1, p2, p3, total;
-        if (!row.TotalAtLeast(x3, bar, p1, p2, p3, total)) continue;
+        if (!row.TotalAtLeast(x3, bar, p1, p2, p3, total, deep)) continue;
         if (found_ && !(total > last_.total)) continue;
         last_ = Plan(x1, x2, x3, p1, p2, p3, total);
         found_ = true;
         bar.Set(total);
       }
+      drops_.Count(to - from + 1, to - from + 1 - deep);
       return;
     }
     for (std::int64_t x3 = to; x3 >= from; --x3) {
@@ -337,6 +385,8 @@ class TOrderedWalk {
   // The bounds of rows, and of their parts, made within an enclosing bound.
   TBoundTally rows_;
   TBoundTally parts_;
+  // The plans taken with the early drop, and those it dropped at its first test.
+  TBoundTally drops_;
   // LastOfUnit's floor and candidate.
   float floor_ = 0.0f;
   bool found_ = false;

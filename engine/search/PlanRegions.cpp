@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "numeric/FloatStore.h"
 #include "numeric/RoundedFormulas.h"
@@ -468,21 +469,30 @@ TRegionBounds RegionPaperBounds(const TPreparedScenario& scenario, const TRegion
 // ((|S| + |x|) |prod| + |N| |muk|) 0.01 + |C|, and, where purchase and sale
 // cancel, as in the `base` bound above: |V| <= |base| + (|x| |prod - muk| +
 // |r| |muk|) 0.01 with |r| <= 2^-23 |N|, plus 2^-54 of the magnitudes for the
-// roundings. With 1 % for every rounding (each is at most 2^-24 of the
-// value), each figure bounds the magnitude of what is stored, after its
-// rounding; a value below 3e38 in magnitude rounds to a finite single (the
-// single range ends near 3.4e38), so all of these must stay below 3e38.
+// roundings. Each figure is taken 2^-20 larger (kMargin) for each rounding
+// on its way: a value stored to single grows by at most 2^-24 of itself, and
+// the figure's own extended operations err by at most 2^-64 of a partial
+// result each (a dozen of them, sums and products of magnitudes, none
+// cancelling). So each figure bounds the magnitude of what is stored, after
+// its rounding; a value below 2^128 - 2^104 (the largest single) in
+// magnitude rounds to a finite single, so all of these must stay below
+// kLimit = 2^128 - 2^105, a little lower still.
 // (Where N is zero or subnormal its rounding is up to 2^-150, not 2^-23 |N|:
 // at most 2^-150 |muk| 0.01 < 1e-7 more, which matters only near the limit,
-// where the 1 % covers it.)
-bool RegionMayOverflow(const TPreparedScenario& scenario, const TRegionTrees& trees, const TRegion& box) {
+// where 2^-20 of it, above 1e32, covers it.)
+//
+// `figure[k]` receives paper k's profit figure (where all are found).
+namespace {
+
+bool ProfitFiguresBelowLimit(const TPreparedScenario& scenario, const TRegionTrees& trees, const TRegion& box,
+                             TExtended figure[kPapers]) {
   const TRegionSummary* s[kPapers];
   for (int k = 0; k < kPapers; ++k) {
     s[k] = &trees.paper[k].Summary(box.node[k]);
-    if (s[k]->overflows) return true;
+    if (s[k]->overflows) return false;
   }
-  constexpr TExtended kMargin = ExtendedFromParts(false, 0x8147ae147ae147ae, -63);  // 1.01
-  constexpr TExtended kLimit = ExtendedFromParts(false, 0xe1b1e5f90f944d6e, 64);    // 3e38
+  constexpr TExtended kMargin = ExtendedFromParts(false, 0x8000080000000000, -63);  // 1 + 2^-20
+  constexpr TExtended kLimit = ExtendedFromParts(false, 0xfffffe0000000000, 64);    // 2^128 - 2^105
   auto spillAbs = [](const TRegionSummary& r) { return Max(Abs(r.spillMin), Abs(r.spillMax)); };
   TExtended total = 0;
   for (int k = 0; k < kPapers; ++k) {
@@ -497,7 +507,7 @@ bool RegionMayOverflow(const TPreparedScenario& scenario, const TRegionTrees& tr
     const bool signsPlain = r.leftoverMin >= 0.0f && a.spillMin >= 0.0f && b.spillMin >= 0.0f;
     const TExtended extra = signsPlain ? (offered < leftover ? offered : leftover) : Max(offered, leftover);
     const TExtended newLeftover = (leftover + extra) * kMargin;
-    if (!(extra < kLimit && newLeftover < kLimit)) return true;
+    if (!(extra < kLimit && newLeftover < kLimit)) return false;
     const TExtended sold = Max(Abs(r.soldMin), Abs(r.soldMax));
     const TPaperPrices& price = scenario.price[k];
     const TExtended prod = Abs(price.prod), muk = Abs(price.muk);
@@ -509,10 +519,64 @@ bool RegionMayOverflow(const TPreparedScenario& scenario, const TRegionTrees& tr
         kMargin;
     const TExtended fitted = operands < cancelled ? operands : cancelled;
     const TExtended profit = Max(fitted, r.fixedAbs) * kMargin;
-    if (!(profit < kLimit)) return true;
+    figure[k] = profit;
+    if (!(profit < kLimit)) return false;
     total += profit;
   }
-  return !(total * kMargin < kLimit);
+  return total * kMargin < kLimit;
+}
+
+}  // namespace
+
+bool RegionMayOverflow(const TPreparedScenario& scenario, const TRegionTrees& trees, const TRegion& box) {
+  TExtended figure[kPapers] = {};
+  return !ProfitFiguresBelowLimit(scenario, trees, box, figure);
+}
+
+// The cube split until every part is shown free of overflow: a part the
+// test above cannot clear is halved along the paper with the largest profit
+// figure among those whose node can still be halved (where one paper's
+// prices come near the single range, the parts that may overflow form a slab
+// across its quantities, and halving along it reaches the slab's edge in
+// about log2(B) steps per level), and a part of one plan is evaluated as the
+// direct loop would. A part cleared holds no plan that overflows. Parts
+// are taken lowest x1 first, and those whose x1 all lie at or beyond the
+// answer found so far are passed over; where the budget runs out, the
+// answer is the lowest x1 of any part not yet cleared.
+std::int64_t FirstUnitMayOverflow(const TPreparedScenario& scenario, const TRegionTrees& trees, std::int64_t budget) {
+  const TRegionTree& first = trees.paper[0];
+  std::int64_t answer = first.Last(first.Root()) + 1;
+  std::vector<TRegion> open{TRegion{{first.Root(), trees.paper[1].Root(), trees.paper[2].Root()}}};
+  for (std::int64_t tested = 0; !open.empty();) {
+    const TRegion box = open.back();
+    open.pop_back();
+    const std::int64_t x1 = first.First(box.node[0]);
+    if (x1 >= answer) continue;
+    if (tested++ >= budget) {
+      answer = x1;
+      for (const TRegion& rest : open) answer = std::min(answer, first.First(rest.node[0]));
+      break;
+    }
+    TExtended figure[kPapers] = {-1, -1, -1};
+    if (ProfitFiguresBelowLimit(scenario, trees, box, figure)) continue;
+    int k = -1;
+    for (int j = 0; j < kPapers; ++j) {
+      if (box.node[j].level > 0 && (k < 0 || figure[k] < figure[j])) k = j;
+    }
+    if (k < 0) {
+      const TPlanQuantities x{static_cast<std::int32_t>(box.node[0].index),
+                              static_cast<std::int32_t>(box.node[1].index),
+                              static_cast<std::int32_t>(box.node[2].index)};
+      if (!EvaluatePlanOrOverflow(scenario, x)) answer = x1;
+      continue;
+    }
+    TRegion lower = box, upper = box;
+    lower.node[k] = TRegionNode{box.node[k].level - 1, box.node[k].index * 2};
+    upper.node[k] = TRegionNode{box.node[k].level - 1, box.node[k].index * 2 + 1};
+    if (trees.paper[k].Exists(upper.node[k])) open.push_back(upper);
+    open.push_back(lower);
+  }
+  return answer;
 }
 
 }  // namespace gazety

@@ -129,4 +129,14 @@ class TBoxBounds {
 
 bool RegionMayOverflow(const TPreparedScenario& scenario, const TRegionTrees& trees, const TRegion& box);
 
+// The lowest x1 whose unit may hold a plan that overflows: every plan with
+// a lower x1 is shown free of overflow (the parts of the cube that
+// RegionMayOverflow cannot clear are halved, down to single plans, which are
+// evaluated), searchBound + 1 where no plan of the cube overflows. Once
+// `budget` parts have been tested, the lowest x1 of the parts not yet
+// cleared. Below it every plan's total is finite, and bounds of a part that
+// RegionMayOverflow does not clear are bounds of finite profits there (at
+// worst infinite, never too low).
+std::int64_t FirstUnitMayOverflow(const TPreparedScenario& scenario, const TRegionTrees& trees, std::int64_t budget);
+
 }  // namespace gazety

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstdint>
 
 #include "engine/PlanOutcome.h"
 
@@ -17,9 +18,12 @@ namespace gazety {
 // Report     keeps a plan whose total is not below `best`
 // Flush      a point where the caller may see the plans kept so far
 // Interrupted  the search was asked to stop, or nobody waits for it any more
+// hintX2     where the sink's last unit found its best (-1: none yet), for
+//            the next unit's head start
 template <class S>
 concept PlanSink = requires(S sink, const S& constSink, const TPlanResult& r) {
   { sink.best } -> std::convertible_to<float>;
+  { sink.hintX2 } -> std::convertible_to<std::int64_t>;
   sink.Report(r);
   sink.Flush();
   sink.Refresh();

@@ -30,13 +30,17 @@ struct TSearchContext {
   const TRegionTrees* trees;    // with the tables
   bool prune;                   // regions may be skipped by their bounds
   std::int64_t budgetMinPlans;  // TSearchTuning::bestFirstBudgetMinPlans
-  // The visiting-order walk reports only each unit's last best plan (a
-  // latest-only observer, pruning on, no plan can overflow; OrderedWalk.h).
+  // The visiting-order walk reports only each unit's last best plan in the
+  // units below lastOfUnitEnd (a latest-only observer, pruning on, no plan
+  // of those units can overflow; OrderedWalk.h).
   bool lastOfUnit = false;
+  std::int64_t lastOfUnitEnd = 0;
   // The total of a plan of the cube (the incumbent of a best-first search
   // that gave up), or 0.0: no unit's last best below it is reported
   // (OrderedWalk.h, LastOfUnit).
   float lastOfUnitFloor = 0.0f;
+  // That plan's x2, or -1: the row each unit's walk begins with.
+  std::int64_t lastOfUnitHintX2 = -1;
   // The visiting-order walk's chunks and its trial of their bounds
   // (TSearchTuning::orderedChunkLevel, chunkTrial).
   int chunkLevel = kOrderedChunkLevel;
@@ -190,8 +194,10 @@ class TRowKernel {
   }
   static float Total(float p1, float p2, float p3) { return SingleSum3(p1, p2, p3); }
 
-  // The profits and total of plan (x1, x2, x3), unchecked.
-  float Total(std::int64_t x3, float& p1, float& p2, float& p3) const {
+  // The profits and total of plan (x1, x2, x3), unchecked. (Inlined into
+  // the walks' loops: where nearly every plan is evaluated, a call per plan
+  // costs a sixth of the walk.)
+  [[gnu::always_inline]] float Total(std::int64_t x3, float& p1, float& p2, float& p3) const {
     const TPaperEntry& e3 = Third(x3);
     p1 = Profit1(e3);
     p2 = Profit2(e3);
@@ -221,8 +227,11 @@ class TRowKernel {
   // pass.
   // (The first test is inlined into the callers' loops, the rest is not:
   // on a flat landscape the first drops nearly every plan.)
+  //
+  // `deep` counts the plans that pass the first test (the callers weigh
+  // the drop's worth by it).
   [[gnu::always_inline]] bool TotalAtLeast(std::int64_t x3, const TChunkBar& bar, float& p1, float& p2, float& p3,
-                                           float& total) const {
+                                           float& total, std::int64_t& deep) const {
     const TPaperEntry& e3 = Third(x3);
     const TReceipt r3 = Receipt3(e3);
     if constexpr (kLinearUpperBoundPays) {
@@ -235,6 +244,7 @@ class TRowKernel {
       } else if (u3 < bar.Threshold()) {
         return false;
       }
+      ++deep;
       return BoundsReachBest(e3, r3, u3, bar.Bounds(), bar.Best(), p1, p2, p3, total);
     }
     if (r3.fitted) {
@@ -245,6 +255,7 @@ class TRowKernel {
       p3 = r3.fixed;
     }
     if (p3 < bar.Threshold()) return false;
+    ++deep;
     const TRegionBounds& bounds = bar.Bounds();
     const float best = bar.Best();
     p1 = Profit1(e3);

@@ -43,6 +43,9 @@ inline constexpr std::int64_t kChunkPayRatio = 4;
 inline constexpr std::int64_t kRowPayRatio = 16;
 inline constexpr std::int64_t kChunkProbe = 8;
 inline constexpr std::int64_t kChunkWindow = 4096;
+// The row kernel's early drop pays while at least 1 in kDropPayRatio of
+// the plans it takes fail its first test (the same tally, counted in plans).
+inline constexpr std::int64_t kDropPayRatio = 2;
 
 // The best-first search splits a region to find the parts its bounds can
 // skip. Where neither half of a region can be skipped, its bounds tell
@@ -82,6 +85,16 @@ inline constexpr std::int64_t kBestFirstCheckRatio = 4;
 // do not gave up only at its end (flat prices, a different one per paper,
 // with demand in a tail: about 125 million plans' work thrown away).
 inline constexpr std::int64_t kBestFirstCutRatio = 2;
+
+// How many parts of the cube the overflow test may halve and test before
+// it gives up (and a latest-only search then walks in visiting order, as
+// for a cube where some plan overflows): a few milliseconds' work, enough to
+// find the edge of the part that may overflow where one paper's prices come
+// near the single range.
+constexpr std::int64_t OverflowTestBudget(std::int64_t bound) {
+  const std::int64_t budget = 4096 + 16 * (bound + 1);
+  return budget < (std::int64_t{1} << 20) ? budget : std::int64_t{1} << 20;
+}
 
 // Largest searchBound that gets per-paper tables (about 48 bytes per
 // quantity and paper, and as much again for the region bounds); above it

@@ -52,6 +52,7 @@ class TKeptPlans {
   // Plans below this total need not be kept. Starts at 0.0 and carries over
   // from one unit to the next on the same worker; Refresh may raise it.
   float best = 0.0f;
+  std::int64_t hintX2 = -1;  // carries over like `best`
 
   void Report(const TPlanResult& r) {
     best = r.total;
