@@ -10,6 +10,7 @@
 #include <bit>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <cstdint>
@@ -379,6 +380,32 @@ TEST(SearchDifferential, NearOverflowSlabIsClearedUpToItsEdge) {
     EXPECT_EQ(FirstUnitMayOverflow(p, trees, OverflowTestBudget(p.searchBound)), firstOverflow) << label;
     // With no budget to halve anything, only what the cube's own test clears.
     EXPECT_LE(FirstUnitMayOverflow(p, trees, 1), firstOverflow) << label;
+    ExpectSameAsDirect(p, label);
+  }
+}
+
+// A paper nobody buys from, at a sale price near the single limit: its
+// fixed profits (every unsold copy sold to switching buyers) overflow from
+// 12 copies on, but no plan takes them there (nobody switches, or the
+// offers fit into the unsold copies), so no plan overflows and every
+// plan's total is 0 where nobody switches. The test must clear the whole
+// cube, and the search give the direct loop's reports.
+TEST(SearchDifferential, FixedProfitsNoPlanTakesDoNotOverflow) {
+  for (int share : {0, 30}) {
+    TScenario s;
+    for (TPaperInput& paper : s.paper) {
+      paper = TPaperInput{0.0f, 0.0f, 0.0f, {0, 4, 8, 12, 16, 20}, {3, 17, 37, 29, 12, 2}};
+    }
+    s.paper[0] = TPaperInput{0.0f, 3e37f, 0.0f, {0, 0, 0, 0, 0, 0}, {3, 17, 37, 29, 12, 2}};
+    s.share = ShareFromPercent(share);
+    const TPreparedScenario p = PrepareDemand(s);
+    TPlanTables t;
+    ASSERT_EQ(BuildPlanTables(p, nullptr, t), TSearchEnd::Completed);
+    ASSERT_FALSE(std::isfinite(t.paper[0][20].saturated));
+    TRegionTrees trees;
+    for (int k = 0; k < 3; ++k) trees.paper[k].Build(p.price[k], t.paper[k]);
+    const std::string label = "share " + std::to_string(share);
+    EXPECT_EQ(FirstUnitMayOverflow(p, trees, OverflowTestBudget(p.searchBound)), p.searchBound + 1) << label;
     ExpectSameAsDirect(p, label);
   }
 }

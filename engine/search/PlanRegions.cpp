@@ -131,10 +131,15 @@ TRegionSummary EntrySummary(const TPaperPrices& price, const TPaperEntry& e) {
   s.soldMin = s.soldMax = e.sold;
   s.leftoverMin = s.leftoverMax = e.leftover;
   s.spillMin = s.spillMax = e.spill;
-  const bool fixedFinite = std::isfinite(e.saturated) && std::isfinite(e.unoffered);
-  s.saturatedMax = fixedFinite ? e.saturated : std::numeric_limits<float>::infinity();
-  s.unofferedMax = fixedFinite ? e.unoffered : std::numeric_limits<float>::infinity();
-  s.fixedAbs = fixedFinite ? Max(Abs(e.saturated), Abs(e.unoffered)) : kInfinity;
+  // Each on its own: a `saturated` beyond the single range (copies bought far
+  // beyond demand, at a high sale price) leaves `unoffered` a bound of
+  // every plan of the entry that nobody switches to.
+  const float inf = std::numeric_limits<float>::infinity();
+  s.saturatedMax = std::isfinite(e.saturated) ? e.saturated : inf;
+  s.unofferedMax = std::isfinite(e.unoffered) ? e.unoffered : inf;
+  s.saturatedAbs = std::isfinite(e.saturated) ? Abs(e.saturated) : kInfinity;
+  s.unofferedAbs = std::isfinite(e.unoffered) ? Abs(e.unoffered) : kInfinity;
+  s.fixedAbs = Max(s.saturatedAbs, s.unofferedAbs);
   s.costMax = e.cost;
   s.costAbs = Abs(e.cost);
   const TExtended sold = e.sold, leftover = e.leftover, prod = price.prod, muk = price.muk;
@@ -164,6 +169,8 @@ TRegionSummary Merge(const TRegionSummary& a, const TRegionSummary& b) {
   s.baseMag = Max(a.baseMag, b.baseMag);
   s.baseAbs = Max(a.baseAbs, b.baseAbs);
   s.fixedAbs = Max(a.fixedAbs, b.fixedAbs);
+  s.saturatedAbs = Max(a.saturatedAbs, b.saturatedAbs);
+  s.unofferedAbs = Max(a.unofferedAbs, b.unofferedAbs);
   s.costAbs = Max(a.costAbs, b.costAbs);
   s.lowBit = std::min(a.lowBit, b.lowBit);
   s.topBit = std::max(a.topBit, b.topBit);
@@ -518,7 +525,20 @@ bool ProfitFiguresBelowLimit(const TPreparedScenario& scenario, const TRegionTre
          (r.baseMag + extra * (prod + muk + margin) * kHundredth) * ExtendedFromParts(false, 1, -54)) *
         kMargin;
     const TExtended fitted = operands < cancelled ? operands : cancelled;
-    const TExtended profit = Max(fitted, r.fixedAbs) * kMargin;
+    // The fixed profits a plan of the box can take: with no negative
+    // leftover or offer, `unoffered` only where both offers can be 0 (rule
+    // 7: both ranges start at 0), `saturated` only where an offer can exceed
+    // the leftover (rules 2, 4, 6: a, b and the unrounded a + b are at most
+    // `offered`). An entry's fixed profit that no plan takes may overflow
+    // on its own (a paper nobody switches to, bought far beyond its demand
+    // at a high sale price) without any plan doing so.
+    TExtended fixed = r.fixedAbs;
+    if (signsPlain) {
+      const bool unofferedTaken = a.spillMin == 0.0f && b.spillMin == 0.0f;
+      const bool saturatedTaken = !(offered < static_cast<TExtended>(r.leftoverMin));
+      fixed = Max(unofferedTaken ? r.unofferedAbs : TExtended{0}, saturatedTaken ? r.saturatedAbs : TExtended{0});
+    }
+    const TExtended profit = Max(fitted, fixed) * kMargin;
     figure[k] = profit;
     if (!(profit < kLimit)) return false;
     total += profit;

@@ -50,6 +50,9 @@ struct TRegionSummary {
   TExtended baseMag = 0;
   TExtended baseAbs = 0;   // largest |.| of the same computed value
   TExtended fixedAbs = 0;  // largest |saturated|, |unoffered| (inf when not finite)
+  // The same for each alone (inf where that one is not finite).
+  TExtended saturatedAbs = 0;
+  TExtended unofferedAbs = 0;
   TExtended costAbs = 0;
   // baseMax and baseMag converted to double (to nearest), for the bounds'
   // shortcuts in double (numeric/RoundedFormulas.h).
