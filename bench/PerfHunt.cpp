@@ -4,6 +4,7 @@
 // reporting the slowest searches beside the direct loop.
 //
 //   gazety_perf_hunt [--bound=B] [--top=N] [--threads=N] [--every] [--walk] [--no-direct] [--only=TEXT]
+//   gazety_perf_hunt --random=N [--bound=LO-HI] [--seed=S] [--top=N] [--threads=N]
 //
 // Shapes: price family x demand shape x switching share x weights, every
 // paper alike:
@@ -26,11 +27,26 @@
 // the --top slowest by the first column, each with its CLI arguments, so
 // that another build of gazety-cli can be timed on the same shapes
 // (bench/perf-hunt-compare.sh).
+//
+// With --random=N, N landscapes drawn at random instead, from the classes
+// the differential tests draw (flat, near-flat, tiny and subnormal, huge,
+// tie flood, two extremes, near overflow, mixed; testsupport/RandomScenario.h)
+// with one demand level set to a bound between LO and HI (default
+// 300-1000), each class in turn, from seed S on: each is searched with the
+// latest-only search and with the visiting-order walk alone (the
+// best-first search left out, the floor the search must never fall below
+// by more than its budget), in the same run, and the table lists the --top
+// worst by the ratio of the two, the largest ratio first, with the
+// direct loop's estimate left out (its slice alone takes longer than the
+// searches).
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +58,7 @@
 #include "engine/PlanSearchTuning.h"
 #include "engine/Scenario.h"
 #include "numeric/NumberText.h"
+#include "testsupport/RandomScenario.h"
 
 namespace {
 
@@ -112,7 +129,12 @@ double Search(const TPreparedScenario& p, TReportMode mode, unsigned threads, TP
   TSearchTuning tuning;
   tuning.bestFirst = bestFirst;
   const bench::TClock::time_point start = bench::TClock::now();
-  SearchBestPlanTuned(p, observer, options, tuning);
+  try {
+    SearchBestPlanTuned(p, observer, options, tuning);
+  } catch (const std::exception&) {
+    // A plan overflows: the search ends there, after the direct loop's
+    // reports up to it, as the program's does.
+  }
   last = observer.last;
   return bench::Seconds(start);
 }
@@ -146,6 +168,67 @@ struct TResult {
   double latest = 0.0, every = -1.0, direct = 0.0, walk = -1.0;
 };
 
+// The latest-only search's time over the walk's, where either took at least
+// 20 ms (below it, starting threads and building tables is most of both).
+double Ratio(const TResult& r) {
+  constexpr double kFloor = 0.02;
+  return r.latest < kFloor && r.walk < kFloor ? 0.0 : r.latest / std::max(r.walk, 1e-6);
+}
+
+// The random hunt (see above).
+int RandomHunt(long cases, long low, long high, long seed, long top, unsigned threads) {
+  using test_support::kScenarioClasses;
+  std::vector<TResult> results;
+  double worst = 0.0;
+  for (long i = 0; i < cases; ++i) {
+    const auto& [kind, className] = kScenarioClasses[static_cast<std::size_t>(i) % kScenarioClasses.size()];
+    std::mt19937_64 rng(static_cast<std::uint64_t>(seed + i));
+    const int b = std::uniform_int_distribution<int>(static_cast<int>(low), static_cast<int>(high))(rng);
+    TScenario s = test_support::RandomScenarioOf(kind, rng, b);
+    s.paper[std::uniform_int_distribution<int>(0, kPapers - 1)(rng)].shtuk[5] = b;  // the bound reached
+    TPreparedScenario p;
+    try {
+      p = PrepareDemand(s);
+    } catch (const std::exception&) {
+      continue;  // a paper without days: no search
+    }
+    TResult r;
+    r.name = std::string(className) + " seed " + std::to_string(seed + i) + " B " + std::to_string(p.searchBound);
+    // Every class draws its share as a whole percentage.
+    const int percent = static_cast<int>(std::lround(s.share * 100.0f));
+    r.arguments = ShareFromPercent(percent) == s.share ? Arguments(s, percent) : "-";
+    r.scenario = s;
+    TPlanResult latest, alone;
+    r.latest = Search(p, TReportMode::LatestOnly, threads, latest);
+    r.walk = Search(p, TReportMode::LatestOnly, threads, alone, false);
+    const double ratio = Ratio(r);
+    worst = std::max(worst, ratio);
+    std::fprintf(
+        stderr, "%-40s %9.3f s %9.3f s %7.3f%s\n", r.name.c_str(), r.latest, r.walk, ratio,
+        latest.x == alone.x && std::bit_cast<std::uint32_t>(latest.total) == std::bit_cast<std::uint32_t>(alone.total)
+            ? ""
+            : " ANSWERS DIFFER");
+    results.push_back(std::move(r));
+  }
+  std::sort(results.begin(), results.end(), [](const TResult& a, const TResult& b) { return Ratio(a) > Ratio(b); });
+  std::printf("%zu random landscapes, bounds %ld-%ld, seeds %ld-%ld, %s threads; the %ld with the largest ratio\n\n",
+              results.size(), low, high, seed, seed + cases - 1,
+              threads == 0 ? "all hardware" : std::to_string(threads).c_str(), top);
+  std::printf("| shape | latest only | walk alone | latest / walk |\n|---|---:|---:|---:|\n");
+  for (long i = 0; i < top && i < static_cast<long>(results.size()); ++i) {
+    const TResult& r = results[static_cast<std::size_t>(i)];
+    std::printf("| %s | %.3f | %.3f | %.3f |\n", r.name.c_str(), r.latest, r.walk, Ratio(r));
+  }
+  std::sort(results.begin(), results.end(), [](const TResult& a, const TResult& b) { return a.latest > b.latest; });
+  std::printf("\nslowest: %.3f s (%s); worst ratio %.3f\n\n", results.empty() ? 0.0 : results.front().latest,
+              results.empty() ? "-" : results.front().name.c_str(), worst);
+  for (long i = 0; i < top && i < static_cast<long>(results.size()); ++i) {
+    const TResult& r = results[static_cast<std::size_t>(i)];
+    std::printf("ARGS %s | %s\n", r.name.c_str(), r.arguments.c_str());
+  }
+  return 0;
+}
+
 bool Number(std::string_view text, long& value) {
   if (text.empty() || text.size() > 9) return false;
   value = 0;
@@ -159,14 +242,21 @@ bool Number(std::string_view text, long& value) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  long bound = 300, top = 12, threads = 0;
+  long bound = 300, top = 12, threads = 0, random = 0, low = 300, high = 1000, seed = 1;
   bool every = false, direct = true, walk = false;
   std::string only;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     bool ok = true;
-    if (arg.starts_with("--bound="))
-      ok = Number(arg.substr(8), bound);
+    if (arg.starts_with("--bound=") && arg.find('-', 8) != std::string_view::npos) {
+      const std::size_t dash = arg.find('-', 8);
+      ok = Number(arg.substr(8, dash - 8), low) && Number(arg.substr(dash + 1), high) && low >= 5 && low <= high;
+    } else if (arg.starts_with("--bound="))
+      ok = Number(arg.substr(8), bound), low = high = bound;
+    else if (arg.starts_with("--random="))
+      ok = Number(arg.substr(9), random);
+    else if (arg.starts_with("--seed="))
+      ok = Number(arg.substr(7), seed);
     else if (arg.starts_with("--top="))
       ok = Number(arg.substr(6), top);
     else if (arg.starts_with("--threads="))
@@ -184,10 +274,12 @@ int main(int argc, char** argv) {
     if (!ok || bound < 5) {
       std::fprintf(stderr,
                    "usage: gazety_perf_hunt [--bound=B] [--top=N] [--threads=N] [--every] [--walk] [--no-direct] "
-                   "[--only=TEXT]\n");
+                   "[--only=TEXT]\n"
+                   "       gazety_perf_hunt --random=N [--bound=LO-HI] [--seed=S] [--top=N] [--threads=N]\n");
       return 2;
     }
   }
+  if (random > 0) return RandomHunt(random, low, high, seed, top, static_cast<unsigned>(threads));
   std::vector<TResult> results;
   for (std::string_view prices : kPriceFamilies) {
     for (std::string_view demand : kDemandShapes) {
