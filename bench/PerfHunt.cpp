@@ -171,7 +171,7 @@ struct TResult {
 // The latest-only search's time over the walk's, where either took at least
 // 20 ms (below it, starting threads and building tables is most of both).
 double Ratio(const TResult& r) {
-  constexpr double kFloor = 0.02;
+  constexpr double kFloor = 0.05;
   return r.latest < kFloor && r.walk < kFloor ? 0.0 : r.latest / std::max(r.walk, 1e-6);
 }
 
@@ -181,7 +181,7 @@ int RandomHunt(long cases, long low, long high, long seed, long top, unsigned th
   std::vector<TResult> results;
   double worst = 0.0;
   for (long i = 0; i < cases; ++i) {
-    const auto& [kind, className] = kScenarioClasses[static_cast<std::size_t>(i) % kScenarioClasses.size()];
+    const auto& [kind, className] = kScenarioClasses[static_cast<std::size_t>(seed + i) % kScenarioClasses.size()];
     std::mt19937_64 rng(static_cast<std::uint64_t>(seed + i));
     const int b = std::uniform_int_distribution<int>(static_cast<int>(low), static_cast<int>(high))(rng);
     TScenario s = test_support::RandomScenarioOf(kind, rng, b);

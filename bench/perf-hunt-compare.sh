@@ -19,12 +19,15 @@ echo "$header"; echo "$rule"
 column=$(grep -m1 '^| shape |' "$hunt" | awk -F'|' '{for (i = 1; i <= NF; ++i) if ($i ~ /direct loop/) print i}')
 grep '^ARGS ' "$hunt" | while IFS='|' read -r label args; do
   shape=${label#ARGS }; shape=${shape% }
-  direct=$(grep -F "| $shape |" "$hunt" | head -1 | awk -F'|' -v c="$column" '{gsub(/ /,"",$c); print $c}')
+  direct=-  # a random hunt's table has no such column, nor every shape it lists
+  if [ -n "$column" ]; then
+    direct=$(grep -F "| $shape |" "$hunt" | head -1 | awk -F'|' -v c="$column" '{gsub(/ /,"",$c); print $c}' || true)
+  fi
   row="| $shape | $direct |"
   for cli in "${clis[@]}"; do
     start=$(date +%s%N)
     # shellcheck disable=SC2086  # the arguments are one word each
-    "$cli" $args > /dev/null
+    "$cli" $args > /dev/null 2>&1 || true  # an overflow ends a run as it should
     row+=" $(awk -v ns=$(( $(date +%s%N) - start )) 'BEGIN {printf "%.3f", ns / 1e9}') |"
   done
   echo "$row"

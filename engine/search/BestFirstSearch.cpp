@@ -214,10 +214,13 @@ class TBestFirst {
     // cost about as much as kBoundCost plans), handed to the shared count
     // in lots; false once the budget is spent (the search then gives up).
     // The plans of the regions it skipped are handed over with the work,
-    // for the check at the checkpoint: once the work first reaches it, the
-    // search gives up unless it has skipped at least a quarter as many plans
-    // as it has worked through (kBestFirstCheckRatio), and halves its budget
-    // unless it has skipped at least half as many (kBestFirstCutRatio).
+    // for the check from the checkpoint on: from the time the work first
+    // reaches it, the search gives up as soon as it has skipped less than a
+    // quarter as many plans as it has worked through (kBestFirstCheckRatio),
+    // checked at every lot, so a search that passes the check at first and
+    // stops paying later does not go on to the end of its budget; and it
+    // halves its budget once, at the checkpoint, unless it has skipped at
+    // least half as many (kBestFirstCutRatio).
     bool Spend(std::int64_t plans) {
       spent_ += plans;
       if (spent_ < kSpendLot) return true;
@@ -225,8 +228,8 @@ class TBestFirst {
       const std::int64_t total = s_.evaluated_.fetch_add(spent_, std::memory_order_relaxed) + spent_;
       spent_ = 0;
       skipped_ = 0;
-      const bool checkNow = total >= s_.checkpoint_ && !s_.checked_.exchange(true, std::memory_order_relaxed);
-      if (checkNow && skipped < total / kBestFirstCutRatio) {
+      const bool checkNow = total >= s_.checkpoint_;
+      if (checkNow && !s_.checked_.exchange(true, std::memory_order_relaxed) && skipped < total / kBestFirstCutRatio) {
         s_.budget_.store(s_.budget_.load(std::memory_order_relaxed) / 2, std::memory_order_relaxed);
       }
       if (total <= s_.budget_.load(std::memory_order_relaxed) &&
