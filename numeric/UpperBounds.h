@@ -70,6 +70,16 @@ inline float SingleBelow(float t) {
   return std::bit_cast<float>(t > 0.0f ? bits - 1 : bits + 1);
 }
 
+// The smallest single above t in value (+infinity for t = +infinity; a NaN
+// for a NaN): for a single v, v > t exactly where v >= SingleAbove(t). Both
+// zeros have 2^-149 above them.
+inline float SingleAbove(float t) {
+  if (t == 0.0f) return 0x1p-149f;
+  if (t != t || t == std::numeric_limits<float>::infinity()) return t;
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(t);
+  return std::bit_cast<float>(t > 0.0f ? bits + 1 : bits - 1);
+}
+
 // ---------------------------------------------------------------------------
 // The profit's upper bound.
 //

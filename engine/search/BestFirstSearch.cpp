@@ -38,6 +38,13 @@ class TIncumbent {
   // The plan would replace the incumbent as far as this thread can see.
   bool Beaten(float total, std::int64_t position) const { return !Covers(total, position); }
   float Total() const { return total_.load(std::memory_order_relaxed); }
+  // The pair as a reader sees it (see above): a plan that comes after
+  // `position` replaces the incumbent where its total is at least `total`,
+  // one at or before it only where its total is above.
+  void View(float& total, std::int64_t& position) const {
+    total = total_.load(std::memory_order_acquire);
+    position = position_.load(std::memory_order_relaxed);
+  }
 
   void Offer(const TPlanResult& plan, std::int64_t position) {
     const std::lock_guard<std::mutex> lock(mutex_);
@@ -197,14 +204,28 @@ class TBestFirst {
       const std::int64_t from = s_.trees_.paper[2].First(box.node[2]), to = s_.trees_.paper[2].Last(box.node[2]);
       if (!Spend(to - from + 1)) return;
       const TRowKernel row(s_.ctx_, Entry(s_.ctx_, 0, x1), Entry(s_.ctx_, 1, x2));
-      TChunkBar bar(bounds, s_.incumbent_.Total());
+      // The row's plans come last first; those at or before the incumbent's
+      // plan must be above its total to replace it, so from there on the bar
+      // is the single above it, and ties (floods of them where prices are
+      // tiny or sale equals purchase) fail the row kernel's first tests
+      // instead of being evaluated. A stale view of the pair (a lower total,
+      // or an earlier position with a total no higher) only lowers the bar.
+      const std::int64_t rowStart = s_.Position(x1, x2, 0);
+      float best = 0.0f;
+      std::int64_t at = 0;
+      s_.incumbent_.View(best, at);
+      std::int64_t strictFrom = at - rowStart;  // x3 at or below it: at or before the incumbent
+      TChunkBar bar(bounds, to <= strictFrom ? SingleAbove(best) : best);
       std::int64_t deep = 0;  // not weighed: a search where bounds tell little gives up
       for (std::int64_t x3 = to; x3 >= from; --x3) {
+        if (x3 == strictFrom) bar.Set(SingleAbove(best));
         float p1, p2, p3, total;
         if (__builtin_expect(row.TotalAtLeast(x3, bar, p1, p2, p3, total, deep), 0)) {
           const std::int64_t position = s_.Position(x1, x2, x3);
           if (s_.incumbent_.Beaten(total, position)) s_.incumbent_.Offer(Plan(x1, x2, x3, p1, p2, p3, total), position);
-          bar.Set(s_.incumbent_.Total());
+          s_.incumbent_.View(best, at);
+          strictFrom = at - rowStart;
+          bar.Set(x3 - 1 <= strictFrom ? SingleAbove(best) : best);
         }
       }
     }
@@ -224,11 +245,16 @@ class TBestFirst {
     bool Spend(std::int64_t plans) {
       spent_ += plans;
       if (spent_ < kSpendLot) return true;
-      const std::int64_t skipped = s_.skipped_.fetch_add(skipped_, std::memory_order_relaxed) + skipped_;
+      std::int64_t skipped = s_.skipped_.fetch_add(skipped_, std::memory_order_relaxed) + skipped_;
       const std::int64_t total = s_.evaluated_.fetch_add(spent_, std::memory_order_relaxed) + spent_;
       spent_ = 0;
       skipped_ = 0;
       const bool checkNow = total >= s_.checkpoint_;
+      // With several threads, the top regions not yet taken from the list
+      // are skipped only when taken; those the incumbent already covers
+      // count as skipped for the check (a single thread's walk skips such
+      // halves at once).
+      if (checkNow && skipped < total / kBestFirstCutRatio) skipped += s_.CoveredShares();
       if (checkNow && !s_.checked_.exchange(true, std::memory_order_relaxed) && skipped < total / kBestFirstCutRatio) {
         s_.budget_.store(s_.budget_.load(std::memory_order_relaxed) / 2, std::memory_order_relaxed);
       }
@@ -307,6 +333,15 @@ class TBestFirst {
     std::sort(shares_.begin(), shares_.end(), [](const TShare& a, const TShare& b) {
       return a.bounds.total != b.bounds.total ? a.bounds.total > b.bounds.total : a.lastPosition > b.lastPosition;
     });
+  }
+
+  // The plans of the regions still in the list that the incumbent covers.
+  std::int64_t CoveredShares() const {
+    std::int64_t plans = 0;
+    for (std::size_t i = next_.load(std::memory_order_relaxed); i < shares_.size(); ++i) {
+      if (incumbent_.Covers(shares_[i].bounds.total, shares_[i].lastPosition)) plans += Plans(shares_[i].box);
+    }
+    return plans;
   }
 
   void TakeShares() {
