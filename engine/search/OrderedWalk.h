@@ -356,7 +356,10 @@ class TOrderedWalk {
     const std::int64_t from = third.First(box.node[2]), to = third.Last(box.node[2]);
     const TRowKernel row(ctx_, Entry(ctx_, 0, x1), Entry(ctx_, 1, x2));
     if (bounds != nullptr && DropWorth()) {
-      TChunkBar bar(*bounds, found_ ? last_.total : floor_);
+      // Once there is a candidate, a plan must be above its total (the
+      // single above it is the bar): ties, which the walk passes over, fail
+      // the row kernel's first tests instead of being evaluated.
+      TChunkBar bar(*bounds, found_ ? SingleAbove(last_.total) : floor_);
       std::int64_t deep = 0;
       for (std::int64_t x3 = to; x3 >= from; --x3) {
         float p1, p2, p3, total;
@@ -364,7 +367,7 @@ class TOrderedWalk {
         if (found_ && !(total > last_.total)) continue;
         last_ = Plan(x1, x2, x3, p1, p2, p3, total);
         found_ = true;
-        bar.Set(total);
+        bar.Set(SingleAbove(total));
       }
       drops_.Count(to - from + 1, to - from + 1 - deep);
       return;
