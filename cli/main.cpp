@@ -21,6 +21,7 @@
 // message or an error (text on stderr); 2 usage error; 130 stopped by SIGINT.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -139,7 +140,9 @@ class TCliFieldSet : public TMemoryFieldSet {
 
   void SetProgressPosition(std::int32_t position) override {
     TMemoryFieldSet::SetProgressPosition(position);
-    if (trace_) Print(stdout, "progress " + IntegerToText(position));
+    if (!trace_) return;
+    Trace("progress " + IntegerToText(position));
+    FlushTrace();
   }
 
   void SetText(std::string_view name, const std::string& text) override {
@@ -149,13 +152,40 @@ class TCliFieldSet : public TMemoryFieldSet {
     if (trace_ && name == kResultFieldNames.back()) {
       std::string line = "improvement";
       for (std::string_view field : kResultFieldNames) line.append(" ").append(Text(field));
-      Print(stdout, line);
+      Trace(std::move(line));
     }
   }
 
+  // Writes the trace lines gathered so far (see Trace).
+  void FlushTrace() {
+    if (pending_.empty()) return;
+    std::fwrite(pending_.data(), 1, pending_.size(), stdout);
+    pending_.clear();
+    lastFlush_ = std::chrono::steady_clock::now();
+  }
+
  private:
+  // One line of the trace. Under node every write is a call into
+  // JavaScript and a system call, and the C library there buffers standard
+  // output by lines whatever it is told (a file or a pipe looks like a
+  // terminal to it): the lines are gathered and written at each progress
+  // step, every 16 KiB and at least every 100 ms. Elsewhere the C library
+  // buffers by blocks into a pipe or file and by lines on a terminal.
+  void Trace(std::string line) {
+#if defined(__EMSCRIPTEN__)
+    pending_.append(line).push_back('\n');
+    if (pending_.size() >= 16384 || std::chrono::steady_clock::now() - lastFlush_ >= std::chrono::milliseconds(100)) {
+      FlushTrace();
+    }
+#else
+    Print(stdout, line);
+#endif
+  }
+
   bool trace_;
   unsigned threads_;
+  std::string pending_;
+  std::chrono::steady_clock::time_point lastFlush_ = std::chrono::steady_clock::now();
 };
 
 void PrintState(const TCliFieldSet& fields) {
@@ -420,6 +450,7 @@ int Run(const TCliOptions& cli) {
   // The journal's fields are in place among the assignments already.
   const TJournalChainRun run =
       RunJournalChain(fields, cli.journal ? &*cli.journal : nullptr, cli.journalFilter, options, false);
+  fields.FlushTrace();
   int exitCode = 0;
   const TRunEnd end{run.outcome, run.failure};
   if (run.failure) {
@@ -450,13 +481,6 @@ int Run(const TCliOptions& cli) {
 }  // namespace
 
 int main(int argc, char** argv) {
-#if defined(__EMSCRIPTEN__)
-  // Under node the C library buffers standard output by lines even into a
-  // pipe, and each line is a call into JavaScript and a system call; a
-  // block buffer, as glibc gives a pipe, where nobody watches the lines.
-  static char outputBuffer[1 << 16];
-  if (!isatty(STDOUT_FILENO)) std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
-#endif
   auto parsed = ParseArguments(argc, argv);
   if (const auto* exit = std::get_if<TCliExit>(&parsed)) return exit->code;
   return Run(std::get<TCliOptions>(parsed));

@@ -8,8 +8,10 @@
 #                      weights) beside the direct loop; BENCH_ARGS as
 #                      --bound=1000 --top=10 --every, --walk (the listed
 #                      shapes also by the visiting-order walk alone), or
-#                      --no-direct for a quick sweep without the direct loop
-#                      (gazety_perf_hunt)
+#                      --no-direct for a quick sweep without the direct loop;
+#                      --random=N --bound=300-1000: N random landscapes of
+#                      the differential classes, each against the walk
+#                      alone, the worst ratio reported (gazety_perf_hunt)
 # make bench-journal:  plans from the sales journal against sales-as-demand
 #                      (a simulation), and the time to read a ten-year journal
 # make bench-sellout:  plans from journals with and without sell-out minutes

@@ -322,6 +322,16 @@ inline bool BelowSaturated(TExtended baseMag, TExtended margin, TExtended xAbs, 
   return portable_formulas::BelowSaturated(baseMag, margin, xAbs, rMax, prodAbs, mukAbs, leftoverAbsMin, leftoverMin,
                                            eTop, leftoverAbsMax, satRounding, c);
 }
+// True where ((s + e) p + l m) c + k surely exceeds the single w, so that
+// SingleOfLinear's single is at least w (rounding is monotone): its
+// enclosure in double lies above w by twice its error and more. A look
+// that costs a few products, where the formula itself may take the
+// integer path (equal sale and return prices); false where it cannot tell.
+inline bool LinearSurelyAbove(float s, float e, float p, float l, float m, TExtended c, TExtended k, float w) {
+  TEnclosure v;
+  return portable_formulas::kDoubleShortcuts && portable_formulas::LinearEnclosure(s, e, p, l, m, c, k, v) &&
+         TEnclosure::Compare(v, TEnclosure::Of(w)) > 0;
+}
 #else
 inline bool BelowSaturated(TExtended baseMag, TExtended margin, TExtended xAbs, TExtended rMax, float prodAbs,
                            float mukAbs, float leftoverAbsMin, float leftoverMin, float eTop, float leftoverAbsMax,
@@ -339,6 +349,7 @@ inline float SaturatedBound(TExtended baseMax, TExtended baseMag, TExtended lSta
   return SaturatedBoundFormula<TExtended>(baseMax, baseMag, lStar, prod, muk, c, tiny);
 }
 // The hardware evaluates the expressions: no shortcut to take.
+inline bool LinearSurelyAbove(float, float, float, float, float, TExtended, TExtended, float) { return false; }
 inline bool SaturatedBoundInDouble(double, double, double, float, float, double, double, float&) { return false; }
 inline bool FittedBoundsInDouble(double, double, double, double, double, float, float, double, double, double, double,
                                  bool, float&, float&) {

@@ -216,7 +216,7 @@ TRegionSummary Merge(const TRegionSummary& a, const TRegionSummary& b) {
 // |prod| c + |C| <= baseMag + |L| |margin| c). Where D >= slack, the
 // computed V lies below saturatedMax, and rounding to single is monotone.
 bool FittedBelowSaturated(const TPaperPrices& price, const TRegionSummary& r, float eTop, TExtended margin,
-                          TExtended xAbs, TExtended rMax) {
+                          TExtended xAbs, const TNewLeftoverRounding& rMax) {
   const TExtended muk = Abs(static_cast<TExtended>(price.muk));
   if (!(margin > 0) || margin < muk * ExtendedFromParts(false, 1, -20)) return false;
   // The fitted bound's magnitude is formed as RegionReceiverBound forms it
@@ -224,8 +224,8 @@ bool FittedBelowSaturated(const TPaperPrices& price, const TRegionSummary& r, fl
   const float lMin = r.leftoverMin, lMax = r.leftoverMax;
   const float lAbsMin = lMin > 0 ? lMin : lMax < 0 ? -lMax : 0.0f;
   const float lAbsMax = MaxF(std::fabs(lMin), std::fabs(lMax));
-  return BelowSaturated(r.baseMag, margin, xAbs, rMax, std::fabs(price.prod), std::fabs(price.muk), lAbsMin, lMin, eTop,
-                        lAbsMax, SingleRoundingMax(r.saturatedMax), kHundredth);
+  return BelowSaturated(r.baseMag, margin, xAbs, rMax.Extended(), std::fabs(price.prod), std::fabs(price.muk), lAbsMin,
+                        lMin, eTop, lAbsMax, SingleRoundingMax(r.saturatedMax), kHundredth);
 }
 
 }  // namespace
@@ -355,8 +355,8 @@ float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TO
     const float newLeftoverHi = SingleDifference(r.leftoverMax, eLo);
     const float newLeftoverLo = SingleDifference(r.leftoverMin, eTop);
     const bool prodUp = price.prod >= 0.0f;
-    const float corner = UncheckedProfit(price, prodUp ? r.soldMax : r.soldMin, prodUp ? eTop : eLo,
-                                         price.muk >= 0.0f ? newLeftoverHi : newLeftoverLo, r.costMax);
+    const float cornerSold = prodUp ? r.soldMax : r.soldMin, cornerExtra = prodUp ? eTop : eLo;
+    const float cornerLeftover = price.muk >= 0.0f ? newLeftoverHi : newLeftoverLo;
 
     const float xW = marginUp ? eTop : eLo;
     const TNewLeftoverRounding rMax(r.leftoverMin, r.leftoverMax, eLo, eTop);
@@ -378,7 +378,13 @@ float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TO
                    withSaturated ? SingleRoundingMax(r.saturatedMax) : TExtended{0}, kHundredth, kSlack, withSaturated,
                    w, ws);
     }
-    float fitted = MinF(corner, w);
+    // The corner bounds the profits too; it is formed only where it may be
+    // the lower of the two (min(corner, w) is w wherever the corner is at
+    // least w).
+    float fitted = w;
+    if (!LinearSurelyAbove(cornerSold, cornerExtra, price.prod, cornerLeftover, price.muk, kHundredth, r.costMax, w)) {
+      fitted = MinF(UncheckedProfit(price, cornerSold, cornerExtra, cornerLeftover, r.costMax), w);
+    }
     if (withSaturated) {
       // x <= L: V <= [(S + L) prod c + C] + r muk c, and the bracket is the
       // entry's `saturated` before its rounding, plus the extended roundings.
@@ -395,8 +401,11 @@ float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TO
       fitted = MinF(fitted, ws);
       // (Only a lower saturatedMax can change `fitted`: the test is skipped
       // where it would not.)
-      if (r.saturatedMax < fitted &&
-          FittedBelowSaturated(price, r, eTop, static_cast<TExtended>(price.prod) - price.muk, xAbs, rMax.Extended())) {
+      // (Only where the sale price is above the return price: the margin
+      // is positive exactly there, and the extended values are formed only
+      // then.)
+      if (r.saturatedMax < fitted && price.prod > price.muk &&
+          FittedBelowSaturated(price, r, eTop, static_cast<TExtended>(price.prod) - price.muk, xAbs, rMax)) {
         fitted = r.saturatedMax;
       }
     }
