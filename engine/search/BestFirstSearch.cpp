@@ -2,8 +2,6 @@
 // SPDX-FileCopyrightText: 2026 gazety developers
 #include "engine/search/BestFirstSearch.h"
 
-#include "engine/search/OrderedWalk.h"
-
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -90,8 +88,7 @@ class TBestFirst {
         stop_(stop),
         side_(ctx.bound + 1),
         budget_(Budget(side_, ctx.budgetMinPlans, kBestFirstBudgetShare)),
-        checkpoint_(Budget(side_, ctx.budgetMinPlans, kBestFirstCheckShare)),
-        probe_(Budget(side_, ctx.budgetMinPlans, kBestFirstProbeShare)) {}
+        checkpoint_(Budget(side_, ctx.budgetMinPlans, kBestFirstCheckShare)) {}
 
   TSearchEnd Run(unsigned threads) {
     const TRegion root{{trees_.paper[0].Root(), trees_.paper[1].Root(), trees_.paper[2].Root()}};
@@ -140,7 +137,7 @@ class TBestFirst {
         Visit(lower, bounds);
         return;
       }
-      Spend(2 * kBoundWork);
+      Spend(2 * kBoundCost);
       const TRegionBounds lowerBounds = RegionPaperBounds(s_.ctx_.scenario, s_.trees_, lower);
       const TRegionBounds upperBounds = RegionPaperBounds(s_.ctx_.scenario, s_.trees_, upper);
       const bool upperFirst = upperBounds.total >= lowerBounds.total;
@@ -235,16 +232,16 @@ class TBestFirst {
 
     TBestFirst& s_;
     // Counts work against the search's budget, in plans (a region's bounds
-    // cost about as much as kBoundWork plans), handed to the shared count
+    // cost about as much as kBoundCost plans), handed to the shared count
     // in lots; false once the budget is spent (the search then gives up).
     // The plans of the regions it skipped are handed over with the work,
-    // for the check at the checkpoint: once the work first reaches it, the
-    // search gives up unless it has skipped at least a quarter as many plans
-    // as it has worked through (kBestFirstCheckRatio). Earlier, at the probe,
-    // its budget is held to a share of what the walk is expected to cost
-    // (kBestFirstWalkShare).
-    // (Checked at every lot after it, the first test gave up on landscapes
-    // whose skipping dips for a while and then pays.)
+    // for the check from the checkpoint on: from the time the work first
+    // reaches it, the search gives up as soon as it has skipped less than a
+    // quarter as many plans as it has worked through (kBestFirstCheckRatio),
+    // checked at every lot, so a search that passes the check at first and
+    // stops paying later does not go on to the end of its budget; and it
+    // halves its budget once, at the checkpoint, unless it has skipped at
+    // least half as many (kBestFirstCutRatio).
     bool Spend(std::int64_t plans) {
       spent_ += plans;
       if (spent_ < kSpendLot) return true;
@@ -252,22 +249,25 @@ class TBestFirst {
       const std::int64_t total = s_.evaluated_.fetch_add(spent_, std::memory_order_relaxed) + spent_;
       spent_ = 0;
       skipped_ = 0;
-      const bool checkNow = total >= s_.checkpoint_ && !s_.checked_.exchange(true, std::memory_order_relaxed);
+      const bool checkNow = total >= s_.checkpoint_;
       // With several threads, the top regions not yet taken from the list
       // are skipped only when taken; those the incumbent already covers
-      // count as skipped (a single thread's walk skips such halves at once).
-      if (checkNow && skipped < total / kBestFirstCheckRatio) skipped += s_.CoveredShares();
-      const bool pays = !(checkNow && skipped < total / kBestFirstCheckRatio);
-      if (total >= s_.probe_ && !s_.probed_.exchange(true, std::memory_order_relaxed)) {
-        const std::int64_t cap = s_.WalkEstimate() / kBestFirstWalkShare;
-        if (cap < s_.budget_.load(std::memory_order_relaxed)) s_.budget_.store(cap, std::memory_order_relaxed);
+      // count as skipped for the check (a single thread's walk skips such
+      // halves at once).
+      if (checkNow && skipped < total / kBestFirstCutRatio) skipped += s_.CoveredShares();
+      if (checkNow && !s_.checked_.exchange(true, std::memory_order_relaxed) && skipped < total / kBestFirstCutRatio) {
+        s_.budget_.store(s_.budget_.load(std::memory_order_relaxed) / 2, std::memory_order_relaxed);
       }
-      if (pays && total <= s_.budget_.load(std::memory_order_relaxed)) return true;
+      if (total <= s_.budget_.load(std::memory_order_relaxed) &&
+          !(checkNow && skipped < total / kBestFirstCheckRatio)) {
+        return true;
+      }
       s_.abandoned_.store(true);
       s_.stopped_.store(true);
       return false;
     }
 
+    static constexpr std::int64_t kBoundCost = 16;
     static constexpr std::int64_t kSpendLot = 1 << 12;
 
     std::int64_t visits_ = 0;
@@ -335,40 +335,6 @@ class TBestFirst {
     });
   }
 
-  // What the visiting-order walk would cost if it took over now, in work as
-  // counted here: kWalkSampleUnits of its units, spread over the cube, each
-  // reporting its last best plan against the incumbent's total as the floor
-  // and its row as the first (as the walk that takes over does), scaled to
-  // every unit. Their plans are reported nowhere.
-  std::int64_t WalkEstimate() const {
-    struct TSample {
-      float best = 0.0f;
-      std::int64_t hintX2 = -1;
-      const TStopFlag* stop = nullptr;
-      void Report(const TPlanResult& r) { best = r.total; }
-      void Flush() {}
-      void Refresh() {}
-      bool Interrupted() const { return StopRequested(stop); }
-    };
-    static_assert(PlanSink<TSample>);
-    float total = 0.0f;
-    std::int64_t position = -1;
-    incumbent_.View(total, position);
-    TSearchContext ctx = ctx_;
-    ctx.lastOfUnit = true;
-    ctx.lastOfUnitEnd = side_;
-    ctx.lastOfUnitFloor = total;
-    ctx.lastOfUnitHintX2 = position >= 0 ? position / side_ % side_ : -1;
-    TSample sample{0.0f, -1, stop_};
-    std::int64_t work = 0;
-    for (std::int64_t i = 0; i < kWalkSampleUnits; ++i) {
-      TOrderedWalk<TSample> walk(ctx, sample);
-      walk.Unit((2 * i + 1) * side_ / (2 * kWalkSampleUnits));
-      work += walk.Work();
-    }
-    return work / kWalkSampleUnits * side_;
-  }
-
   // The plans of the regions still in the list that the incumbent covers.
   std::int64_t CoveredShares() const {
     std::int64_t plans = 0;
@@ -413,8 +379,6 @@ class TBestFirst {
   std::atomic<std::int64_t> budget_;  // work, in plans, it may do before it gives up
   const std::int64_t checkpoint_;     // work at which it checks that skipping pays
   std::atomic<bool> checked_{false};
-  const std::int64_t probe_;  // work at which it estimates the walk's
-  std::atomic<bool> probed_{false};
   std::atomic<std::int64_t> skipped_{0};    // plans in regions skipped, handed over
   std::atomic<std::int64_t> evaluated_{0};  // work done, in plans
   std::atomic<bool> abandoned_{false};

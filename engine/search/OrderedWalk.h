@@ -69,11 +69,6 @@ class TOrderedWalk {
  public:
   TOrderedWalk(const TSearchContext& ctx, Sink& sink) : ctx_(ctx), sink_(sink) {}
 
-  // The work of the units walked so far, in plans evaluated (a region's
-  // bounds as kBoundWork plans), as the best-first search counts its own:
-  // counted where each unit reports only its last best plan.
-  std::int64_t Work() const { return work_; }
-
   TSearchEnd Unit(std::int64_t x1) {
     if (ctx_.lastOfUnit && x1 < ctx_.lastOfUnitEnd) return LastOfUnit(x1);
     if (ctx_.tables == nullptr) {
@@ -314,7 +309,6 @@ class TOrderedWalk {
   void HeadStart(std::int64_t x1) {
     const std::int64_t x2 = sink_.hintX2 >= 0 ? sink_.hintX2 : ctx_.lastOfUnitHintX2;
     if (x2 < 0 || x2 > ctx_.bound) return;
-    work_ += ctx_.bound + 1;
     const TRowKernel row(ctx_, Entry(ctx_, 0, x1), Entry(ctx_, 1, x2));
     for (std::int64_t x3 = 0; x3 <= ctx_.bound; ++x3) {
       float p1, p2, p3;
@@ -334,7 +328,6 @@ class TOrderedWalk {
     const int k = SplitPaper(box, row);
     TRegionBounds bounds;
     if (Bounded(box, k, row, enclosing != nullptr)) {
-      work_ += kBoundWork;
       const bool skip = BoundSkips(box, enclosing, bounds, [this](float bound) { return Skippable(bound); });
       Count(box, k, enclosing != nullptr, skip);
       if (skip) return TSearchEnd::Completed;
@@ -361,7 +354,6 @@ class TOrderedWalk {
     const TRegionTree& third = ctx_.trees->paper[2];
     const std::int64_t x1 = box.node[0].index, x2 = box.node[1].index;
     const std::int64_t from = third.First(box.node[2]), to = third.Last(box.node[2]);
-    work_ += to - from + 1;
     const TRowKernel row(ctx_, Entry(ctx_, 0, x1), Entry(ctx_, 1, x2));
     if (bounds != nullptr && DropWorth()) {
       // Once there is a candidate, a plan must be above its total (the
@@ -393,7 +385,6 @@ class TOrderedWalk {
   const TSearchContext& ctx_;
   Sink& sink_;
   std::int64_t visits_ = 0;
-  std::int64_t work_ = 0;
   // The bounds of rows, and of their parts, made within an enclosing bound.
   TBoundTally rows_;
   TBoundTally parts_;

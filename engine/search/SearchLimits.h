@@ -78,25 +78,13 @@ inline constexpr std::int64_t kBestFirstBudgetShare = 8;
 // instead of spending the whole budget first.
 inline constexpr std::int64_t kBestFirstCheckShare = 64;
 inline constexpr std::int64_t kBestFirstCheckRatio = 4;
-// Its budget is also held to 1/kBestFirstWalkShare of what the
-// visiting-order walk that would take over is expected to cost: once its
-// work reaches 1/kBestFirstProbeShare of the cube, kWalkSampleUnits of the
-// walk's units, spread over the cube, are walked against the incumbent (as
-// the walk would be) and their work scaled to every unit. So where the walk
-// is cheap (tiny prices, where it ends in a tenth of what the best-first
-// search takes) the search hands over early, and where it is dear the
-// search may go on: a search that gives up costs at most about half again
-// what the walk would have, as far as the sample tells, and one that pays
-// is not cut off before it has spent half the walk's cost. (A fixed half
-// of the budget where less than half the work was skipped, as it had been,
-// threw away work both ways: a tie flood that ends in a sixth of the budget
-// gave up at its half.)
-inline constexpr std::int64_t kBestFirstWalkShare = 2;
-inline constexpr std::int64_t kBestFirstProbeShare = 1024;
-inline constexpr std::int64_t kWalkSampleUnits = 4;
-// What a region's bounds cost, in plans evaluated (both walks count their
-// work so).
-inline constexpr std::int64_t kBoundWork = 16;
+// Where it has skipped at least that but less than 1/kBestFirstCutRatio of
+// them, it gets half the budget: at B = 1000 such searches that pay ended
+// within a third of the full budget (flat prices with demand at three
+// levels or a tail: 26 to 48 of 125 million plans' work), and those that
+// do not gave up only at its end (flat prices, a different one per paper,
+// with demand in a tail: about 125 million plans' work thrown away).
+inline constexpr std::int64_t kBestFirstCutRatio = 2;
 
 // How many parts of the cube the overflow test may halve and test before
 // it gives up (and a latest-only search then walks in visiting order, as
