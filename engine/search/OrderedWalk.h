@@ -45,7 +45,9 @@ namespace gazety::search_detail {
 class TBoundTally {
  public:
   bool Pays(std::int64_t trial, std::int64_t ratio) const { return bounded_ < trial || skipped_ * ratio >= bounded_; }
-  bool Worth(std::int64_t trial, std::int64_t ratio) { return Pays(trial, ratio) || ++probe_ % kChunkProbe == 0; }
+  bool Worth(std::int64_t trial, std::int64_t ratio, std::int64_t probe = kChunkProbe) {
+    return Pays(trial, ratio) || ++probe_ % probe == 0;
+  }
   void Count(bool skipped) { Count(1, skipped ? 1 : 0); }
   // `bounded` at once, `skipped` of them skipped.
   void Count(std::int64_t bounded, std::int64_t skipped) {
@@ -170,11 +172,11 @@ class TOrderedWalk {
   // what the three profits do, and pay only where most plans fail the first
   // of them. Where more than half pass it (landscapes of rounding noise,
   // whose bounds lie above every total), the plain totals are the faster
-  // way through, and only every kChunkProbe-th chunk is taken with the drop,
+  // way through, and only every kDropProbe-th chunk is taken with the drop,
   // to follow the landscape. Either way every plan whose total may be kept
   // is evaluated and kept alike: the drop leaves out only plans it shows
   // below the threshold, and the plain loop tests each total against it.
-  bool DropWorth() { return drops_.Worth(ctx_.chunkTrial, kDropPayRatio); }
+  bool DropWorth() { return drops_.Worth(ctx_.chunkTrial, kDropPayRatio, kDropProbe); }
 
   // What a bound made within an enclosing one counts toward.
   void Count(const TRegion& box, int k, bool bounded, bool skipped) {

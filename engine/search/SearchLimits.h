@@ -46,6 +46,9 @@ inline constexpr std::int64_t kChunkWindow = 4096;
 // The row kernel's early drop pays while at least 1 in kDropPayRatio of
 // the plans it takes fail its first test (the same tally, counted in plans).
 inline constexpr std::int64_t kDropPayRatio = 2;
+// Where it does not pay, every kDropProbe-th chunk is taken with it all the
+// same (each such chunk costs about a third more than plain totals).
+inline constexpr std::int64_t kDropProbe = 64;
 
 // The best-first search splits a region to find the parts its bounds can
 // skip. Where neither half of a region can be skipped, its bounds tell
