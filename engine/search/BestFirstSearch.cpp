@@ -245,16 +245,11 @@ class TBestFirst {
     bool Spend(std::int64_t plans) {
       spent_ += plans;
       if (spent_ < kSpendLot) return true;
-      std::int64_t skipped = s_.skipped_.fetch_add(skipped_, std::memory_order_relaxed) + skipped_;
+      const std::int64_t skipped = s_.skipped_.fetch_add(skipped_, std::memory_order_relaxed) + skipped_;
       const std::int64_t total = s_.evaluated_.fetch_add(spent_, std::memory_order_relaxed) + spent_;
       spent_ = 0;
       skipped_ = 0;
       const bool checkNow = total >= s_.checkpoint_;
-      // With several threads, the top regions not yet taken from the list
-      // are skipped only when taken; those the incumbent already covers
-      // count as skipped for the check (a single thread's walk skips such
-      // halves at once).
-      if (checkNow && skipped < total / kBestFirstCutRatio) skipped += s_.CoveredShares();
       if (checkNow && !s_.checked_.exchange(true, std::memory_order_relaxed) && skipped < total / kBestFirstCutRatio) {
         s_.budget_.store(s_.budget_.load(std::memory_order_relaxed) / 2, std::memory_order_relaxed);
       }
@@ -333,15 +328,6 @@ class TBestFirst {
     std::sort(shares_.begin(), shares_.end(), [](const TShare& a, const TShare& b) {
       return a.bounds.total != b.bounds.total ? a.bounds.total > b.bounds.total : a.lastPosition > b.lastPosition;
     });
-  }
-
-  // The plans of the regions still in the list that the incumbent covers.
-  std::int64_t CoveredShares() const {
-    std::int64_t plans = 0;
-    for (std::size_t i = next_.load(std::memory_order_relaxed); i < shares_.size(); ++i) {
-      if (incumbent_.Covers(shares_[i].bounds.total, shares_[i].lastPosition)) plans += Plans(shares_[i].box);
-    }
-    return plans;
   }
 
   void TakeShares() {

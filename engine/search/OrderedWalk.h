@@ -39,7 +39,7 @@ namespace gazety::search_detail {
 
 // Whether bounds of one kind pay: counts the bounds made and the regions
 // they skipped. They pay until `trial` are counted, and then while at least
-// 1 in `ratio` skipped; where they do not, only every kChunkProbe-th region
+// 1 in `ratio` skipped; where they do not, only every `probe`-th region
 // is worth one (so the counts keep following the landscape). The counts are
 // halved each time kChunkWindow bounds are reached.
 class TBoundTally {
