@@ -501,6 +501,9 @@ export async function startJournal() {
   });
   askToKeep().then((kept) => { if (kept) $('journal-kept').textContent += ` ${w.keptDurable}`; });
   await reload();
+  // When the journal became usable, by the page's own clock (the tests read
+  // it: a driver's polling and its round trips to a busy page come later).
+  $('journal').dataset.readyMs = String(Math.round(performance.now()));
   document.body.dataset.journal = 'ready';
   planTomorrow();
 }

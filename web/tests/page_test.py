@@ -1086,15 +1086,16 @@ class JournalTest(BrowserCase):
         try:
             d.refresh()
             self.wait_ready()
-            opened = d.execute_script("return performance.now()")
+            polled = d.execute_script("return performance.now()")
+            opened = int(d.find_element(By.ID, 'journal').get_attribute('data-ready-ms'))
             started = time.monotonic()
             fields = self.fill_from_journal()
             took = time.monotonic() - started
             in_page = int(d.find_element(By.ID, 'journal').get_attribute('data-fill-ms'))
         finally:
             d.execute_cdp_cmd('Emulation.setCPUThrottlingRate', {'rate': 1})
-        print(f'\n  3,650 days at 4x CPU: open {opened:.0f} ms, fill {in_page} ms '
-              f'({took * 1000:.0f} ms with the driver\'s round trips)', file=sys.stderr)
+        print(f'\n  3,650 days at 4x CPU: open {opened} ms ({polled:.0f} ms when the driver saw it), '
+              f'fill {in_page} ms ({took * 1000:.0f} ms with the driver\'s round trips)', file=sys.stderr)
         self.assertLess(in_page, 1000)
         self.assertEqual(fields, cli_demand_fields(path))
         # Phone first: nothing sideways, thumb-sized, digit keyboard, no zoom,
