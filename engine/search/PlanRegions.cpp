@@ -600,9 +600,7 @@ std::int64_t FirstUnitMayOverflow(const TPreparedScenario& scenario, const TRegi
       continue;
     }
     TRegion lower = box, upper = box;
-    lower.node[k] = TRegionNode{box.node[k].level - 1, box.node[k].index * 2};
-    upper.node[k] = TRegionNode{box.node[k].level - 1, box.node[k].index * 2 + 1};
-    if (trees.paper[k].Exists(upper.node[k])) open.push_back(upper);
+    if (Halves(trees.paper[k], box.node[k], lower.node[k], upper.node[k])) open.push_back(upper);
     open.push_back(lower);
   }
   return answer;

@@ -99,6 +99,13 @@ struct TRegionTrees {
   TRegionTree paper[kPapers];
 };
 
+// The two halves of a node of `tree`; false where the second does not exist.
+inline bool Halves(const TRegionTree& tree, TRegionNode node, TRegionNode& lower, TRegionNode& upper) {
+  lower = TRegionNode{node.level - 1, node.index * 2};
+  upper = TRegionNode{node.level - 1, node.index * 2 + 1};
+  return tree.Exists(upper);
+}
+
 // A box of plans: one node per paper.
 struct TRegion {
   TRegionNode node[kPapers];

@@ -315,11 +315,4 @@ inline const TPaperEntry& Entry(const TSearchContext& ctx, int k, std::int64_t n
   return ctx.tables->paper[k][static_cast<std::size_t>(n)];
 }
 
-// The two halves of a region's node of paper k (the second may not exist).
-inline bool Halves(const TRegionTree& tree, TRegionNode node, TRegionNode& lower, TRegionNode& upper) {
-  lower = TRegionNode{node.level - 1, node.index * 2};
-  upper = TRegionNode{node.level - 1, node.index * 2 + 1};
-  return tree.Exists(upper);
-}
-
 }  // namespace gazety::search_detail
