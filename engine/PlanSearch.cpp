@@ -150,7 +150,7 @@ TSearchEnd SearchBestPlanTuned(const TPreparedScenario& scenario, TSearchObserve
   const bool useTables = tuning.tables && bound <= kTableBoundLimit;
   if (useTables) {
     if (BuildPlanTables(scenario, options.stop, tables) == TSearchEnd::Stopped) return TSearchEnd::Stopped;
-    for (int k = 0; k < kPapers; ++k) trees.paper[k].Build(scenario.price[k], tables.paper[k]);
+    BuildRegionTrees(scenario, tables, trees);
     if (StopRequested(options.stop)) return TSearchEnd::Stopped;
   }
 

@@ -192,7 +192,7 @@ TEST(SearchDifferential, SubnormalFlatPaper) {
 // overflow.
 void ExpectRegionsHold(const TPreparedScenario& p, const TPlanTables& t, const std::string& label) {
   TRegionTrees trees;
-  for (int k = 0; k < 3; ++k) trees.paper[k].Build(p.price[k], t.paper[k]);
+  BuildRegionTrees(p, t, trees);
   const std::int64_t side = p.searchBound + 1;
   std::vector<std::optional<TPlanResult>> plans;  // nothing where the plan raises
   for (std::int64_t x1 = 0; x1 < side; ++x1) {
@@ -375,7 +375,7 @@ TEST(SearchDifferential, NearOverflowSlabIsClearedUpToItsEdge) {
     TPlanTables t;
     ASSERT_EQ(BuildPlanTables(p, nullptr, t), TSearchEnd::Completed);
     TRegionTrees trees;
-    for (int k = 0; k < 3; ++k) trees.paper[k].Build(p.price[k], t.paper[k]);
+    BuildRegionTrees(p, t, trees);
     const std::string label = "prod " + std::to_string(prod);
     EXPECT_EQ(FirstUnitMayOverflow(p, trees, OverflowTestBudget(p.searchBound)), firstOverflow) << label;
     // With no budget to halve anything, only what the cube's own test clears.
@@ -403,7 +403,7 @@ TEST(SearchDifferential, FixedProfitsNoPlanTakesDoNotOverflow) {
     ASSERT_EQ(BuildPlanTables(p, nullptr, t), TSearchEnd::Completed);
     ASSERT_FALSE(std::isfinite(t.paper[0][20].saturated));
     TRegionTrees trees;
-    for (int k = 0; k < 3; ++k) trees.paper[k].Build(p.price[k], t.paper[k]);
+    BuildRegionTrees(p, t, trees);
     const std::string label = "share " + std::to_string(share);
     EXPECT_EQ(FirstUnitMayOverflow(p, trees, OverflowTestBudget(p.searchBound)), p.searchBound + 1) << label;
     ExpectSameAsDirect(p, label);

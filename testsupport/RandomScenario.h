@@ -62,8 +62,13 @@ enum class TScenarioClass {
   // either side of it: the plans that overflow, if any, fill a slab of its
   // quantities.
   NearOverflow,
+  // Every paper flat, demand 0 on most days and one level on the rest,
+  // whole-number weights: copies sold and left over are whole, the spills
+  // whole but for the share's own rounding, and every total is what the new
+  // leftovers round off.
+  Noise,
 };
-inline constexpr std::array<std::pair<TScenarioClass, std::string_view>, 8> kScenarioClasses = {{
+inline constexpr std::array<std::pair<TScenarioClass, std::string_view>, 9> kScenarioClasses = {{
     {TScenarioClass::Mixed, "mixed"},
     {TScenarioClass::Flat, "flat"},
     {TScenarioClass::NearFlat, "near-flat"},
@@ -72,6 +77,7 @@ inline constexpr std::array<std::pair<TScenarioClass, std::string_view>, 8> kSce
     {TScenarioClass::TieFlood, "tie flood"},
     {TScenarioClass::Extremes, "two extremes"},
     {TScenarioClass::NearOverflow, "near overflow"},
+    {TScenarioClass::Noise, "rounding noise"},
 }};
 
 // A tiny price: a subnormal single (any pattern, or one of the smallest
@@ -127,6 +133,14 @@ inline TScenario RandomScenarioOf(TScenarioClass kind, std::mt19937_64& rng, int
         break;
       }
       case TScenarioClass::NearOverflow: break;
+      case TScenarioClass::Noise: {
+        const int top = pick(std::min(1, maxBound), maxBound);
+        const int rare = pick(1, 60);
+        paper.shtuk = {0, top, top, top, top, top};
+        paper.dnej = {100 - rare, rare, 0, 0, 0, 0};
+        paper.pok = paper.prod = paper.muk = chance(50) ? 0.25f * static_cast<float>(pick(1, 8)) : ordinary();
+        break;
+      }
     }
   }
   if (kind == TScenarioClass::NearOverflow) {

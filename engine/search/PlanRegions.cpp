@@ -94,6 +94,11 @@ class TNewLeftoverRounding {
     }
   }
   double Approximate() const { return approximate_; }
+  // Where Approximate() is a number: the largest |L - x| (a double, exact)
+  // and half the ulp of the highest binade any L - x computed in extended
+  // can lie in.
+  double Span() const { return d_; }
+  float HalfUlp() const { return half_; }
   TExtended Extended() const {
     if (!known_) {
       value_ = Compute();
@@ -122,10 +127,25 @@ class TNewLeftoverRounding {
   mutable TExtended value_ = 0;
 };
 
-TRegionSummary EntrySummary(const TPaperPrices& price, const TPaperEntry& e) {
+// v = q 2^grid + rho with q an integer: rho is v less the nearest multiple
+// of 2^grid (rint; in another rounding mode another multiple, which serves
+// as well: the bounds need only v - rho to be a multiple), exact. With
+// t = v 2^-grid (exact in double): where |t| >= 2^24, v's ulp is at least
+// 2^(grid + 1) and v itself a multiple, rho = 0; elsewhere t - rint(t) is
+// a multiple of t's ulp (at most 2^0) of magnitude at most 1, exact, and
+// so is its scaling back.
+double ResidueBeside(float v, int grid) {
+  const double t = static_cast<double>(v) * std::ldexp(1.0, -grid);
+  if (!(std::fabs(t) < 0x1p24)) return 0;
+  return (t - std::rint(t)) * std::ldexp(1.0, grid);
+}
+
+TRegionSummary EntrySummary(const TPaperPrices& price, const TPaperEntry& e, int grid) {
   TRegionSummary s;
   s.overflows = e.overflows;
   if (e.overflows) return s;
+  s.leftoverResidueLo = s.leftoverResidueHi = ResidueBeside(e.leftover, grid);
+  s.spillResidueLo = s.spillResidueHi = ResidueBeside(e.spill, grid);
   s.lowBit = std::min({LowBit(e.sold), LowBit(e.leftover), LowBit(e.spill)});
   s.topBit = std::max({TopBit(e.sold), TopBit(e.leftover), TopBit(e.spill)});
   s.soldMin = s.soldMax = e.sold;
@@ -174,6 +194,10 @@ TRegionSummary Merge(const TRegionSummary& a, const TRegionSummary& b) {
   s.costAbs = Max(a.costAbs, b.costAbs);
   s.lowBit = std::min(a.lowBit, b.lowBit);
   s.topBit = std::max(a.topBit, b.topBit);
+  s.leftoverResidueLo = std::min(a.leftoverResidueLo, b.leftoverResidueLo);
+  s.leftoverResidueHi = std::max(a.leftoverResidueHi, b.leftoverResidueHi);
+  s.spillResidueLo = std::min(a.spillResidueLo, b.spillResidueLo);
+  s.spillResidueHi = std::max(a.spillResidueHi, b.spillResidueHi);
   return s;
 }
 
@@ -247,12 +271,12 @@ int TopBit(float v) {
   return static_cast<int>(biased) - 126;
 }
 
-void TRegionTree::Build(const TPaperPrices& price, const std::vector<TPaperEntry>& entries) {
+void TRegionTree::Build(const TPaperPrices& price, const std::vector<TPaperEntry>& entries, int grid) {
   size_ = static_cast<std::int64_t>(entries.size());
   levels_.clear();
   levels_.emplace_back();
   levels_[0].reserve(entries.size());
-  for (const TPaperEntry& e : entries) levels_[0].push_back(EntrySummary(price, e));
+  for (const TPaperEntry& e : entries) levels_[0].push_back(EntrySummary(price, e, grid));
   while (levels_.back().size() > 1) {
     const std::vector<TRegionSummary>& below = levels_.back();
     std::vector<TRegionSummary> level((below.size() + 1) / 2);
@@ -267,6 +291,32 @@ void TRegionTree::Build(const TPaperPrices& price, const std::vector<TPaperEntry
       summary.baseMagDouble = static_cast<double>(summary.baseMag);
     }
   }
+}
+
+// A new leftover round(L - x) (x the extra of a fitted rule: a, b or
+// round(a + b), at most |a| + |b| and its rounding) is rounded from an
+// extended value of magnitude at most (|L| + |a| + |b|)(1 + 2^-20), below
+// 2^e (frexp's e): its binade's ulp is at most 2^(e - 24) where it is normal,
+// 2^-149 where it is subnormal, and 2^104 in the single range's highest
+// binade. (The bounds check a box's own binades against the grid all the
+// same: this choice makes them tight, not sound.)
+int ResidueGrid(const TPlanTables& tables) {
+  double leftover = 0, spill = 0;
+  for (const std::vector<TPaperEntry>& entries : tables.paper) {
+    for (const TPaperEntry& e : entries) {
+      if (e.overflows) continue;
+      leftover = std::max(leftover, static_cast<double>(std::fabs(e.leftover)));
+      spill = std::max(spill, static_cast<double>(std::fabs(e.spill)));
+    }
+  }
+  int exponent = 0;
+  std::frexp((leftover + 2 * spill) * (1 + 0x1p-20), &exponent);
+  return std::clamp(exponent - 24, -149, 104);
+}
+
+void BuildRegionTrees(const TPreparedScenario& scenario, const TPlanTables& tables, TRegionTrees& trees) {
+  trees.grid = ResidueGrid(tables);
+  for (int k = 0; k < kPapers; ++k) trees.paper[k].Build(scenario.price[k], tables.paper[k], trees.grid);
 }
 
 // Why the bound holds. Write L for a receiver's leftover before allocation,
@@ -302,7 +352,8 @@ void TRegionTree::Build(const TPaperPrices& price, const std::vector<TPaperEntry
 //    with xW the end of [eLo, eTop] that favours prod - muk; |r| is at most
 //    half an ulp of the single binade holding the largest |L - x| (largest
 //    at a corner; taken 2^-63 larger, for the extended rounding of L - x),
-//    plus that extended rounding itself, 2^-64 of |L - x| (rMax). The
+//    plus that extended rounding itself, 2^-64 of |L - x| (rMax), or
+//    less where the residues show it (RoundingFromResidues). The
 //    profit before its rounding to single is V within 2^-60 Mag, Mag the
 //    magnitude of its operands (below baseMag + the x and r terms), and
 //    computing the bound errs by as little again: adding 2^-54 Mag covers
@@ -313,7 +364,114 @@ void TRegionTree::Build(const TPaperPrices& price, const std::vector<TPaperEntry
 //    the corner and `base` take x and S from different quantities).
 // Needs finite values in every summary (the callers skip regions only where
 // RegionMayOverflow is false, which implies it).
-float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TOfferRange a, TOfferRange b) {
+namespace {
+
+// s = x + y in double, and true where that is exact (Fast2Sum: with |x| >=
+// |y|, s - x is exact, and equals y exactly where s is).
+bool ExactDoubleSum(double x, double y, double& s) {
+  s = x + y;
+  return std::fabs(x) >= std::fabs(y) ? s - x == y : s - y == x;
+}
+
+// s rounded to the nearest multiple of u (a power of two), a tie up where
+// tiesUp and down elsewhere; false where the quotient is too large to
+// follow exactly (|s| / u >= 2^52). Exact: s / u is a scaling, floor exact,
+// y - floor(y) exact for y >= 0 (its bits are y's), and q + 1 below 2^53.
+bool NearestMultiple(double s, double u, bool tiesUp, double& out) {
+  if (s < 0) {
+    if (!NearestMultiple(-s, u, !tiesUp, out)) return false;
+    out = -out;
+    return true;
+  }
+  const double y = s / u;
+  if (!(y < 0x1p52)) return false;
+  const double q = std::floor(y), f = y - q;
+  out = (f > 0.5 || (tiesUp && f == 0.5) ? q + 1 : q) * u;
+  return true;
+}
+
+// Residues of the extra x of a fitted rule (a, b or round(a + b)), where
+// the box lets them be followed through the rounding: [lo, hi] holds a
+// residue of every such x. Needs the extended sum a + b exact (every spill
+// of both nodes a multiple of 2^lowBit and below 2^topBit, so the sum spans
+// at most topBit + 1 - lowBit <= 64 bits), the residue sums exact in double
+// and xAbs's binade's ulp at most 2^grid. Then, with a = qa 2^grid + rhoa
+// and b likewise, the single a + b is rounded to is, in a binade of ulp u
+// at most xAbs's (|a + b| lies no higher, see RoundingFromResidues), and
+// u dividing 2^grid, (qa + qb) 2^grid + round_u(rhoa + rhob): a residue of
+// x is round_u(rhoa + rhob), monotone in the sum and so between its ends'
+// roundings (a tie either way: its parity is qa + qb's where u = 2^grid);
+// for x = a (b = 0, of residue 0 in b's range) it is rhoa + 0, a multiple
+// of a's ulp u, round_u of itself. Every u from xAbs's binade's ulp down is
+// tried until both ends are multiples of it (and of every finer u).
+bool ExtraResidues(const TRegionSummary& a, const TRegionSummary& b, float xAbs, int grid, double& lo, double& hi) {
+  const int low = std::min(a.lowBit, b.lowBit), top = std::max(a.topBit, b.topBit);
+  if (low != kNoLowBit && top + 1 - low > 64) return false;
+  double sLo = 0, sHi = 0;
+  if (!ExactDoubleSum(a.spillResidueLo, b.spillResidueLo, sLo) ||
+      !ExactDoubleSum(a.spillResidueHi, b.spillResidueHi, sHi))
+    return false;
+  double u = 2 * static_cast<double>(HalfUlpOfBinade(xAbs));
+  if (!(u <= std::ldexp(1.0, grid))) return false;
+  lo = sLo;
+  hi = sHi;
+  for (; u >= 0x1p-149; u *= 0.5) {
+    double down = 0, up = 0;
+    if (!NearestMultiple(sLo, u, false, down) || !NearestMultiple(sHi, u, true, up)) return false;
+    lo = std::min(lo, down);
+    hi = std::max(hi, up);
+    if (down == sLo && up == sHi) return true;
+  }
+  return true;
+}
+
+// A bound of |r| from the residues beside 2^grid, where it is below rMax's:
+// where sale and return price are the same, every total is the roundings
+// of the new leftovers, and the half ulp rMax allows lies above what the
+// offers can round off (whole copies and spills a few ulps from whole,
+// against a leftover's ulp 2^-7 at 80,000 copies).
+//
+// Why. Let the box's binades of L - x be those below 2^t, every ulp u of
+// them at most 2 HalfUlp() <= 2^grid (checked: u divides 2^grid). Write
+// L = qL 2^grid + rhoL (rhoL in the node's leftover residues) and x = qx
+// 2^grid + rhox. Where ExtraResidues follows x, rhox lies in its [lo, hi]
+// and e = 0 below; elsewhere rhox = rhoa + rhob + e with a, b as L (an
+// offer of 0, as in rules 3 and 5, has residue 0 in its range) and e the
+// extra's rounding (0 for x = a or b; for round(a + b), the extended sum's
+// rounding and then the single's: |e| <= HalfUlpOfBinade(xAbs) + 2^-63
+// xAbs, as |a + b| lies in a binade no higher than xAbs's, below 2 xAbs:
+// a sum at or above the binade's end would round to it, above xAbs). Let
+// v = L - x + h be the extended difference (|h| <= 2^-64 |L - x| <= 2^-64
+// Span()). Then v = z (mod u) with z = rhoL - rhox + h, and N = round(v) =
+// v - z wherever |z| < u/2 (the multiple of u nearest v is unique then),
+// so that r = N - (L - x) = h - z = rhox - rhoL. Where |z| >= u/2, |r| <=
+// u/2 + |h| <= |z| + |h|. Either way |r| <= max|rhox - rhoL| + 2 |h|, the
+// maximum over the ranges: max(hi, -lo) below, plus |e|. The double sums
+// err by at most 2^-52 of `spread` (the ranges' largest magnitudes), and
+// the last additions by 2^-51 of the result, covered by the factor.
+double RoundingFromResidues(const TRegionSummary& r, const TRegionSummary& a, const TRegionSummary& b, int grid,
+                            float xAbs, const TNewLeftoverRounding& rMax) {
+  const double whole = rMax.Approximate();
+  if (!(whole == whole) || !std::isfinite(xAbs) || !(rMax.HalfUlp() <= std::ldexp(1.0, grid - 1))) return whole;
+  double xLo = 0, xHi = 0, e = 0;
+  if (!ExtraResidues(a, b, xAbs, grid, xLo, xHi)) {
+    xLo = a.spillResidueLo + b.spillResidueLo;
+    xHi = a.spillResidueHi + b.spillResidueHi;
+    e = static_cast<double>(HalfUlpOfBinade(xAbs)) + static_cast<double>(xAbs) * 0x1p-62;
+  }
+  const double hi = xHi - r.leftoverResidueLo, lo = xLo - r.leftoverResidueHi;
+  auto magnitude = [](double x, double y) { return std::max(std::fabs(x), std::fabs(y)); };
+  const double spread = magnitude(r.leftoverResidueLo, r.leftoverResidueHi) +
+                        magnitude(a.spillResidueLo, a.spillResidueHi) + magnitude(b.spillResidueLo, b.spillResidueHi);
+  const double tight = (std::max(hi, -lo) + spread * 0x1p-50 + e + rMax.Span() * 0x1p-62) * (1 + 0x1p-40);
+  return tight < whole ? tight : whole;
+}
+
+}  // namespace
+
+float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, const TRegionSummary& aNode,
+                          const TRegionSummary& bNode, int grid) {
+  const TOfferRange a{aNode.spillMin, aNode.spillMax}, b{bNode.spillMin, bNode.spillMax};
   // Both offers 0 in every plan of the box (no switching, or no shortage):
   // rule 7 is the only one that applies, and the profit is the entry's own
   // `unoffered`.
@@ -361,6 +519,10 @@ float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TO
     const float xW = marginUp ? eTop : eLo;
     const TNewLeftoverRounding rMax(r.leftoverMin, r.leftoverMax, eLo, eTop);
     const float xAbs = MaxF(std::fabs(eLo), std::fabs(eTop));  // Max(Abs(lo), Abs(hi))
+    // Below: rRound, a bound of |r| no larger than rMax (the same where the
+    // residues show nothing tighter).
+    const double rRoundDouble = RoundingFromResidues(r, aNode, bNode, grid, xAbs, rMax);
+    const bool residuesTighter = rRoundDouble < rMax.Approximate();
     // mag = baseMag + (xAbs (|prod| + |muk| + |prod - muk|) + rMax |muk|) c,
     // w = baseMax + (xW (prod - muk) + rMax |muk|) c + mag 2^-54, and the
     // third bound below, each rounded to single (numeric/RoundedFormulas.h);
@@ -372,9 +534,10 @@ float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TO
                                      : std::isfinite(sat) ? static_cast<double>(HalfUlpOfBinade(std::fabs(sat)))
                                                           : std::numeric_limits<double>::quiet_NaN();
     float w = 0.0f, ws = 0.0f;
-    if (!FittedBoundsInDouble(r.baseMaxDouble, r.baseMagDouble, xW, xAbs, rMax.Approximate(), price.prod, price.muk,
-                              sat, satRoundingDouble, kHundredthDouble, kSlackDouble, withSaturated, w, ws)) {
-      FittedBounds(r.baseMax, r.baseMag, xW, xAbs, rMax.Extended(), price.prod, price.muk, sat,
+    if (!FittedBoundsInDouble(r.baseMaxDouble, r.baseMagDouble, xW, xAbs, rRoundDouble, price.prod, price.muk, sat,
+                              satRoundingDouble, kHundredthDouble, kSlackDouble, withSaturated, w, ws)) {
+      const TExtended rRound = residuesTighter ? ExtendedFromDouble(rRoundDouble) : rMax.Extended();
+      FittedBounds(r.baseMax, r.baseMag, xW, xAbs, rRound, price.prod, price.muk, sat,
                    withSaturated ? SingleRoundingMax(r.saturatedMax) : TExtended{0}, kHundredth, kSlack, withSaturated,
                    w, ws);
     }
@@ -415,12 +578,6 @@ float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TO
   return any ? bound : std::numeric_limits<float>::infinity();
 }
 
-namespace {
-
-TOfferRange SpillRange(const TRegionSummary& s) { return TOfferRange{s.spillMin, s.spillMax}; }
-
-}  // namespace
-
 // total = round((p1 + p2 + p3) in extended) with pk <= Wk: the extended
 // sums and the final rounding are monotone, so round(W1 + W2 + W3) bounds it.
 // Offers: paper 1 receives a = spill 2, b = spill 3; paper 2 a = spill 1,
@@ -453,6 +610,7 @@ bool FlatAndExact(const TPaperPrices& price, int lowBit, int topBit) {
 TBoxBounds::TBoxBounds(const TPreparedScenario& scenario, const TRegionTrees& trees, const TRegion& box)
     : scenario_(scenario) {
   for (int k = 0; k < kPapers; ++k) summary_[k] = &trees.paper[k].Summary(box.node[k]);
+  grid_ = trees.grid;
   lowBit_ = std::min({summary_[0]->lowBit, summary_[1]->lowBit, summary_[2]->lowBit});
   topBit_ = std::max({summary_[0]->topBit, summary_[1]->topBit, summary_[2]->topBit});
 }
@@ -462,7 +620,7 @@ float TBoxBounds::Paper(int k) const {
   // spill 3; paper 3 a = spill 2, b = spill 1.
   const TRegionSummary& a = *summary_[k == 1 ? 0 : 1];
   const TRegionSummary& b = *summary_[k == 2 ? 0 : 2];
-  const float bound = RegionReceiverBound(scenario_.price[k], *summary_[k], SpillRange(a), SpillRange(b));
+  const float bound = RegionReceiverBound(scenario_.price[k], *summary_[k], a, b, grid_);
   return FlatAndExact(scenario_.price[k], lowBit_, topBit_) ? MinF(bound, summary_[k]->unofferedMax) : bound;
 }
 

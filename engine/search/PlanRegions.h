@@ -63,6 +63,13 @@ struct TRegionSummary {
   // all are 0).
   int lowBit = kNoLowBit;
   int topBit = kNoTopBit;
+  // Every leftover (spill) value v of the node is q 2^grid + rho for an
+  // integer q and an exact double rho in [leftoverResidueLo,
+  // leftoverResidueHi] ([spillResidueLo, spillResidueHi]): what is left of
+  // it beside the coarsest grid any new leftover is rounded to (the trees'
+  // `grid`, see ResidueGrid).
+  double leftoverResidueLo = 0, leftoverResidueHi = 0;
+  double spillResidueLo = 0, spillResidueHi = 0;
   bool overflows = false;  // some entry overflows on its own
 };
 
@@ -73,8 +80,9 @@ struct TRegionNode {
 
 class TRegionTree {
  public:
-  // Summaries of paper k's entries and of every node above them.
-  void Build(const TPaperPrices& price, const std::vector<TPaperEntry>& entries);
+  // Summaries of paper k's entries and of every node above them, their
+  // residues beside 2^grid.
+  void Build(const TPaperPrices& price, const std::vector<TPaperEntry>& entries, int grid);
 
   int RootLevel() const { return static_cast<int>(levels_.size()) - 1; }
   TRegionNode Root() const { return TRegionNode{RootLevel(), 0}; }
@@ -94,10 +102,21 @@ class TRegionTree {
   std::vector<std::vector<TRegionSummary>> levels_;  // levels_[0]: one per quantity
 };
 
-// The three papers' trees.
+// The three papers' trees, their residues all beside the same grid.
 struct TRegionTrees {
   TRegionTree paper[kPapers];
+  int grid = 0;
 };
+
+// The exponent of the coarsest grid a new leftover round(L - x) of some
+// plan is rounded to: every such value (and the extended L - x it is
+// rounded from) lies in a binade whose ulp is at most 2^grid. From the
+// largest |leftover| and |spill| of the entries that do not overflow (an
+// entry that does is never in a skipped box).
+int ResidueGrid(const TPlanTables& tables);
+
+// The three trees over `tables`, beside ResidueGrid(tables).
+void BuildRegionTrees(const TPreparedScenario& scenario, const TPlanTables& tables, TRegionTrees& trees);
 
 // The two halves of a node of `tree`; false where the second does not exist.
 inline bool Halves(const TRegionTree& tree, TRegionNode node, TRegionNode& lower, TRegionNode& upper) {
@@ -112,8 +131,10 @@ struct TRegion {
 };
 
 // An upper bound of the profit a receiving paper with entries summarised by
-// r can make when offered any a in `a` and b in `b` (see PlanRegions.cpp).
-float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, TOfferRange a, TOfferRange b);
+// r can make when offered any spill a of the node summarised by `a` and b
+// of `b` (see PlanRegions.cpp), the residues beside 2^grid.
+float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, const TRegionSummary& a,
+                          const TRegionSummary& b, int grid);
 
 // Upper bounds of each paper's profit in every plan of the box (its
 // RegionReceiverBound), and of their total; need finite inputs and a box for
@@ -135,6 +156,7 @@ class TBoxBounds {
   const TPreparedScenario& scenario_;
   const TRegionSummary* summary_[kPapers];
   int lowBit_, topBit_;
+  int grid_;
 };
 
 bool RegionMayOverflow(const TPreparedScenario& scenario, const TRegionTrees& trees, const TRegion& box);
