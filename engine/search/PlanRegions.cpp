@@ -316,6 +316,7 @@ int ResidueGrid(const TPlanTables& tables) {
 
 void BuildRegionTrees(const TPreparedScenario& scenario, const TPlanTables& tables, TRegionTrees& trees) {
   trees.grid = ResidueGrid(tables);
+  trees.gridUnit = std::ldexp(1.0, trees.grid);
   for (int k = 0; k < kPapers; ++k) trees.paper[k].Build(scenario.price[k], tables.paper[k], trees.grid);
 }
 
@@ -404,7 +405,8 @@ bool NearestMultiple(double s, double u, bool tiesUp, double& out) {
 // for x = a (b = 0, of residue 0 in b's range) it is rhoa + 0, a multiple
 // of a's ulp u, round_u of itself. Every u from xAbs's binade's ulp down is
 // tried until both ends are multiples of it (and of every finer u).
-bool ExtraResidues(const TRegionSummary& a, const TRegionSummary& b, float xAbs, int grid, double& lo, double& hi) {
+bool ExtraResidues(const TRegionSummary& a, const TRegionSummary& b, float xAbs, double gridUnit, double& lo,
+                   double& hi) {
   const int low = std::min(a.lowBit, b.lowBit), top = std::max(a.topBit, b.topBit);
   if (low != kNoLowBit && top + 1 - low > 64) return false;
   double sLo = 0, sHi = 0;
@@ -412,7 +414,7 @@ bool ExtraResidues(const TRegionSummary& a, const TRegionSummary& b, float xAbs,
       !ExactDoubleSum(a.spillResidueHi, b.spillResidueHi, sHi))
     return false;
   double u = 2 * static_cast<double>(HalfUlpOfBinade(xAbs));
-  if (!(u <= std::ldexp(1.0, grid))) return false;
+  if (!(u <= gridUnit)) return false;
   lo = sLo;
   hi = sHi;
   for (; u >= 0x1p-149; u *= 0.5) {
@@ -449,12 +451,12 @@ bool ExtraResidues(const TRegionSummary& a, const TRegionSummary& b, float xAbs,
 // maximum over the ranges: max(hi, -lo) below, plus |e|. The double sums
 // err by at most 2^-52 of `spread` (the ranges' largest magnitudes), and
 // the last additions by 2^-51 of the result, covered by the factor.
-double RoundingFromResidues(const TRegionSummary& r, const TRegionSummary& a, const TRegionSummary& b, int grid,
+double RoundingFromResidues(const TRegionSummary& r, const TRegionSummary& a, const TRegionSummary& b, double gridUnit,
                             float xAbs, const TNewLeftoverRounding& rMax) {
   const double whole = rMax.Approximate();
-  if (!(whole == whole) || !std::isfinite(xAbs) || !(rMax.HalfUlp() <= std::ldexp(1.0, grid - 1))) return whole;
+  if (!(whole == whole) || !std::isfinite(xAbs) || !(rMax.HalfUlp() <= gridUnit * 0.5)) return whole;
   double xLo = 0, xHi = 0, e = 0;
-  if (!ExtraResidues(a, b, xAbs, grid, xLo, xHi)) {
+  if (!ExtraResidues(a, b, xAbs, gridUnit, xLo, xHi)) {
     xLo = a.spillResidueLo + b.spillResidueLo;
     xHi = a.spillResidueHi + b.spillResidueHi;
     e = static_cast<double>(HalfUlpOfBinade(xAbs)) + static_cast<double>(xAbs) * 0x1p-62;
@@ -470,7 +472,7 @@ double RoundingFromResidues(const TRegionSummary& r, const TRegionSummary& a, co
 }  // namespace
 
 float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, const TRegionSummary& aNode,
-                          const TRegionSummary& bNode, int grid) {
+                          const TRegionSummary& bNode, double gridUnit) {
   const TOfferRange a{aNode.spillMin, aNode.spillMax}, b{bNode.spillMin, bNode.spillMax};
   // Both offers 0 in every plan of the box (no switching, or no shortage):
   // rule 7 is the only one that applies, and the profit is the entry's own
@@ -521,8 +523,16 @@ float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, co
     const float xAbs = MaxF(std::fabs(eLo), std::fabs(eTop));  // Max(Abs(lo), Abs(hi))
     // Below: rRound, a bound of |r| no larger than rMax (the same where the
     // residues show nothing tighter).
-    const double rRoundDouble = RoundingFromResidues(r, aNode, bNode, grid, xAbs, rMax);
-    const bool residuesTighter = rRoundDouble < rMax.Approximate();
+    // (Looked at only where the allowance for r is a fair share of what
+    // the bound adds to the base: elsewhere a tighter one changes little,
+    // and the look costs more than the rest of the bound.)
+    const double rWhole = rMax.Approximate();
+    const double rShare = rWhole * std::fabs(static_cast<double>(price.muk));
+    const bool residuesPay =
+        rShare >= 0x1p-12 * (std::fabs(r.baseMaxDouble) * 100 +
+                             std::fabs(static_cast<double>(xW) * (static_cast<double>(price.prod) - price.muk)));
+    const double rRoundDouble = residuesPay ? RoundingFromResidues(r, aNode, bNode, gridUnit, xAbs, rMax) : rWhole;
+    const bool residuesTighter = rRoundDouble < rWhole;
     // mag = baseMag + (xAbs (|prod| + |muk| + |prod - muk|) + rMax |muk|) c,
     // w = baseMax + (xW (prod - muk) + rMax |muk|) c + mag 2^-54, and the
     // third bound below, each rounded to single (numeric/RoundedFormulas.h);
@@ -610,7 +620,7 @@ bool FlatAndExact(const TPaperPrices& price, int lowBit, int topBit) {
 TBoxBounds::TBoxBounds(const TPreparedScenario& scenario, const TRegionTrees& trees, const TRegion& box)
     : scenario_(scenario) {
   for (int k = 0; k < kPapers; ++k) summary_[k] = &trees.paper[k].Summary(box.node[k]);
-  grid_ = trees.grid;
+  gridUnit_ = trees.gridUnit;
   lowBit_ = std::min({summary_[0]->lowBit, summary_[1]->lowBit, summary_[2]->lowBit});
   topBit_ = std::max({summary_[0]->topBit, summary_[1]->topBit, summary_[2]->topBit});
 }
@@ -620,7 +630,7 @@ float TBoxBounds::Paper(int k) const {
   // spill 3; paper 3 a = spill 2, b = spill 1.
   const TRegionSummary& a = *summary_[k == 1 ? 0 : 1];
   const TRegionSummary& b = *summary_[k == 2 ? 0 : 2];
-  const float bound = RegionReceiverBound(scenario_.price[k], *summary_[k], a, b, grid_);
+  const float bound = RegionReceiverBound(scenario_.price[k], *summary_[k], a, b, gridUnit_);
   return FlatAndExact(scenario_.price[k], lowBit_, topBit_) ? MinF(bound, summary_[k]->unofferedMax) : bound;
 }
 

@@ -106,6 +106,7 @@ class TRegionTree {
 struct TRegionTrees {
   TRegionTree paper[kPapers];
   int grid = 0;
+  double gridUnit = 1;  // 2^grid
 };
 
 // The exponent of the coarsest grid a new leftover round(L - x) of some
@@ -132,9 +133,9 @@ struct TRegion {
 
 // An upper bound of the profit a receiving paper with entries summarised by
 // r can make when offered any spill a of the node summarised by `a` and b
-// of `b` (see PlanRegions.cpp), the residues beside 2^grid.
+// of `b` (see PlanRegions.cpp), the residues beside gridUnit = 2^grid.
 float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, const TRegionSummary& a,
-                          const TRegionSummary& b, int grid);
+                          const TRegionSummary& b, double gridUnit);
 
 // Upper bounds of each paper's profit in every plan of the box (its
 // RegionReceiverBound), and of their total; need finite inputs and a box for
@@ -156,7 +157,7 @@ class TBoxBounds {
   const TPreparedScenario& scenario_;
   const TRegionSummary* summary_[kPapers];
   int lowBit_, topBit_;
-  int grid_;
+  double gridUnit_;
 };
 
 bool RegionMayOverflow(const TPreparedScenario& scenario, const TRegionTrees& trees, const TRegion& box);
