@@ -7,7 +7,9 @@
 // the quantities index * 2^level .. (index + 1) * 2^level - 1 that exist).
 // For every node the tree keeps a summary of its table entries (ranges of
 // sold copies, leftover and spill, the largest precomputed profits and
-// cost, magnitudes); from the summaries of a box's three nodes come
+// cost, magnitudes, and what the leftovers and spills leave beside the
+// coarsest grid a new leftover is rounded to, which bounds that rounding
+// where prices cancel); from the summaries of a box's three nodes come
 //   RegionPaperBounds  upper bounds of each paper's profit and of the
 //                      total in every plan of the box, and
 //   RegionMayOverflow  false only when no plan of the box can store a value
