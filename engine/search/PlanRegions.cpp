@@ -374,20 +374,19 @@ bool ExactDoubleSum(double x, double y, double& s) {
   return std::fabs(x) >= std::fabs(y) ? s - x == y : s - y == x;
 }
 
-// s rounded to the nearest multiple of u (a power of two), a tie up where
-// tiesUp and down elsewhere; false where the quotient is too large to
-// follow exactly (|s| / u >= 2^52). Exact: s / u is a scaling, floor exact,
-// y - floor(y) exact for y >= 0 (its bits are y's), and q + 1 below 2^53.
-bool NearestMultiple(double s, double u, bool tiesUp, double& out) {
-  if (s < 0) {
-    if (!NearestMultiple(-s, u, !tiesUp, out)) return false;
-    out = -out;
-    return true;
-  }
-  const double y = s / u;
+// s rounded to the nearest multiple of u (a power of two, inverse 1/u), a
+// tie up where tiesUp and down elsewhere; false where the quotient is too
+// large to follow exactly (|s| / u >= 2^52). Exact: s / u is a scaling,
+// floor exact, y - floor(y) exact for y >= 0 (its bits are y's), and q + 1
+// below 2^53; a negative s is the mirror of -s, its ties the other way.
+bool NearestMultiple(double s, double u, double inverse, bool tiesUp, double& out) {
+  const bool negative = s < 0;
+  const double y = (negative ? -s : s) * inverse;
   if (!(y < 0x1p52)) return false;
   const double q = std::floor(y), f = y - q;
-  out = (f > 0.5 || (tiesUp && f == 0.5) ? q + 1 : q) * u;
+  const bool up = f > 0.5 || (tiesUp != negative && f == 0.5);
+  out = (up ? q + 1 : q) * u;
+  if (negative) out = -out;
   return true;
 }
 
@@ -404,7 +403,10 @@ bool NearestMultiple(double s, double u, bool tiesUp, double& out) {
 // roundings (a tie either way: its parity is qa + qb's where u = 2^grid);
 // for x = a (b = 0, of residue 0 in b's range) it is rhoa + 0, a multiple
 // of a's ulp u, round_u of itself. Every u from xAbs's binade's ulp down is
-// tried until both ends are multiples of it (and of every finer u).
+// tried until both ends are multiples of it (and of every finer u), at most
+// kResidueGrids of them: below the last one tried, u', every rounding lies
+// within u'/4 of the sum (each finer u is at most u'/2).
+constexpr int kResidueGrids = 8;
 bool ExtraResidues(const TRegionSummary& a, const TRegionSummary& b, float xAbs, double gridUnit, double& lo,
                    double& hi) {
   const int low = std::min(a.lowBit, b.lowBit), top = std::max(a.topBit, b.topBit);
@@ -417,9 +419,15 @@ bool ExtraResidues(const TRegionSummary& a, const TRegionSummary& b, float xAbs,
   if (!(u <= gridUnit)) return false;
   lo = sLo;
   hi = sHi;
-  for (; u >= 0x1p-149; u *= 0.5) {
+  double inverse = 1 / u;  // exact: a power of two within the double range
+  for (int tried = 0; u >= 0x1p-149; ++tried, u *= 0.5, inverse *= 2) {
+    if (tried == kResidueGrids) {
+      lo = std::min(lo, sLo - u * 0.5);
+      hi = std::max(hi, sHi + u * 0.5);
+      return true;
+    }
     double down = 0, up = 0;
-    if (!NearestMultiple(sLo, u, false, down) || !NearestMultiple(sHi, u, true, up)) return false;
+    if (!NearestMultiple(sLo, u, inverse, false, down) || !NearestMultiple(sHi, u, inverse, true, up)) return false;
     lo = std::min(lo, down);
     hi = std::max(hi, up);
     if (down == sLo && up == sHi) return true;
@@ -455,6 +463,12 @@ double RoundingFromResidues(const TRegionSummary& r, const TRegionSummary& a, co
                             float xAbs, const TNewLeftoverRounding& rMax) {
   const double whole = rMax.Approximate();
   if (!(whole == whole) || !std::isfinite(xAbs) || !(rMax.HalfUlp() <= gridUnit * 0.5)) return whole;
+  // The bound below is at least half the ranges' widths together (the
+  // extra's range holds [rhoa + rhob] of the ends, or more): where that is
+  // rMax's already, the residues are spread over the grid and show nothing.
+  const double widths = (r.leftoverResidueHi - r.leftoverResidueLo) + (a.spillResidueHi - a.spillResidueLo) +
+                        (b.spillResidueHi - b.spillResidueLo);
+  if (widths * 0.5 >= whole) return whole;
   double xLo = 0, xHi = 0, e = 0;
   if (!ExtraResidues(a, b, xAbs, gridUnit, xLo, xHi)) {
     xLo = a.spillResidueLo + b.spillResidueLo;
