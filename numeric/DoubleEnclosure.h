@@ -124,6 +124,17 @@ class TEnclosure {
     return true;
   }
 
+  // A single at or above the rounding of every value within Error() of
+  // Value(), in `out`: the value 2 Error() above it, rounded to nearest
+  // (monotone; that sum's own rounding lies far below the second Error()).
+  // False for NaN and beyond 2^127 in magnitude.
+  constexpr bool SingleAtOrAbove(float& out) const {
+    const double hi = value_ + 2 * Error();
+    if (!(hi < 0x1p127 && hi > -0x1p127)) return false;
+    out = static_cast<float>(hi);
+    return true;
+  }
+
  private:
   constexpr TEnclosure(double value, double magnitude) : value_(value), magnitude_(magnitude) {}
   double value_ = 0;

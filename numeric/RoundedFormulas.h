@@ -217,9 +217,12 @@ GAZETY_FORMULA_INLINE inline float SingleOfLinear(float s, float e, float p, flo
 
 // The two bounds' shortcuts alone, on inputs already in double: each
 // extended input converted to nearest once (rMax may be rounded twice, see
-// below), the singles exact. True where the enclosure decides the single.
+// below), the singles exact. True where the enclosure decides the single;
+// with orAbove also where it does not, with a single at or above the
+// formula's (TEnclosure::SingleAtOrAbove: a bound all the same, a little
+// looser, for callers that need no more).
 inline bool SaturatedBoundInDouble(double bm, double bg, double ls, float prod, float muk, double cd, double td,
-                                   float& out) {
+                                   float& out, bool orAbove = false) {
   if constexpr (!kDoubleShortcuts) return false;
   if (!(DoubleInputsFit(bm, bg, ls) && DoubleInputsFit(cd, td, 0.0))) [[unlikely]]
     return false;
@@ -228,13 +231,14 @@ inline bool SaturatedBoundInDouble(double bm, double bg, double ls, float prod, 
   const E margin = p - m;
   const E mag = E::Of(bg) + Abs(l) * (Abs(p) + Abs(m) + Abs(margin)) * cc;
   const E w = E::Of(bm) + l * margin * cc + mag * E::Of(td);
-  return w.SingleNear(out);
+  return w.SingleNear(out) || (orAbove && w.SingleAtOrAbove(out));
 }
 // rm may be the double nearest an exact value the extended rMax is that
 // value rounded once to (NewLeftoverRoundingMax): two roundings from it, one
 // more than a conversion, which the counts (22 and 20 with it as one) allow.
 inline bool FittedBoundsInDouble(double bm, double bg, double xw, double xa, double rm, float prod, float muk,
-                                 double sd, double sr, double cd, double td, bool withSaturated, float& w, float& ws) {
+                                 double sd, double sr, double cd, double td, bool withSaturated, float& w, float& ws,
+                                 bool orAbove = false) {
   if constexpr (!kDoubleShortcuts) return false;
   if (!(DoubleInputsFit(bm, bg, xw) && DoubleInputsFit(xa, rm, sd) && DoubleInputsFit(sr, cd, td))) [[unlikely]]
     return false;
@@ -244,7 +248,8 @@ inline bool FittedBoundsInDouble(double bm, double bg, double xw, double xa, dou
   const E mag = E::Of(bg) + (E::Of(xa) * (Abs(p) + Abs(m) + Abs(margin)) + r * Abs(m)) * cc;
   const E fitted = E::Of(bm) + (E::Of(xw) * margin + r * Abs(m)) * cc + mag * t;
   const E saturated = E::Of(sd) + E::Of(sr) + r * Abs(m) * cc + mag * t;
-  return fitted.SingleNear(w) && (!withSaturated || saturated.SingleNear(ws));
+  return (fitted.SingleNear(w) || (orAbove && fitted.SingleAtOrAbove(w))) &&
+         (!withSaturated || saturated.SingleNear(ws) || (orAbove && saturated.SingleAtOrAbove(ws)));
 }
 
 inline float SaturatedBound(TSoftExtended baseMax, TSoftExtended baseMag, TSoftExtended lStar, float prod, float muk,
@@ -295,6 +300,24 @@ inline bool BelowSaturated(TSoftExtended baseMag, TSoftExtended margin, TSoftExt
                                               eTop, leftoverAbsMax, satRounding, c);
 }
 
+// min(w, v) for the single w and a single v at or above SingleOfLinear's:
+// w where the formula's enclosure in double lies above w by twice its
+// error and more (rounding is monotone), else the single the enclosure
+// decides or one at or above it (TEnclosure::SingleAtOrAbove). A look that
+// costs a few products, where the formula itself may take the integer path
+// (equal sale and return prices); the formula where the inputs do not fit.
+// (The hardware computes the formula itself.)
+inline float LinearBoundBelow(float s, float e, float p, float l, float m, TSoftExtended c, TSoftExtended k, float w) {
+  TEnclosure v;
+  if (kDoubleShortcuts && LinearEnclosure(s, e, p, l, m, c, k, v)) {
+    if (TEnclosure::Compare(v, TEnclosure::Of(w)) > 0) return w;
+    float out = 0.0f;
+    if (v.SingleNear(out) || v.SingleAtOrAbove(out)) return out < w ? out : w;
+  }
+  const float exact = SingleOfLinear(s, e, p, l, m, c, k);
+  return exact < w ? exact : w;
+}
+
 }  // namespace portable_formulas
 
 #if defined(GAZETY_EXTENDED_PORTABLE)
@@ -322,15 +345,8 @@ inline bool BelowSaturated(TExtended baseMag, TExtended margin, TExtended xAbs, 
   return portable_formulas::BelowSaturated(baseMag, margin, xAbs, rMax, prodAbs, mukAbs, leftoverAbsMin, leftoverMin,
                                            eTop, leftoverAbsMax, satRounding, c);
 }
-// True where ((s + e) p + l m) c + k surely exceeds the single w, so that
-// SingleOfLinear's single is at least w (rounding is monotone): its
-// enclosure in double lies above w by twice its error and more. A look
-// that costs a few products, where the formula itself may take the
-// integer path (equal sale and return prices); false where it cannot tell.
-inline bool LinearSurelyAbove(float s, float e, float p, float l, float m, TExtended c, TExtended k, float w) {
-  TEnclosure v;
-  return portable_formulas::kDoubleShortcuts && portable_formulas::LinearEnclosure(s, e, p, l, m, c, k, v) &&
-         TEnclosure::Compare(v, TEnclosure::Of(w)) > 0;
+inline float LinearBoundBelow(float s, float e, float p, float l, float m, TExtended c, TExtended k, float w) {
+  return portable_formulas::LinearBoundBelow(s, e, p, l, m, c, k, w);
 }
 #else
 inline bool BelowSaturated(TExtended baseMag, TExtended margin, TExtended xAbs, TExtended rMax, float prodAbs,
@@ -349,10 +365,15 @@ inline float SaturatedBound(TExtended baseMax, TExtended baseMag, TExtended lSta
   return SaturatedBoundFormula<TExtended>(baseMax, baseMag, lStar, prod, muk, c, tiny);
 }
 // The hardware evaluates the expressions: no shortcut to take.
-inline bool LinearSurelyAbove(float, float, float, float, float, TExtended, TExtended, float) { return false; }
-inline bool SaturatedBoundInDouble(double, double, double, float, float, double, double, float&) { return false; }
+inline float LinearBoundBelow(float s, float e, float p, float l, float m, TExtended c, TExtended k, float w) {
+  const float exact = SingleOfLinear(s, e, p, l, m, c, k);
+  return exact < w ? exact : w;
+}
+inline bool SaturatedBoundInDouble(double, double, double, float, float, double, double, float&, bool = false) {
+  return false;
+}
 inline bool FittedBoundsInDouble(double, double, double, double, double, float, float, double, double, double, double,
-                                 bool, float&, float&) {
+                                 bool, float&, float&, bool = false) {
   return false;
 }
 inline void FittedBounds(TExtended baseMax, TExtended baseMag, TExtended xW, TExtended xAbs, TExtended rMax, float prod,

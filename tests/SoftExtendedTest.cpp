@@ -429,6 +429,15 @@ TEST(RoundedFormulas, PortableShortcutsMatchTheX87) {
       ASSERT_TRUE(SameSingle(hardware, shortcut)) << i << ": " << s << " " << e << " " << p << " " << l << " " << m;
     }
     ASSERT_TRUE(SameSingle(hardware, portable_formulas::SingleOfLinear(s, e, p, l, m, hundredth, SoftOf(cost)))) << i;
+    // The region bounds' corner: never below the value nor above the bar,
+    // from the look in double where it cannot tell the single too.
+    {
+      const float bar = kind == 0 ? hardware : RandomBitsSingle(random);
+      const float corner = portable_formulas::LinearBoundBelow(s, e, p, l, m, hundredth, SoftOf(cost), bar);
+      if (!std::isnan(hardware) && !std::isnan(bar)) {
+        ASSERT_FALSE(corner < std::fmin(hardware, bar) || corner > bar) << i << ": " << corner << " " << hardware;
+      }
+    }
     // The bound the row kernel drops plans by: never below the value, and
     // there for the engine's values, flat prices included.
     const TLinearTerms terms = LinearTermsOf(p, m, static_cast<double>(0.01L));
@@ -662,6 +671,12 @@ TEST(RoundedFormulas, BoundShortcutsMatchTheX87) {
       const float portable = portable_formulas::SaturatedBound(SoftOf(baseMax), SoftOf(baseMag), SoftOf(lStar), prod,
                                                                muk, hundredth, tiny);
       ASSERT_TRUE(SameSingle(hardware, portable)) << i << ": " << hardware << " " << portable;
+      float above = 0.0f;
+      if (portable_formulas::SaturatedBoundInDouble(static_cast<double>(baseMax), static_cast<double>(baseMag),
+                                                    static_cast<double>(lStar), prod, muk, static_cast<double>(0.01L),
+                                                    0x1p-54, above, true)) {
+        ASSERT_FALSE(above < hardware) << i << ": " << above << " " << hardware;
+      }
     }
     const long double mag =
         baseMag + (xAbs * (std::fabs(p) + std::fabs(m) + std::fabs(margin)) + rMax * std::fabs(m)) * c;
@@ -690,6 +705,16 @@ TEST(RoundedFormulas, BoundShortcutsMatchTheX87) {
           ASSERT_TRUE(SameSingle(w, dw)) << i << ": " << w << " " << dw;
           if (withSaturated) {
             ASSERT_TRUE(SameSingle(ws, dws)) << i << ": " << ws << " " << dws;
+          }
+        }
+        // Where the look cannot tell the singles, singles at or above them.
+        if (portable_formulas::FittedBoundsInDouble(static_cast<double>(baseMax), static_cast<double>(baseMag),
+                                                    static_cast<double>(xW), static_cast<double>(xAbs), rm, prod, muk,
+                                                    sat, static_cast<double>(satRounding), static_cast<double>(0.01L),
+                                                    0x1p-54, withSaturated, dw, dws, true)) {
+          ASSERT_FALSE(dw < w) << i << ": " << w << " " << dw;
+          if (withSaturated) {
+            ASSERT_FALSE(dws < ws) << i << ": " << ws << " " << dws;
           }
         }
       }

@@ -27,6 +27,12 @@ constexpr TExtended kSlack = ExtendedFromParts(false, 1, -54);
 // The two constants in double, exact (2^-54) and rounded once (0.01).
 constexpr double kSlackDouble = 0x1p-54;
 const double kHundredthDouble = static_cast<double>(kHundredth);
+// Every bound here may be any single at or above its formula's (each
+// formula's value is a bound, and rounding is monotone): where the look
+// in double cannot tell the single (prices that cancel), one at or above
+// it is taken rather than the extended evaluation, a little looser by the
+// look's error bound.
+constexpr bool kBoundsOrAbove = true;
 
 // The largest |N - v| where N is a single rounded to nearest from an exact
 // v with |v| <= span: half an ulp of the single binade that holds span
@@ -516,7 +522,7 @@ float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, co
     const double lStarDouble = marginUp ? (offHiBelow ? offer.offHiDouble : r.leftoverMax) : r.leftoverMin;
     float w = 0.0f;
     if (!SaturatedBoundInDouble(r.baseMaxDouble, r.baseMagDouble, lStarDouble, price.prod, price.muk, kHundredthDouble,
-                                kSlackDouble, w)) {
+                                kSlackDouble, w, kBoundsOrAbove)) {
       const TExtended lStar =
           marginUp ? (offHiBelow ? offer.offHi : r.leftoverMax) : static_cast<TExtended>(r.leftoverMin);
       w = SaturatedBound(r.baseMax, r.baseMag, lStar, price.prod, price.muk, kHundredth, kSlack);
@@ -559,7 +565,8 @@ float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, co
                                                           : std::numeric_limits<double>::quiet_NaN();
     float w = 0.0f, ws = 0.0f;
     if (!FittedBoundsInDouble(r.baseMaxDouble, r.baseMagDouble, xW, xAbs, rRoundDouble, price.prod, price.muk, sat,
-                              satRoundingDouble, kHundredthDouble, kSlackDouble, withSaturated, w, ws)) {
+                              satRoundingDouble, kHundredthDouble, kSlackDouble, withSaturated, w, ws,
+                              kBoundsOrAbove)) {
       const TExtended rRound = residuesTighter ? ExtendedFromDouble(rRoundDouble) : rMax.Extended();
       FittedBounds(r.baseMax, r.baseMag, xW, xAbs, rRound, price.prod, price.muk, sat,
                    withSaturated ? SingleRoundingMax(r.saturatedMax) : TExtended{0}, kHundredth, kSlack, withSaturated,
@@ -567,11 +574,10 @@ float RegionReceiverBound(const TPaperPrices& price, const TRegionSummary& r, co
     }
     // The corner bounds the profits too; it is formed only where it may be
     // the lower of the two (min(corner, w) is w wherever the corner is at
-    // least w).
-    float fitted = w;
-    if (!LinearSurelyAbove(cornerSold, cornerExtra, price.prod, cornerLeftover, price.muk, kHundredth, r.costMax, w)) {
-      fitted = MinF(UncheckedProfit(price, cornerSold, cornerExtra, cornerLeftover, r.costMax), w);
-    }
+    // least w), and where its look in double cannot tell its single, a
+    // single above it serves.
+    float fitted =
+        LinearBoundBelow(cornerSold, cornerExtra, price.prod, cornerLeftover, price.muk, kHundredth, r.costMax, w);
     if (withSaturated) {
       // x <= L: V <= [(S + L) prod c + C] + r muk c, and the bracket is the
       // entry's `saturated` before its rounding, plus the extended roundings.
