@@ -18,10 +18,29 @@ const jstate = { days: [], count: 0, editing: null, undo: null, order: null, ord
 
 // Every day read into jstate.days? Until then it holds the first screen's
 // day alone (and jstate.count how many there are); whatever needs every
-// day waits for allIn.
+// day waits for them (everyDay).
 let allRead = false;
 let allIn = null;
-function whenAllIn(act) { return allRead ? act() : allIn.then(act); }
+function readAll(read) {
+  allIn = read.then((days) => {
+    setDays(days);
+    allRead = true;
+    showList();
+  });
+  allIn.catch(() => { /* read again by what waits for the days next */ });
+  return allIn;
+}
+// Every day in; a read that failed is tried again (and throws if it fails
+// again).
+async function everyDay() {
+  if (allRead) return;
+  try {
+    await allIn;
+  } catch (failed) {
+    await readAll(allDays());
+  }
+}
+function whenAllIn(act) { return allRead ? act() : everyDay().then(act); }
 
 function jw() { return state.table.journal; }
 
@@ -140,7 +159,12 @@ async function saveCell(k, extra = {}) {
   $(`bought${k + 1}`).setAttribute('aria-invalid', String(bad[0]));
   $(`returned${k + 1}`).setAttribute('aria-invalid', String(bad[1]));
   if (bad[0] || bad[1]) return false;
-  await allIn;
+  try {
+    await everyDay();
+  } catch (refused) {
+    say(fill(jw().notSaved, { reason: String(refused && refused.name) }));
+    return false;
+  }
   if (bought === null && returned === null) {
     const stored = jstate.days.find((day) => day.date === dayShown());
     if (!stored || !stored.papers[k]) return true;
@@ -274,7 +298,7 @@ async function reload() {
 // ---- import, export, share ----
 
 async function importFile(file) {
-  await allIn;
+  await everyDay();
   const bytes = new Uint8Array(await file.arrayBuffer());
   let latin = '';
   for (let i = 0; i < bytes.length; i += 8192) latin += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
@@ -297,7 +321,7 @@ async function importFile(file) {
 }
 
 async function journalFile() {
-  await allIn;
+  await everyDay();
   const reply = await call('journalWrite', {}, rows());
   if (!reply || reply.error) {
     say(reply ? reply.error : '');
@@ -334,7 +358,7 @@ function filter() {
 
 async function fillFields() {
   const started = performance.now();
-  await allIn;
+  await everyDay();
   const reply = await call('journalFill', { ...filter(), share: field('slu4ij').value, separator }, rows());
   if (!reply || reply.error) {
     say(reply ? reply.error : '');
@@ -364,7 +388,7 @@ async function planTomorrow() {
   const when = tomorrow();
   const weekday = weekdayOf(isoOf(when));
   $('tomorrow-title').textContent = fill(jw().tomorrow, { weekday: jw().weekdays[weekday - 1] });
-  await allIn;
+  await everyDay();
   if (ticket !== planning) return;
   const closed = jstate.days.some((day) => day.papers.some((cell) => cell && cell[1] !== null));
   if (!closed) {
@@ -468,11 +492,7 @@ function drawChart(reply) {
 // ---- start ----
 
 export async function startJournal() {
-  allIn = daysAtStart.then((read) => read || allDays()).then((days) => {
-    setDays(days);
-    allRead = true;
-    showList();
-  });
+  readAll(daysAtStart.then((read) => read || allDays()));
   const w = jw();
   $('journal-title').textContent = w.title;
   $('journal-import').textContent = w.import;
@@ -520,7 +540,7 @@ export async function startJournal() {
   $('tomorrow-print').addEventListener('click', printTomorrow);
   $('tomorrow-share').addEventListener('click', shareTomorrow);
   onOtherTab(async () => {
-    await allIn;
+    await everyDay();
     await reload();
     say(w.otherTab);
     planSoon();
@@ -533,7 +553,7 @@ export async function startJournal() {
     jstate.days = first.day ? [first.day] : [];
     jstate.count = first.count;
   } else {
-    await allIn;
+    await everyDay();
   }
   showToday();
   showList();
