@@ -5,7 +5,9 @@
 // the last copy went), the past days (edit,
 // delete with undo), import and export of the desktop's journal file, and
 // the demand fields filled from the days. The days live in the browser
-// (page/journalStore.js); every rule, word and figure is the module's:
+// (page/journalStore.js); the section is shown from today's day and the
+// count of days while all the days are read behind it (page/boot.js
+// starts both reads). Every rule, word and figure is the module's:
 // its journal reader and writer (journal/), the demand of the one journal
 // chain and the plan of tomorrow's weekday (command/JournalChain).
 import { call, journalWorker } from './workers.js';
