@@ -7,8 +7,9 @@
 // the scenario documents and what the browser keeps (page/documents.js)
 // the order (page/order.js) and the seller's journal (page/journal.js) do
 // the rest.
-import { startWorkers, call } from './page/workers.js';
-import { $, buildForm, field, inputNames, separator, setDefaults, state } from './page/form.js';
+import { fieldTable } from './page/boot.js';
+import { startWorkers } from './page/workers.js';
+import { $, buildForm, field, inputNames, setDefaults, state } from './page/form.js';
 import { applyReport, calculate, stop } from './page/run.js';
 import { showInsight } from './page/insight.js';
 import {
@@ -29,7 +30,7 @@ function moduleFailed() {
 
 async function main() {
   startWorkers(applyReport, moduleFailed);
-  state.table = await call('fields', { separator });
+  state.table = await fieldTable;
   if (!state.table || !state.table.fields) return;
   state.fileName = state.table.words.fileName;
   buildForm(renamePaper);

@@ -67,12 +67,20 @@ const calls = {
   journalPlan: 'gazety_journal_plan',
 };
 
+// The request's JSON text; the journal's days may come apart as JSON text
+// of their own (page/workers.js), its "rows".
+function requestText(request, rows) {
+  const rest = JSON.stringify(request);
+  if (rows === undefined) return rest;
+  return rest === '{}' ? `{"rows":${rows}}` : `{"rows":${rows},${rest.slice(1)}`;
+}
+
 onmessage = async (event) => {
   if (event.data.type === 'module') {
     given(event.data.module);
     return;
   }
-  const { id, call, request } = event.data;
+  const { id, call, request, rows } = event.data;
   let module;
   try {
     module = await ready;
@@ -82,7 +90,7 @@ onmessage = async (event) => {
   }
   lastPositionPost = 0;
   heldPosition = null;
-  const reply = module.ccall(calls[call], 'string', ['string'], [JSON.stringify(request)]);
+  const reply = module.ccall(calls[call], 'string', ['string'], [requestText(request, rows)]);
   flushPosition();
   postMessage({ type: 'reply', id, reply: JSON.parse(reply) });
 };

@@ -5,22 +5,47 @@
 // the last copy went), the past days (edit,
 // delete with undo), import and export of the desktop's journal file, and
 // the demand fields filled from the days. The days live in the browser
-// (page/journalStore.js); every rule, word and figure is the module's:
+// (page/journalStore.js); the section is shown from today's day and the
+// count of days while all the days are read behind it (page/boot.js
+// starts both reads). Every rule, word and figure is the module's:
 // its journal reader and writer (journal/), the demand of the one journal
 // chain and the plan of tomorrow's weekday (command/JournalChain).
 import { call, journalWorker } from './workers.js';
 import { $, field, fill, inputTexts, separator, state } from './form.js';
-import { allDays, askToKeep, changeDay, onOtherTab, putDays } from './journalStore.js';
+import { daysAtStart, firstScreen } from './boot.js';
+import { allDays, askToKeep, changeDay, isoOf, onOtherTab, putDays } from './journalStore.js';
 
 const ORDER_KEY = 'gazety.tomorrow';
-const jstate = { days: [], editing: null, undo: null, order: null, orderText: '' };
+const jstate = { days: [], count: 0, editing: null, undo: null, order: null, orderText: '' };
+
+// Every day read into jstate.days? Until then it holds the first screen's
+// day alone (and jstate.count how many there are); whatever needs every
+// day waits for them (everyDay).
+let allRead = false;
+let allIn = null;
+function readAll(read) {
+  allIn = read.then((days) => {
+    setDays(days);
+    allRead = true;
+    showList();
+  });
+  allIn.catch(() => { /* read again by what waits for the days next */ });
+  return allIn;
+}
+// Every day in; a read that failed is tried again (and throws if it fails
+// again).
+async function everyDay() {
+  if (allRead) return;
+  try {
+    await allIn;
+  } catch (failed) {
+    await readAll(allDays());
+  }
+}
+function whenAllIn(act) { return allRead ? act() : everyDay().then(act); }
 
 function jw() { return state.table.journal; }
 
-function isoOf(d) {
-  const pad = (n) => String(n).padStart(2, '0');
-  return `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}`;
-}
 function today() { return isoOf(new Date()); }
 function weekdayOf(iso) {
   const [y, m, d] = iso.split('-').map(Number);
@@ -32,7 +57,13 @@ function tomorrow() {
   return d;
 }
 
-function rows() { return jstate.days.map((day) => ({ date: day.date, papers: day.papers })); }
+// The days as the module reads them, JSON text made once for each reading
+// of the days (what the calls on the workers take as their "rows").
+let rowsText = null;
+function rows() {
+  if (rowsText === null) rowsText = JSON.stringify(jstate.days.map((day) => ({ date: day.date, papers: day.papers })));
+  return rowsText;
+}
 
 function say(text, undo = false) {
   $('journal-status').textContent = text;
@@ -130,6 +161,12 @@ async function saveCell(k, extra = {}) {
   $(`bought${k + 1}`).setAttribute('aria-invalid', String(bad[0]));
   $(`returned${k + 1}`).setAttribute('aria-invalid', String(bad[1]));
   if (bad[0] || bad[1]) return false;
+  try {
+    await everyDay();
+  } catch (refused) {
+    say(fill(jw().notSaved, { reason: String(refused && refused.name) }));
+    return false;
+  }
   if (bought === null && returned === null) {
     const stored = jstate.days.find((day) => day.date === dayShown());
     if (!stored || !stored.papers[k]) return true;
@@ -204,8 +241,8 @@ function cellText(cell) {
 }
 
 function showList() {
-  $('journal-past-title').textContent = fill(jw().pastDays, { days: jstate.days.length });
-  if (!$('journal-past').open) return;
+  $('journal-past-title').textContent = fill(jw().pastDays, { days: jstate.count });
+  if (!$('journal-past').open || !allRead) return;
   const list = $('journal-days');
   const items = [];
   for (let i = jstate.days.length - 1; i >= 0; --i) {
@@ -248,13 +285,14 @@ async function undo() {
   planSoon();
 }
 
-// The days are read while the module loads.
-let firstRead = allDays().catch(() => null);
+function setDays(days) {
+  jstate.days = days.sort((a, b) => (a.date < b.date ? -1 : 1));
+  jstate.count = days.length;
+  rowsText = null;
+}
 
 async function reload() {
-  const read = firstRead ? await firstRead : null;
-  firstRead = null;
-  jstate.days = (read || await allDays()).sort((a, b) => (a.date < b.date ? -1 : 1));
+  setDays(await allDays());
   showToday();
   showList();
 }
@@ -262,6 +300,7 @@ async function reload() {
 // ---- import, export, share ----
 
 async function importFile(file) {
+  await everyDay();
   const bytes = new Uint8Array(await file.arrayBuffer());
   let latin = '';
   for (let i = 0; i < bytes.length; i += 8192) latin += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
@@ -284,7 +323,8 @@ async function importFile(file) {
 }
 
 async function journalFile() {
-  const reply = await call('journalWrite', { rows: rows() });
+  await everyDay();
+  const reply = await call('journalWrite', {}, rows());
   if (!reply || reply.error) {
     say(reply ? reply.error : '');
     return null;
@@ -320,7 +360,8 @@ function filter() {
 
 async function fillFields() {
   const started = performance.now();
-  const reply = await call('journalFill', { rows: rows(), ...filter(), share: field('slu4ij').value, separator });
+  await everyDay();
+  const reply = await call('journalFill', { ...filter(), share: field('slu4ij').value, separator }, rows());
   if (!reply || reply.error) {
     say(reply ? reply.error : '');
     return;
@@ -334,7 +375,7 @@ async function fillFields() {
   planTomorrow();
 }
 
-function journalCall(name, request) { return journalWorker().call(name, request); }
+function journalCall(name, request, days) { return journalWorker().call(name, request, days); }
 
 // Tomorrow's order again once the days stop changing.
 let planTimer = 0;
@@ -349,13 +390,16 @@ async function planTomorrow() {
   const when = tomorrow();
   const weekday = weekdayOf(isoOf(when));
   $('tomorrow-title').textContent = fill(jw().tomorrow, { weekday: jw().weekdays[weekday - 1] });
+  await everyDay();
+  if (ticket !== planning) return;
   const closed = jstate.days.some((day) => day.papers.some((cell) => cell && cell[1] !== null));
   if (!closed) {
     showTomorrow(null, jw().noTomorrow);
     return;
   }
-  const request = { rows: rows(), fields: inputTexts(), separator, weekday, weeks: filter().weeks };
-  const reply = await journalCall('journalPlan', request);
+  const request = { fields: inputTexts(), separator, weekday, weeks: filter().weeks };
+  const days = rows();
+  const reply = await journalCall('journalPlan', request, days);
   if (ticket !== planning || !reply) return;
   showTomorrow(reply.order || null, reply.error || '');
   $('journal-review').textContent = reply.review || '';
@@ -365,7 +409,7 @@ async function planTomorrow() {
       localStorage.setItem(ORDER_KEY, JSON.stringify({ date: isoOf(when), copies: reply.order.papers.map((p) => p.copies) }));
     } catch (full) { /* the order is still shown */ }
   }
-  const week = await journalCall('journalPlan', { ...request, week: true });
+  const week = await journalCall('journalPlan', { ...request, week: true }, days);
   if (ticket !== planning || !week) return;
   $('journal-week').textContent = week.weekText || '';
 }
@@ -450,6 +494,7 @@ function drawChart(reply) {
 // ---- start ----
 
 export async function startJournal() {
+  readAll(daysAtStart.then((read) => read || allDays()));
   const w = jw();
   $('journal-title').textContent = w.title;
   $('journal-import').textContent = w.import;
@@ -486,21 +531,34 @@ export async function startJournal() {
   $('journal-date').addEventListener('change', () => {
     const date = $('journal-date').value;
     if (!/^\d{4}-\d{2}-\d{2}$/.test(date)) return;
-    jstate.editing = date === today() ? null : date;
-    for (const input of $('today-papers').querySelectorAll('input')) input.removeAttribute('aria-invalid');
-    showToday();
+    whenAllIn(() => {
+      jstate.editing = date === today() ? null : date;
+      for (const input of $('today-papers').querySelectorAll('input')) input.removeAttribute('aria-invalid');
+      showToday();
+    });
   });
-  $('journal-past').addEventListener('toggle', showList);
+  $('journal-past').addEventListener('toggle', () => whenAllIn(showList));
   $('tomorrow-copy').addEventListener('click', copyTomorrow);
   $('tomorrow-print').addEventListener('click', printTomorrow);
   $('tomorrow-share').addEventListener('click', shareTomorrow);
   onOtherTab(async () => {
+    await everyDay();
     await reload();
     say(w.otherTab);
     planSoon();
   });
   askToKeep().then((kept) => { if (kept) $('journal-kept').textContent += ` ${w.keptDurable}`; });
-  await reload();
+  // The first screen from today's day and the count where they were read
+  // for the day it shows, or from all the days once in.
+  const first = await firstScreen;
+  if (!allRead && first && first.date === dayShown()) {
+    jstate.days = first.day ? [first.day] : [];
+    jstate.count = first.count;
+  } else {
+    await everyDay();
+  }
+  showToday();
+  showList();
   // When the journal became usable, by the page's own clock (the tests read
   // it: a driver's polling and its round trips to a busy page come later).
   $('journal').dataset.readyMs = String(Math.round(performance.now()));

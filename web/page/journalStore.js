@@ -54,9 +54,24 @@ export async function askToKeep() {
   return false;
 }
 
+// A day's key: its date, yyyy-mm-dd.
+export function isoOf(d) {
+  const pad = (n) => String(n).padStart(2, '0');
+  return `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}`;
+}
+
 export async function allDays() {
   const tx = (await db()).transaction(STORE, 'readonly');
   return request(tx.objectStore(STORE).getAll());
+}
+
+// What the journal's first screen shows of the days: the one dated `date`
+// (null when there is none) and how many there are; a moment's read where
+// all of ten years' days take a while.
+export async function dayAndCount(date) {
+  const store = (await db()).transaction(STORE, 'readonly').objectStore(STORE);
+  const [day, count] = await Promise.all([request(store.get(date)), request(store.count())]);
+  return { date, day: day || null, count };
 }
 
 function announce() { if (channel) channel.postMessage('changed'); }

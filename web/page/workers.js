@@ -8,10 +8,19 @@
 // table, the scenario files, the papers' names and the order of a stopped
 // plan at once. A call is a promise of the module's JSON reply; a call
 // whose worker was ended gets null. Reports of a running search go to the
-// function given to startWorkers.
+// function given to startWorkers. The module's compile and the documents'
+// worker start as the page begins to load (page/boot.js), before the rest
+// of its scripts are in.
 
 export const workers = {};
 let nextId = 1;
+
+// Where the workers' reports and a module that cannot load go: the page's
+// own functions once startWorkers has them; a failure before that waits
+// for them.
+let onReport = () => {};
+let earlyFailure = null;
+let onFailure = (reason) => { if (earlyFailure === null) earlyFailure = reason; };
 
 // The module is compiled once, here, and each worker is handed the compiled
 // WebAssembly.Module (compiling it in each of four workers was most of the
@@ -34,9 +43,7 @@ function compiledModule() {
 }
 
 class PageWorker {
-  constructor(onReport, onFailure) {
-    this.onReport = onReport;
-    this.onFailure = onFailure;
+  constructor() {
     this.pending = new Map();  // request id -> resolve
     this.busy = 0;
     this.start();
@@ -47,27 +54,30 @@ class PageWorker {
     this.worker.onmessage = (event) => {
       const message = event.data;
       if (message.type === 'report') {
-        this.onReport(message.report);
+        onReport(message.report);
       } else if (message.type === 'reply') {
         const resolve = this.pending.get(message.id);
         this.pending.delete(message.id);
         --this.busy;
         if (resolve) resolve(message.reply);
       } else if (message.type === 'failed') {
-        this.onFailure(message.reason);
+        onFailure(message.reason);
       }
     };
-    this.worker.onerror = (event) => this.onFailure(event.message || 'worker.js');
+    this.worker.onerror = (event) => onFailure(event.message || 'worker.js');
     const worker = this.worker;
     compiledModule().then((module) => worker.postMessage({ type: 'module', module }));
   }
 
-  call(name, request) {
+  // `rows`: the journal's days as JSON text, the request's "rows" (one
+  // string crosses to the worker at once, thousands of days as objects
+  // would be copied one by one).
+  call(name, request, rows) {
     const id = nextId++;
     ++this.busy;
     return new Promise((resolve) => {
       this.pending.set(id, resolve);
-      this.worker.postMessage({ id, call: name, request });
+      this.worker.postMessage({ id, call: name, request, rows });
     });
   }
 
@@ -81,18 +91,29 @@ class PageWorker {
   }
 }
 
-let handlers = null;
-export function startWorkers(onReport, onFailure) {
-  handlers = [onReport, onFailure];
-  for (const name of ['docs', 'search', 'explain']) workers[name] = new PageWorker(onReport, onFailure);
+// The documents' worker, with the module's compile, as the page begins to
+// load (page/boot.js): its first answer, the field table, is what the page
+// waits for to show anything.
+export function startDocs() {
+  if (!workers.docs) workers.docs = new PageWorker();
+}
+
+// The search's and the explanations' workers; reports and failures from now
+// on go to the page's functions (a failure already reported at once).
+export function startWorkers(report, failure) {
+  onReport = report;
+  onFailure = failure;
+  if (earlyFailure !== null) failure(earlyFailure);
+  startDocs();
+  for (const name of ['search', 'explain']) workers[name] = new PageWorker();
 }
 
 // The journal's worker, started at its first call: its module does not
 // compile beside the others while the page opens.
 export function journalWorker() {
-  if (!workers.journal) workers.journal = new PageWorker(...handlers);
+  if (!workers.journal) workers.journal = new PageWorker();
   return workers.journal;
 }
 
 // A call on the documents' worker.
-export function call(name, request) { return workers.docs.call(name, request); }
+export function call(name, request, rows) { return workers.docs.call(name, request, rows); }

@@ -1088,6 +1088,11 @@ class JournalTest(BrowserCase):
             self.wait_ready()
             polled = d.execute_script("return performance.now()")
             opened = int(d.find_element(By.ID, 'journal').get_attribute('data-ready-ms'))
+            # The first screen comes before the rest of the days are read:
+            # today's row and the count of days as stored.
+            shown = d.execute_script("""
+                return [document.getElementById('journal-date').value, document.getElementById('journal-past-title').textContent,
+                        [1, 2, 3].map((k) => [document.getElementById('bought' + k).value, document.getElementById('returned' + k).value])];""")
             started = time.monotonic()
             fields = self.fill_from_journal()
             took = time.monotonic() - started
@@ -1098,6 +1103,9 @@ class JournalTest(BrowserCase):
               f'fill {in_page} ms ({took * 1000:.0f} ms with the driver\'s round trips)', file=sys.stderr)
         self.assertLess(in_page, 1000)
         self.assertEqual(fields, cli_demand_fields(path))
+        today = dict(self.stored())[shown[0]]
+        self.assertEqual(shown[2], [[str(c[0]), str(c[1])] if c else ['', ''] for c in today])
+        self.assertIn('(3650)', shown[1])
         # Phone first: nothing sideways, thumb-sized, digit keyboard, no zoom,
         # today's row on the first screen, where the days are kept said.
         self.assertLessEqual(d.execute_script('return document.documentElement.scrollWidth'), PHONE[0])
