@@ -133,25 +133,25 @@ class TNewLeftoverRounding {
   mutable TExtended value_ = 0;
 };
 
-// v = q 2^grid + rho with q an integer: rho is v less the nearest multiple
-// of 2^grid (rint; in another rounding mode another multiple, which serves
-// as well: the bounds need only v - rho to be a multiple), exact. With
-// t = v 2^-grid (exact in double): where |t| >= 2^24, v's ulp is at least
-// 2^(grid + 1) and v itself a multiple, rho = 0; elsewhere t - rint(t) is
-// a multiple of t's ulp (at most 2^0) of magnitude at most 1, exact, and
-// so is its scaling back.
-double ResidueBeside(float v, int grid) {
-  const double t = static_cast<double>(v) * std::ldexp(1.0, -grid);
+// v = q unit + rho with q an integer (unit = 2^grid): rho is v less the
+// nearest multiple of unit (rint; in another rounding mode another
+// multiple, which serves as well: the bounds need only v - rho to be a
+// multiple), exact. With t = v / unit (a scaling, exact in double): where
+// |t| >= 2^24, v's ulp is at least 2 unit and v itself a multiple, rho = 0;
+// elsewhere t - rint(t) is a multiple of t's ulp (at most 2^0) of magnitude
+// at most 1, exact, and so is its scaling back.
+double ResidueBeside(float v, double unit) {
+  const double t = static_cast<double>(v) / unit;
   if (!(std::fabs(t) < 0x1p24)) return 0;
-  return (t - std::rint(t)) * std::ldexp(1.0, grid);
+  return (t - std::rint(t)) * unit;
 }
 
-TRegionSummary EntrySummary(const TPaperPrices& price, const TPaperEntry& e, int grid) {
+TRegionSummary EntrySummary(const TPaperPrices& price, const TPaperEntry& e, double gridUnit) {
   TRegionSummary s;
   s.overflows = e.overflows;
   if (e.overflows) return s;
-  s.leftoverResidueLo = s.leftoverResidueHi = ResidueBeside(e.leftover, grid);
-  s.spillResidueLo = s.spillResidueHi = ResidueBeside(e.spill, grid);
+  s.leftoverResidueLo = s.leftoverResidueHi = ResidueBeside(e.leftover, gridUnit);
+  s.spillResidueLo = s.spillResidueHi = ResidueBeside(e.spill, gridUnit);
   s.lowBit = std::min({LowBit(e.sold), LowBit(e.leftover), LowBit(e.spill)});
   s.topBit = std::max({TopBit(e.sold), TopBit(e.leftover), TopBit(e.spill)});
   s.soldMin = s.soldMax = e.sold;
@@ -277,12 +277,12 @@ int TopBit(float v) {
   return static_cast<int>(biased) - 126;
 }
 
-void TRegionTree::Build(const TPaperPrices& price, const std::vector<TPaperEntry>& entries, int grid) {
+void TRegionTree::Build(const TPaperPrices& price, const std::vector<TPaperEntry>& entries, double gridUnit) {
   size_ = static_cast<std::int64_t>(entries.size());
   levels_.clear();
   levels_.emplace_back();
   levels_[0].reserve(entries.size());
-  for (const TPaperEntry& e : entries) levels_[0].push_back(EntrySummary(price, e, grid));
+  for (const TPaperEntry& e : entries) levels_[0].push_back(EntrySummary(price, e, gridUnit));
   while (levels_.back().size() > 1) {
     const std::vector<TRegionSummary>& below = levels_.back();
     std::vector<TRegionSummary> level((below.size() + 1) / 2);
@@ -321,9 +321,8 @@ int ResidueGrid(const TPlanTables& tables) {
 }
 
 void BuildRegionTrees(const TPreparedScenario& scenario, const TPlanTables& tables, TRegionTrees& trees) {
-  trees.grid = ResidueGrid(tables);
-  trees.gridUnit = std::ldexp(1.0, trees.grid);
-  for (int k = 0; k < kPapers; ++k) trees.paper[k].Build(scenario.price[k], tables.paper[k], trees.grid);
+  trees.gridUnit = std::ldexp(1.0, ResidueGrid(tables));
+  for (int k = 0; k < kPapers; ++k) trees.paper[k].Build(scenario.price[k], tables.paper[k], trees.gridUnit);
 }
 
 // Why the bound holds. Write L for a receiver's leftover before allocation,

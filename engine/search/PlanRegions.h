@@ -69,7 +69,7 @@ struct TRegionSummary {
   // integer q and an exact double rho in [leftoverResidueLo,
   // leftoverResidueHi] ([spillResidueLo, spillResidueHi]): what is left of
   // it beside the coarsest grid any new leftover is rounded to (the trees'
-  // `grid`, see ResidueGrid).
+  // `gridUnit`, see ResidueGrid).
   double leftoverResidueLo = 0, leftoverResidueHi = 0;
   double spillResidueLo = 0, spillResidueHi = 0;
   bool overflows = false;  // some entry overflows on its own
@@ -83,8 +83,8 @@ struct TRegionNode {
 class TRegionTree {
  public:
   // Summaries of paper k's entries and of every node above them, their
-  // residues beside 2^grid.
-  void Build(const TPaperPrices& price, const std::vector<TPaperEntry>& entries, int grid);
+  // residues beside gridUnit.
+  void Build(const TPaperPrices& price, const std::vector<TPaperEntry>& entries, double gridUnit);
 
   int RootLevel() const { return static_cast<int>(levels_.size()) - 1; }
   TRegionNode Root() const { return TRegionNode{RootLevel(), 0}; }
@@ -107,8 +107,7 @@ class TRegionTree {
 // The three papers' trees, their residues all beside the same grid.
 struct TRegionTrees {
   TRegionTree paper[kPapers];
-  int grid = 0;
-  double gridUnit = 1;  // 2^grid
+  double gridUnit = 1;  // 2^ResidueGrid
 };
 
 // The exponent of the coarsest grid a new leftover round(L - x) of some
