@@ -6,8 +6,9 @@
 //
 //   gazety_fields(request)   the 53 edit fields (name, kind, paper, row,
 //                            whether the seller types it, start-up text
-//                            with the separator), the papers' names, the
-//                            fields a shown plan belongs to, the limits
+//                            with the separator, and the separator), the
+//                            papers' names, the fields a shown plan
+//                            belongs to, the limits
 //                            (levels, a scenario file's size), the
 //                            percentage message and every word the page
 //                            shows (captions, commands, the order's and
@@ -490,6 +491,7 @@ EMSCRIPTEN_KEEPALIVE const char* gazety_fields(const char* requestText) {
   for (std::string_view name : kEditFieldNames) shownPlanFields.push_back(name);
   for (std::string_view name : kPaperTitleFields) shownPlanFields.push_back(name);
   return Reply({{"fields", fields},
+                {"separator", sep},
                 {"papers", papers},
                 {"paperFields", kPaperTitleFields},
                 {"shownPlanFields", shownPlanFields},

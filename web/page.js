@@ -8,8 +8,8 @@
 // the order (page/order.js) and the seller's journal (page/journal.js) do
 // the rest.
 import { fieldTable } from './page/boot.js';
-import { startWorkers } from './page/workers.js';
-import { $, buildForm, field, inputNames, setDefaults, state } from './page/form.js';
+import { startRunWorkers, startWorkers } from './page/workers.js';
+import { $, buildForm, field, inputNames, setDefaults, state, useSeparator } from './page/form.js';
 import { applyReport, calculate, stop } from './page/run.js';
 import { showInsight } from './page/insight.js';
 import {
@@ -32,6 +32,7 @@ async function main() {
   startWorkers(applyReport, moduleFailed);
   state.table = await fieldTable;
   if (!state.table || !state.table.fields) return;
+  useSeparator(state.table.separator);
   state.fileName = state.table.words.fileName;
   buildForm(renamePaper);
   setDefaults();
@@ -41,7 +42,7 @@ async function main() {
   offerOrder();
   $('form').setAttribute('aria-busy', 'false');
   document.body.dataset.ready = 'true';
-  startJournal();
+  startJournal().then(startRunWorkers, startRunWorkers);
   $('Button2').addEventListener('click', calculate);
   $('stop').addEventListener('click', stop);
   document.addEventListener('keydown', (event) => {

@@ -5,8 +5,33 @@
 // run goes on, every plan written and the progress bar (at most every
 // 30 ms, and its last step before the plan that follows) go to the page as
 // they come. A module that cannot load is reported once ("failed"). The
-// module comes compiled from the page (page/workers.js).
+// module is compiled once, by the worker named "compiles" (the documents'
+// worker, page/workers.js), which sends it to the page for the others.
 'use strict';
+
+// The compile starts before the module's script is read.
+function compileHere() {
+  const fetched = () => fetch('gazety_web.wasm').then((r) => {
+    if (!r.ok) throw new Error(`gazety_web.wasm: ${r.status}`);
+    return r;
+  });
+  return (WebAssembly.compileStreaming
+    ? fetched().then((r) => WebAssembly.compileStreaming(r))
+    : Promise.reject(new Error('no compileStreaming')))
+    .catch(() => fetched().then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
+}
+const compiledHere = self.name === 'compiles' ? compileHere().catch(() => null) : null;
+
+// The decimal separator of the browser's locale, as the window follows the
+// system's: worked out here, off the page's thread (the locale's data take
+// a while to load on a phone), for the field table, whose reply gives it to
+// the page.
+function localeSeparator() {
+  return new Intl.NumberFormat(navigator.language).formatToParts(1.5)
+    .find((part) => part.type === 'decimal')?.value || '.';
+}
+const separatorHere = compiledHere ? localeSeparator() : null;
+
 importScripts('gazety_web.js');
 
 let lastPositionPost = 0;
@@ -40,10 +65,15 @@ function fail(reason) {
   postMessage({ type: 'failed', reason: String(reason) });
 }
 
-// The page sends the module compiled once for all its workers (null when
-// it could not compile it: then it is loaded here).
+// The module compiled here, or sent by the page (null when it could not be
+// compiled: then it is loaded here, and what goes wrong is reported).
 let given;
-const compiledModule = new Promise((resolve) => { given = resolve; });
+const compiledModule = compiledHere
+  ? compiledHere.then((module) => {
+    postMessage({ type: 'compiled', module });
+    return module;
+  })
+  : new Promise((resolve) => { given = resolve; });
 const ready = compiledModule.then((compiled) => GazetyModule({
   onReport,
   onAbort: fail,
@@ -90,7 +120,8 @@ onmessage = async (event) => {
   }
   lastPositionPost = 0;
   heldPosition = null;
-  const reply = module.ccall(calls[call], 'string', ['string'], [requestText(request, rows)]);
+  const asked = call === 'fields' && !request.separator ? { ...request, separator: separatorHere || localeSeparator() } : request;
+  const reply = module.ccall(calls[call], 'string', ['string'], [requestText(asked, rows)]);
   flushPosition();
   postMessage({ type: 'reply', id, reply: JSON.parse(reply) });
 };

@@ -6,9 +6,10 @@
 // run's reply and the plan the fields show, and how it stands).
 
 // The decimal separator of the browser's locale, as the window follows the
-// system's.
-export const separator = new Intl.NumberFormat(navigator.language).formatToParts(1.5)
-  .find((part) => part.type === 'decimal')?.value || '.';
+// system's: the field table's (web/worker.js works it out), taken when the
+// table comes (page.js).
+export let separator = '.';
+export function useSeparator(text) { separator = text; }
 
 export const state = {
   table: null,      // the module's field table, limits and words

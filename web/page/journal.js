@@ -5,9 +5,9 @@
 // the last copy went), the past days (edit,
 // delete with undo), import and export of the desktop's journal file, and
 // the demand fields filled from the days. The days live in the browser
-// (page/journalStore.js); the section is shown from today's day and the
-// count of days while all the days are read behind it (page/boot.js
-// starts both reads). Every rule, word and figure is the module's:
+// (page/journalStore.js); the section is shown from today's day while all
+// the days are read behind it (page/boot.js starts both reads; how many
+// days there are is said once they are in). Every rule, word and figure is the module's:
 // its journal reader and writer (journal/), the demand of the one journal
 // chain and the plan of tomorrow's weekday (command/JournalChain).
 import { call, journalWorker } from './workers.js';
@@ -16,11 +16,11 @@ import { daysAtStart, firstScreen } from './boot.js';
 import { allDays, askToKeep, changeDay, isoOf, onOtherTab, putDays } from './journalStore.js';
 
 const ORDER_KEY = 'gazety.tomorrow';
-const jstate = { days: [], count: 0, editing: null, undo: null, order: null, orderText: '' };
+const jstate = { days: [], count: null, editing: null, undo: null, order: null, orderText: '' };
 
 // Every day read into jstate.days? Until then it holds the first screen's
-// day alone (and jstate.count how many there are); whatever needs every
-// day waits for them (everyDay).
+// day alone (and jstate.count is null); whatever needs every day waits for
+// them (everyDay).
 let allRead = false;
 let allIn = null;
 function readAll(read) {
@@ -241,7 +241,7 @@ function cellText(cell) {
 }
 
 function showList() {
-  $('journal-past-title').textContent = fill(jw().pastDays, { days: jstate.count });
+  $('journal-past-title').textContent = fill(jw().pastDays, { days: jstate.count === null ? '…' : jstate.count });
   if (!$('journal-past').open || !allRead) return;
   const list = $('journal-days');
   const items = [];
@@ -548,12 +548,11 @@ export async function startJournal() {
     planSoon();
   });
   askToKeep().then((kept) => { if (kept) $('journal-kept').textContent += ` ${w.keptDurable}`; });
-  // The first screen from today's day and the count where they were read
-  // for the day it shows, or from all the days once in.
+  // The first screen from today's day where it was read for the day it
+  // shows, or from all the days once in.
   const first = await firstScreen;
   if (!allRead && first && first.date === dayShown()) {
     jstate.days = first.day ? [first.day] : [];
-    jstate.count = first.count;
   } else {
     await everyDay();
   }

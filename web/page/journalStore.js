@@ -9,8 +9,9 @@
 // other's days or cells; a write resolves once the browser has committed
 // it, and the other tabs hear of it on a BroadcastChannel.
 
-const DB_NAME = 'gazety-journal';
-const STORE = 'days';
+// The database is named, and opened first, as the page begins
+// (page/early.js).
+const STORE = self.gazetyEarly.journalStore;
 let opened = null;
 const channel = 'BroadcastChannel' in self ? new BroadcastChannel('gazety-journal') : null;
 
@@ -23,9 +24,7 @@ function request(r) {
 
 function db() {
   if (!opened) {
-    const open = indexedDB.open(DB_NAME, 1);
-    open.onupgradeneeded = () => open.result.createObjectStore(STORE, { keyPath: 'date' });
-    opened = request(open).then((database) => {
+    opened = self.gazetyEarly.openJournal().then((database) => {
       // Another page deleting or upgrading the database is not held up by
       // this one; the next write opens it again.
       database.onversionchange = () => {
@@ -33,6 +32,9 @@ function db() {
         opened = null;
       };
       return database;
+    }, (refused) => {
+      opened = null;  // the next read or write tries again
+      throw refused;
     });
   }
   return opened;
@@ -66,12 +68,11 @@ export async function allDays() {
 }
 
 // What the journal's first screen shows of the days: the one dated `date`
-// (null when there is none) and how many there are; a moment's read where
-// all of ten years' days take a while.
-export async function dayAndCount(date) {
-  const store = (await db()).transaction(STORE, 'readonly').objectStore(STORE);
-  const [day, count] = await Promise.all([request(store.get(date)), request(store.count())]);
-  return { date, day: day || null, count };
+// (null when there is none); a moment's read where all of ten years' days
+// take a while (and even counting them does).
+export async function dayOf(date) {
+  const tx = (await db()).transaction(STORE, 'readonly');
+  return { date, day: (await request(tx.objectStore(STORE).get(date))) || null };
 }
 
 function announce() { if (channel) channel.postMessage('changed'); }

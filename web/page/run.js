@@ -6,7 +6,7 @@
 // order, kept for the next visit). Стоп ends the search's worker at once:
 // the fields keep the plan they show, its order comes at once from the
 // documents' worker, its explanation from the explanations' worker.
-import { call, workers } from './workers.js';
+import { call, startRunWorkers, workers } from './workers.js';
 import {
   $, applicationTitle, field, fill, inputNames, inputTexts, resultNames, separator, setProgress, setStatus,
   shownTexts, showMessage, state, words,
@@ -91,6 +91,7 @@ function markField(name) {
 
 export async function calculate() {
   if (state.running || !state.table) return;
+  startRunWorkers();
   const texts = inputTexts();
   state.running = { plan: [null, null, null], position: 0, texts, started: performance.now() };
   // A stopped plan's explanation still being worked out is not waited for.

@@ -8,9 +8,9 @@
 // table, the scenario files, the papers' names and the order of a stopped
 // plan at once. A call is a promise of the module's JSON reply; a call
 // whose worker was ended gets null. Reports of a running search go to the
-// function given to startWorkers. The module's compile and the documents'
-// worker start as the page begins to load (page/boot.js), before the rest
-// of its scripts are in.
+// function given to startWorkers. The documents' worker, which compiles
+// the module for all, starts as the page begins to be read (page/early.js);
+// the search's and the explanations' once the page has opened.
 
 export const workers = {};
 let nextId = 1;
@@ -22,51 +22,64 @@ let onReport = () => {};
 let earlyFailure = null;
 let onFailure = (reason) => { if (earlyFailure === null) earlyFailure = reason; };
 
-// The module is compiled once, here, and each worker is handed the compiled
-// WebAssembly.Module (compiling it in each of four workers was most of the
-// time the page took to open). Null when it cannot be compiled here: the
-// worker then loads it itself and reports what went wrong.
-let compiled = null;
-function compiledModule() {
-  if (!compiled) {
-    const fetched = () => fetch('gazety_web.wasm').then((r) => {
-      if (!r.ok) throw new Error(`gazety_web.wasm: ${r.status}`);
-      return r;
-    });
-    compiled = (WebAssembly.compileStreaming
-      ? fetched().then((r) => WebAssembly.compileStreaming(r))
-      : Promise.reject(new Error('no compileStreaming')))
-      .catch(() => fetched().then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)))
-      .catch(() => null);
-  }
-  return compiled;
-}
+// The module is compiled once, by the documents' worker (a worker is not
+// slowed by the page's own work as it opens), and handed to each other
+// worker (compiling it in each of four workers was most of the time the
+// page took to open). Null when it could not be compiled: each worker then
+// loads it itself and reports what went wrong.
+let compiledBy;
+const compiled = new Promise((resolve) => { compiledBy = resolve; });
 
 class PageWorker {
-  constructor() {
+  // `compiles`: this worker compiles the module for all (worker.js knows
+  // it by its name).
+  constructor(compiles = false) {
     this.pending = new Map();  // request id -> resolve
     this.busy = 0;
+    this.compiles = compiles;
     this.start();
   }
 
   start() {
-    this.worker = new Worker('worker.js');
-    this.worker.onmessage = (event) => {
-      const message = event.data;
-      if (message.type === 'report') {
-        onReport(message.report);
-      } else if (message.type === 'reply') {
-        const resolve = this.pending.get(message.id);
-        this.pending.delete(message.id);
-        --this.busy;
-        if (resolve) resolve(message.reply);
-      } else if (message.type === 'failed') {
-        onFailure(message.reason);
-      }
-    };
-    this.worker.onerror = (event) => onFailure(event.message || 'worker.js');
+    // The documents' worker may have been started as the page began to be
+    // read (page/early.js); what it said before now is heard now.
+    const early = this.compiles && self.gazetyEarly ? self.gazetyEarly : null;
+    if (early && early.worker) {
+      this.worker = early.worker;
+      early.worker = null;
+    } else {
+      this.worker = this.compiles ? new Worker('worker.js', { name: 'compiles' }) : new Worker('worker.js');
+    }
+    const said = early ? early.said.splice(0) : [];
+    this.worker.onmessage = (event) => this.heard(event.data);
+    this.worker.onerror = (event) => this.failed(event.message || 'worker.js');
+    for (const event of said) {
+      if (event.type === 'message') this.heard(event.data);
+      else this.failed(event.message || 'worker.js');
+    }
+    if (this.compiles) return;
     const worker = this.worker;
-    compiledModule().then((module) => worker.postMessage({ type: 'module', module }));
+    compiled.then((module) => worker.postMessage({ type: 'module', module }));
+  }
+
+  heard(message) {
+    if (message.type === 'report') {
+      onReport(message.report);
+    } else if (message.type === 'reply') {
+      const resolve = this.pending.get(message.id);
+      this.pending.delete(message.id);
+      --this.busy;
+      if (resolve) resolve(message.reply);
+    } else if (message.type === 'compiled') {
+      compiledBy(message.module);
+    } else if (message.type === 'failed') {
+      this.failed(message.reason);
+    }
+  }
+
+  failed(reason) {
+    if (this.compiles) compiledBy(null);
+    onFailure(reason);
   }
 
   // `rows`: the journal's days as JSON text, the request's "rows" (one
@@ -91,21 +104,27 @@ class PageWorker {
   }
 }
 
-// The documents' worker, with the module's compile, as the page begins to
+// The documents' worker, which compiles the module, as the page begins to
 // load (page/boot.js): its first answer, the field table, is what the page
 // waits for to show anything.
 export function startDocs() {
-  if (!workers.docs) workers.docs = new PageWorker();
+  if (!workers.docs) workers.docs = new PageWorker(true);
 }
 
-// The search's and the explanations' workers; reports and failures from now
-// on go to the page's functions (a failure already reported at once).
+// Reports and failures from now on go to the page's functions (a failure
+// already reported at once).
 export function startWorkers(report, failure) {
   onReport = report;
   onFailure = failure;
   if (earlyFailure !== null) failure(earlyFailure);
   startDocs();
-  for (const name of ['search', 'explain']) workers[name] = new PageWorker();
+}
+
+// The search's and the explanations' workers, once the page has shown what
+// it opens with (or at the first run, if that comes sooner): two more
+// modules starting up would slow the opening on a phone's few cores.
+export function startRunWorkers() {
+  for (const name of ['search', 'explain']) if (!workers[name]) workers[name] = new PageWorker();
 }
 
 // The journal's worker, started at its first call: its module does not

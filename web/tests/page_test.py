@@ -1089,7 +1089,7 @@ class JournalTest(BrowserCase):
             polled = d.execute_script("return performance.now()")
             opened = int(d.find_element(By.ID, 'journal').get_attribute('data-ready-ms'))
             # The first screen comes before the rest of the days are read:
-            # today's row and the count of days as stored.
+            # today's row as stored.
             shown = d.execute_script("""
                 return [document.getElementById('journal-date').value, document.getElementById('journal-past-title').textContent,
                         [1, 2, 3].map((k) => [document.getElementById('bought' + k).value, document.getElementById('returned' + k).value])];""")
@@ -1105,7 +1105,9 @@ class JournalTest(BrowserCase):
         self.assertEqual(fields, cli_demand_fields(path))
         today = dict(self.stored())[shown[0]]
         self.assertEqual(shown[2], [[str(c[0]), str(c[1])] if c else ['', ''] for c in today])
-        self.assertIn('(3650)', shown[1])
+        # How many days there are is said once they are all in.
+        self.assertRegex(shown[1], r'\((…|3650)\)$')
+        self.wait(lambda _: '(3650)' in d.find_element(By.ID, 'journal-past-title').text)
         # Phone first: nothing sideways, thumb-sized, digit keyboard, no zoom,
         # today's row on the first screen, where the days are kept said.
         self.assertLessEqual(d.execute_script('return document.documentElement.scrollWidth'), PHONE[0])
