@@ -35,11 +35,13 @@
 //                            what journal/'s writer saves for them
 //   gazety_journal_fill      the page's days, the weekday and weeks filter,
 //                            the slu4ij text in force ->
-//                            the 36 demand fields as the CLI fills them
+//                            the 36 demand fields as the CLI fills them,
+//                            and how many days there were
 //   gazety_journal_plan      the input texts and the days -> one weekday's
 //                            plan through the journal chain (its order, what
 //                            the data cannot see, the days against the
-//                            plan) and, when asked, the week table
+//                            plan, whether any day is closed) and, when
+//                            asked, the week table
 //
 // The page keeps its days as JSON rows: {"date": "2026-12-14", "papers":
 // [[20, 3], [15, null], null]}: per paper bought and handed back (null while
@@ -440,6 +442,11 @@ Json JournalPlan(const Json& request) {
     reply["weekText"] = journal_words::WeekText(week, names, sep);
     return reply;
   }
+  // Whether any day is closed (a paper's returns entered): before that there
+  // is nothing to plan from.
+  reply["closed"] = std::any_of(page.journal.rows.begin(), page.journal.rows.end(), [](const TJournalRow& row) {
+    return std::any_of(row.paper.begin(), row.paper.end(), [](const auto& paper) { return paper && !paper->open; });
+  });
   TJournalFilter filter = FilterOf(request);
   TRunRecord record;
   options.record = &record;
@@ -711,7 +718,7 @@ EMSCRIPTEN_KEEPALIVE const char* gazety_journal_fill(const char* requestText) {
   }
   Json fields = Json::object();
   for (const auto& [name, text] : DemandFieldTexts(DemandFromJournal(page.journal, filter))) fields[name] = text;
-  return Reply({{"fields", fields}});
+  return Reply({{"fields", fields}, {"days", page.journal.rows.size()}});
 }
 
 EMSCRIPTEN_KEEPALIVE const char* gazety_journal_plan(const char* requestText) {

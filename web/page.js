@@ -7,7 +7,7 @@
 // the scenario documents and what the browser keeps (page/documents.js)
 // the order (page/order.js) and the seller's journal (page/journal.js) do
 // the rest.
-import { fieldTable } from './page/boot.js';
+import { fieldTable, whenIdle } from './page/boot.js';
 import { startRunWorkers, startWorkers } from './page/workers.js';
 import { $, buildForm, field, inputNames, setDefaults, state, useSeparator } from './page/form.js';
 import { applyReport, calculate, stop } from './page/run.js';
@@ -42,7 +42,10 @@ async function main() {
   offerOrder();
   $('form').setAttribute('aria-busy', 'false');
   document.body.dataset.ready = 'true';
-  startJournal().then(startRunWorkers, startRunWorkers);
+  // The search's workers once the page has opened and its thread is idle
+  // (a run started sooner starts them itself).
+  const runWorkersSoon = () => whenIdle(startRunWorkers, 2000);
+  startJournal().then(runWorkersSoon, runWorkersSoon);
   $('Button2').addEventListener('click', calculate);
   $('stop').addEventListener('click', stop);
   document.addEventListener('keydown', (event) => {

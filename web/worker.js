@@ -32,7 +32,29 @@ function localeSeparator() {
 }
 const separatorHere = compiledHere ? localeSeparator() : null;
 
-importScripts('gazety_web.js');
+importScripts('gazety_web.js', 'page/early.js');
+
+// The journal's days as JSON rows, read from the browser's store here when
+// the page asks (storedDays in page/workers.js); null when they cannot be
+// read. The database is closed again at once: nothing here holds up its
+// deletion or upgrade.
+async function storedRows() {
+  try {
+    const database = await gazetyEarly.openJournal();
+    try {
+      const read = database.transaction(gazetyEarly.journalStore, 'readonly').objectStore(gazetyEarly.journalStore).getAll();
+      const days = await new Promise((resolve, reject) => {
+        read.onsuccess = () => resolve(read.result);
+        read.onerror = () => reject(read.error);
+      });
+      return gazetyEarly.rowsText(days);
+    } finally {
+      database.close();
+    }
+  } catch (unread) {
+    return null;
+  }
+}
 
 let lastPositionPost = 0;
 let heldPosition = null;
@@ -110,13 +132,21 @@ onmessage = async (event) => {
     given(event.data.module);
     return;
   }
-  const { id, call, request, rows } = event.data;
+  const { id, call, request } = event.data;
+  let { rows } = event.data;
   let module;
   try {
     module = await ready;
   } catch (reason) {
     fail(reason);
     return;
+  }
+  if (rows && rows.stored) {
+    rows = await storedRows();
+    if (rows === null) {
+      postMessage({ type: 'reply', id, reply: { storedUnread: true } });
+      return;
+    }
   }
   lastPositionPost = 0;
   heldPosition = null;

@@ -10,9 +10,9 @@
 // days there are is said once they are in). Every rule, word and figure is the module's:
 // its journal reader and writer (journal/), the demand of the one journal
 // chain and the plan of tomorrow's weekday (command/JournalChain).
-import { call, journalWorker } from './workers.js';
+import { call, journalWorker, storedDays } from './workers.js';
 import { $, field, fill, inputTexts, separator, state } from './form.js';
-import { daysAtStart, firstScreen } from './boot.js';
+import { daysAtStart, firstScreen, readDaysNow } from './boot.js';
 import { allDays, askToKeep, changeDay, isoOf, onOtherTab, putDays } from './journalStore.js';
 
 const ORDER_KEY = 'gazety.tomorrow';
@@ -36,6 +36,7 @@ function readAll(read) {
 // again).
 async function everyDay() {
   if (allRead) return;
+  readDaysNow();
   try {
     await allIn;
   } catch (failed) {
@@ -61,7 +62,7 @@ function tomorrow() {
 // of the days (what the calls on the workers take as their "rows").
 let rowsText = null;
 function rows() {
-  if (rowsText === null) rowsText = JSON.stringify(jstate.days.map((day) => ({ date: day.date, papers: day.papers })));
+  if (rowsText === null) rowsText = self.gazetyEarly.rowsText(jstate.days);
   return rowsText;
 }
 
@@ -360,8 +361,14 @@ function filter() {
 
 async function fillFields() {
   const started = performance.now();
-  await everyDay();
-  const reply = await call('journalFill', { ...filter(), share: field('slu4ij').value, separator }, rows());
+  const request = { ...filter(), share: field('slu4ij').value, separator };
+  // While the page is still reading the days (it has just opened), the
+  // documents' worker reads them itself, off the page's busy thread.
+  let reply = allRead ? null : await call('journalFill', request, storedDays);
+  if (!reply || reply.storedUnread) {
+    await everyDay();
+    reply = await call('journalFill', request, rows());
+  }
   if (!reply || reply.error) {
     say(reply ? reply.error : '');
     return;
@@ -369,7 +376,7 @@ async function fillFields() {
   for (const [name, text] of Object.entries(reply.fields)) field(name).value = text;
   $('form').dispatchEvent(new Event('input', { bubbles: true }));
   field('shtuk1_1').dispatchEvent(new Event('change', { bubbles: true }));
-  say(fill(jw().filled, { days: jstate.days.length }));
+  say(fill(jw().filled, { days: reply.days }));
   // How long the fill took, for the page's tests.
   $('journal').dataset.fillMs = String(Math.round(performance.now() - started));
   planTomorrow();
@@ -390,17 +397,21 @@ async function planTomorrow() {
   const when = tomorrow();
   const weekday = weekdayOf(isoOf(when));
   $('tomorrow-title').textContent = fill(jw().tomorrow, { weekday: jw().weekdays[weekday - 1] });
-  await everyDay();
-  if (ticket !== planning) return;
-  const closed = jstate.days.some((day) => day.papers.some((cell) => cell && cell[1] !== null));
-  if (!closed) {
+  const request = { fields: inputTexts(), separator, weekday, weeks: filter().weeks };
+  // While the page is still reading the days (it has just opened), the
+  // journal's worker reads them itself, off the page's busy thread.
+  let days = allRead ? rows() : storedDays;
+  let reply = await journalCall('journalPlan', request, days);
+  if (reply && reply.storedUnread) {
+    await everyDay();
+    days = rows();
+    reply = await journalCall('journalPlan', request, days);
+  }
+  if (ticket !== planning || !reply) return;
+  if (!reply.closed) {
     showTomorrow(null, jw().noTomorrow);
     return;
   }
-  const request = { fields: inputTexts(), separator, weekday, weeks: filter().weeks };
-  const days = rows();
-  const reply = await journalCall('journalPlan', request, days);
-  if (ticket !== planning || !reply) return;
   showTomorrow(reply.order || null, reply.error || '');
   $('journal-review').textContent = reply.review || '';
   drawChart(reply);

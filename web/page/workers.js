@@ -84,7 +84,7 @@ class PageWorker {
 
   // `rows`: the journal's days as JSON text, the request's "rows" (one
   // string crosses to the worker at once, thousands of days as objects
-  // would be copied one by one).
+  // would be copied one by one), or storedDays.
   call(name, request, rows) {
     const id = nextId++;
     ++this.busy;
@@ -133,6 +133,10 @@ export function journalWorker() {
   if (!workers.journal) workers.journal = new PageWorker();
   return workers.journal;
 }
+
+// A call's days read by the worker itself from the browser's store (the
+// journal's database) rather than sent as JSON text.
+export const storedDays = { stored: true };
 
 // A call on the documents' worker.
 export function call(name, request, rows) { return workers.docs.call(name, request, rows); }

@@ -906,6 +906,8 @@ class JournalTest(BrowserCase):
         self.wait(lambda _: d.execute_script('return navigator.serviceWorker.controller !== null'))
         self.wait_ready()
         self.set_clock('11:05')
+        # No day closed yet: no order for tomorrow, and why.
+        self.wait(lambda _: 'нет закрытых дней' in d.find_element(By.ID, 'tomorrow-note').text)
         self.server.stop()
         try:
             self.enter_day('2026-12-14', [(20, 3), (15, 'soldout'), (30, 12)])
@@ -1082,12 +1084,31 @@ class JournalTest(BrowserCase):
         self.open_page()
         path = self.import_file(journal_text(3650, seed=11), 'ten-years.csv')
         self.wait(lambda _: len(self.stored()) == 3650, timeout=60)
+        # A seller who taps «Заполнить» the moment the journal is usable
+        # (a script of the test's, run in the page as it loads): the fill
+        # then works from days the page has not read yet.
+        tap = d.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': """
+            new MutationObserver((_, observer) => {
+              if (document.body && document.body.dataset.journal === 'ready') {
+                observer.disconnect();
+                document.getElementById('journal-fill').click();
+                const poll = () => {
+                  if (document.getElementById('journal').dataset.fillMs) window.tappedFillAt = performance.now();
+                  else setTimeout(poll, 5);
+                };
+                poll();
+              }
+            }).observe(document, { attributes: true, subtree: true, attributeFilter: ['data-journal'] });"""})
         d.execute_cdp_cmd('Emulation.setCPUThrottlingRate', {'rate': 4})
         try:
             d.refresh()
             self.wait_ready()
             polled = d.execute_script("return performance.now()")
             opened = int(d.find_element(By.ID, 'journal').get_attribute('data-ready-ms'))
+            self.wait(lambda _: d.execute_script('return window.tappedFillAt') is not None)
+            tapped = d.execute_script('return window.tappedFillAt')
+            self.assertEqual(self.filled(), cli_demand_fields(path))
+            self.assertIn('дней 3650', self.status())
             # The first screen comes before the rest of the days are read:
             # today's row as stored.
             shown = d.execute_script("""
@@ -1099,10 +1120,13 @@ class JournalTest(BrowserCase):
             in_page = int(d.find_element(By.ID, 'journal').get_attribute('data-fill-ms'))
         finally:
             d.execute_cdp_cmd('Emulation.setCPUThrottlingRate', {'rate': 1})
+            d.execute_cdp_cmd('Page.removeScriptToEvaluateOnNewDocument', tap)
         print(f'\n  3,650 days at 4x CPU: open {opened} ms ({polled:.0f} ms when the driver saw it), '
+              f'open and filled at once {tapped:.0f} ms, '
               f'fill {in_page} ms ({took * 1000:.0f} ms with the driver\'s round trips)', file=sys.stderr)
         self.assertLess(in_page, 1000)
         self.assertEqual(fields, cli_demand_fields(path))
+        self.assertIn('дней 3650', self.status())
         today = dict(self.stored())[shown[0]]
         self.assertEqual(shown[2], [[str(c[0]), str(c[1])] if c else ['', ''] for c in today])
         # How many days there are is said once they are all in.
