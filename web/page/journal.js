@@ -23,6 +23,7 @@ const jstate = { days: [], count: null, editing: null, undo: null, order: null, 
 // them (everyDay).
 let allRead = false;
 let allIn = null;
+let firstScreenDate = null;  // the day jstate.days holds before all are in
 function readAll(read) {
   allIn = read.then((days) => {
     setDays(days);
@@ -163,7 +164,9 @@ async function saveCell(k, extra = {}) {
   $(`returned${k + 1}`).setAttribute('aria-invalid', String(bad[1]));
   if (bad[0] || bad[1]) return false;
   try {
-    await everyDay();
+    // The first screen's day as read is all a cell of it needs: typed as
+    // the page opens, it is written without waiting for every day.
+    if (allRead || firstScreenDate !== dayShown()) await everyDay();
   } catch (refused) {
     say(fill(jw().notSaved, { reason: String(refused && refused.name) }));
     return false;
@@ -205,8 +208,9 @@ async function saveCell(k, extra = {}) {
     return false;
   }
   $(`bought${k + 1}`).classList.remove('prefilled');
-  await reload();
+  // Said as soon as the browser has committed it.
   say(note || fill(jw().saved, { date }));
+  await reload();
   planSoon();
   return true;
 }
@@ -564,6 +568,7 @@ export async function startJournal() {
   const first = await firstScreen;
   if (!allRead && first && first.date === dayShown()) {
     jstate.days = first.day ? [first.day] : [];
+    firstScreenDate = first.date;
   } else {
     await everyDay();
   }
