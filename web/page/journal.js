@@ -7,9 +7,9 @@
 // the demand fields filled from the days. The days live in the browser
 // (page/journalStore.js); the section is shown from today's day while all
 // the days are read behind it (page/boot.js starts both reads; how many
-// days there are is said once they are in). Every rule, word and figure is the module's:
-// its journal reader and writer (journal/), the demand of the one journal
-// chain and the plan of tomorrow's weekday (command/JournalChain).
+// days there are is said once they are in). Every rule, word and figure is
+// the module's: its journal reader and writer (journal/), the demand of the
+// one journal chain and the plan of tomorrow's weekday (command/JournalChain).
 import { call, journalWorker, storedDays } from './workers.js';
 import { $, field, fill, inputTexts, separator, state } from './form.js';
 import { daysAtStart, firstScreen, readDaysNow } from './boot.js';
@@ -365,14 +365,7 @@ function filter() {
 
 async function fillFields() {
   const started = performance.now();
-  const request = { ...filter(), share: field('slu4ij').value, separator };
-  // While the page is still reading the days (it has just opened), the
-  // documents' worker reads them itself, off the page's busy thread.
-  let reply = allRead ? null : await call('journalFill', request, storedDays);
-  if (!reply || reply.storedUnread) {
-    await everyDay();
-    reply = await call('journalFill', request, rows());
-  }
+  const { reply } = await callOnDays(call, 'journalFill', { ...filter(), share: field('slu4ij').value, separator });
   if (!reply || reply.error) {
     say(reply ? reply.error : '');
     return;
@@ -388,6 +381,20 @@ async function fillFields() {
 
 function journalCall(name, request, days) { return journalWorker().call(name, request, days); }
 
+// A journal call (`callOn`: call or journalCall) on every day, and the days
+// it was given: while the page is still reading them (it has just opened),
+// the worker reads them itself, off the page's busy thread; else, or where
+// the worker cannot read them, the page's own.
+async function callOnDays(callOn, name, request) {
+  if (!allRead) {
+    const reply = await callOn(name, request, storedDays);
+    if (!reply || !reply.storedUnread) return { reply, days: storedDays };
+  }
+  await everyDay();
+  const days = rows();
+  return { reply: await callOn(name, request, days), days };
+}
+
 // Tomorrow's order again once the days stop changing.
 let planTimer = 0;
 function planSoon() {
@@ -402,15 +409,7 @@ async function planTomorrow() {
   const weekday = weekdayOf(isoOf(when));
   $('tomorrow-title').textContent = fill(jw().tomorrow, { weekday: jw().weekdays[weekday - 1] });
   const request = { fields: inputTexts(), separator, weekday, weeks: filter().weeks };
-  // While the page is still reading the days (it has just opened), the
-  // journal's worker reads them itself, off the page's busy thread.
-  let days = allRead ? rows() : storedDays;
-  let reply = await journalCall('journalPlan', request, days);
-  if (reply && reply.storedUnread) {
-    await everyDay();
-    days = rows();
-    reply = await journalCall('journalPlan', request, days);
-  }
+  const { reply, days } = await callOnDays(journalCall, 'journalPlan', request);
   if (ticket !== planning || !reply) return;
   if (!reply.closed) {
     showTomorrow(null, jw().noTomorrow);
